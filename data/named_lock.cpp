@@ -1,0 +1,1 @@
+#include "data/named_lock.h"

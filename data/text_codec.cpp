@@ -1,0 +1,1 @@
+#include "data/text_codec.h"

@@ -1,0 +1,72 @@
+// The operating-system services the subsystems call. No Qt here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// $XDG_DATA_HOME (default ~/.local/share) and $XDG_CONFIG_HOME (default ~/.config).
+// Relative or empty values are ignored, as the Base Directory rules ask.
+std::string DataHome();
+std::string ConfigHome();
+
+// The per-user data folder, DataHome() + "/tavro", created private (0700) when missing.
+// Empty when it cannot be made.
+std::string DataDir();
+
+// The per-user folder for lock files: $XDG_RUNTIME_DIR, else a private folder
+// /tmp/tavro-<uid> that must be owned by us with no access for others.
+// Empty when no safe folder can be had.
+std::string RuntimeDir();
+
+// Creates a folder and its missing parents; the last one gets `mode`.
+bool MakeDirs(const std::string& path, unsigned mode = 0700);
+
+// Absolute path of the running program (/proc/self/exe); empty when unreadable.
+std::string ExecutablePath();
+
+// Replaces `path` with `content` atomically: a temporary file in the same
+// folder, flushed to disk, then renamed over it. A failure leaves the old file.
+bool WriteFileAtomically(const std::string& path, const std::string& content, unsigned mode = 0600);
+
+// Milliseconds from a monotonic clock, cut to 32 bits; wraps like a tick counter.
+uint32_t TickCount();
+
+// An exclusive flock() on RuntimeDir()/<name>, opened close-on-exec so that
+// started children never inherit it. The system drops it when the process ends.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // One non-blocking attempt. True when this object now holds the lock.
+    bool TryLock(const std::string& name);
+    void Unlock();
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Starts `program` with `args` (argv[1..]) in `workDir` as a new session, through no
+// shell, and does not wait for it (a background reaper collects it). False when it
+// could not be started.
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& workDir);
+
+// Whether `dir` is writable by this user.
+bool IsWritableDir(const std::string& dir);
+
+// State of the left pointer button as the X server sees it, also over other
+// programs' windows. Unknown where there is no X server.
+enum class ButtonState { Up, Down, Unknown };
+ButtonState LeftButtonState();
+
+// Whether a compositing manager owns _NET_WM_CM_S<screen> on the X display.
+bool CompositingManagerRunning();
+
+}  // namespace platform

@@ -1,0 +1,265 @@
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::string EnvDir(const char* name) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || v[0] != '/') return {};
+    return v;
+}
+
+std::string HomeDir() {
+    std::string home = EnvDir("HOME");
+    return home.empty() ? std::string("/") : home;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DataHome() {
+    std::string d = EnvDir("XDG_DATA_HOME");
+    return d.empty() ? HomeDir() + "/.local/share" : d;
+}
+
+std::string ConfigHome() {
+    std::string d = EnvDir("XDG_CONFIG_HOME");
+    return d.empty() ? HomeDir() + "/.config" : d;
+}
+
+bool MakeDirs(const std::string& path, unsigned mode) {
+    if (path.empty()) return false;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+        // Parents that we create are ordinary folders of the user.
+        if (!MakeDirs(path.substr(0, slash), 0700)) return false;
+    }
+    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return false;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string DataDir() {
+    std::string dir = DataHome() + "/tavro";
+    return MakeDirs(dir, 0700) ? dir : std::string();
+}
+
+std::string RuntimeDir() {
+    std::string xdg = EnvDir("XDG_RUNTIME_DIR");
+    struct stat st{};
+    if (!xdg.empty() && ::stat(xdg.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::getuid()) {
+        return xdg;
+    }
+    // Fallback: a private folder in /tmp. Someone else may have made it first
+    // to capture our locks, so its owner and mode are checked.
+    std::string dir = "/tmp/tavro-" + std::to_string(::getuid());
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0) {
+        return {};
+    }
+    return dir;
+}
+
+std::string ExecutablePath() {
+    char buf[PATH_MAX + 1];
+    ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
+    if (n <= 0) return {};
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& content, unsigned mode) {
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string tmpl = (slash == std::string::npos ? std::string() : dir) + "." + name + ".XXXXXX";
+    std::vector<char> tmp(tmpl.begin(), tmpl.end());
+    tmp.push_back('\0');
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content.data(), content.size()) &&
+              ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(tmp.data(), path.c_str()) == 0) {
+        // Make the rename itself durable.
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        return true;
+    }
+    ::unlink(tmp.data());
+    return false;
+}
+
+uint32_t TickCount() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+FileLock::~FileLock() { Unlock(); }
+
+bool FileLock::TryLock(const std::string& name) {
+    if (m_fd >= 0) return true;
+    if (name.empty() || name.find('/') != std::string::npos) return false;
+    std::string dir = RuntimeDir();
+    if (dir.empty()) return false;
+    std::string path = dir + "/" + name;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void FileLock::Unlock() {
+    if (m_fd < 0) return;
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& workDir) {
+    if (program.empty()) return false;
+    std::vector<std::string> argvStore;
+    argvStore.push_back(program);
+    argvStore.insert(argvStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+
+    pid_t pid = -1;
+    int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return false;
+    // Nobody waits for the child's result; this only keeps it from lingering as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+bool IsWritableDir(const std::string& dir) {
+    return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+namespace {
+
+// One X connection of our own, for queries that Qt does not offer.
+struct XConnection {
+    xcb_connection_t* conn = nullptr;
+    xcb_screen_t* screen = nullptr;
+    int screenNumber = 0;
+};
+
+XConnection* GetXConnection() {
+    static std::once_flag once;
+    static XConnection x;
+    std::call_once(once, [] {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || display[0] == '\0') return;
+        int n = 0;
+        xcb_connection_t* c = xcb_connect(display, &n);
+        if (c == nullptr || xcb_connection_has_error(c)) {
+            if (c) xcb_disconnect(c);
+            return;
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (int i = 0; i < n && it.rem; ++i) xcb_screen_next(&it);
+        if (!it.rem) {
+            xcb_disconnect(c);
+            return;
+        }
+        x.conn = c;
+        x.screen = it.data;
+        x.screenNumber = n;
+    });
+    return x.conn ? &x : nullptr;
+}
+
+}  // namespace
+
+ButtonState LeftButtonState() {
+    XConnection* x = GetXConnection();
+    if (x == nullptr) return ButtonState::Unknown;
+    xcb_query_pointer_reply_t* r =
+        xcb_query_pointer_reply(x->conn, xcb_query_pointer(x->conn, x->screen->root), nullptr);
+    if (r == nullptr) return ButtonState::Unknown;
+    bool down = (r->mask & XCB_BUTTON_MASK_1) != 0;
+    std::free(r);
+    return down ? ButtonState::Down : ButtonState::Up;
+}
+
+bool CompositingManagerRunning() {
+    XConnection* x = GetXConnection();
+    if (x == nullptr) return false;
+    std::string name = "_NET_WM_CM_S" + std::to_string(x->screenNumber);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        x->conn, xcb_intern_atom(x->conn, 1, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+    if (atom == nullptr) return false;
+    xcb_atom_t a = atom->atom;
+    std::free(atom);
+    if (a == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(x->conn, xcb_get_selection_owner(x->conn, a), nullptr);
+    if (owner == nullptr) return false;
+    bool running = owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return running;
+}
+
+}  // namespace platform

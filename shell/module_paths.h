@@ -1,0 +1,24 @@
+// The running program's directory and the run-at-login entry. No Qt here.
+#pragma once
+
+#include <string>
+
+// Directory of the running program, ending with its separator; cached once filled.
+// Empty when the program's path cannot be read (the next call tries again).
+const char* GetModuleDir();
+// GetModuleDir() as wide text.
+std::u16string GetModuleDirW();
+
+// Narrow to wide into a buffer of `capacity` wide characters: 0 when converted,
+// -1 on failure (empty source, too long, bad arguments); the buffer is then unchanged.
+int AnsiToWide(const char* source, char16_t* dest, int capacity);
+
+// Writes the run-at-login entry at `shortcutPath` starting `target` without arguments.
+// 1 when written, 0 when it cannot be set up (never an empty target or another path).
+int CreateShortcut(const char* target, const char* shortcutPath);
+
+// Cached path of the run-at-login entry, or null when it cannot be determined.
+const char* GetStartupShortcutPath();
+int AddStartupShortcut();     // always 0; keeps an existing entry
+int RemoveStartupShortcut();  // always 0
+bool HasStartupShortcut();
