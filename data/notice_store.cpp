@@ -1,1 +1,173 @@
 #include "data/notice_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sqlite3.h>
+
+#include "data/data_paths.h"
+
+namespace {
+
+const char* const kCreateTable =
+    "CREATE TABLE INFO(ID INTEGER PRIMARY KEY     AUTOINCREMENT,isOver      INT    NOT NULL,"
+    "noticeAddTime      INT    NOT NULL,noticeTime      INT    NOT NULL,noticeInterval      INT"
+    "    NOT NULL,noticeContent      TEXT    NOT NULL);";
+
+// Lets the due query skip finished rows, which pile up over the years.
+const char* const kCreateDueIndex =
+    "CREATE INDEX IF NOT EXISTS INFO_pending_due ON INFO(noticeTime) WHERE isOver = 0;";
+
+const char* const kInsert =
+    "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent) "
+    "VALUES (?1,?2,?3,?4,?5);";
+const char* const kUpdate =
+    "UPDATE INFO SET isOver = ?1,noticeAddTime = ?2,noticeTime = ?3,noticeInterval = ?4,"
+    "noticeContent = ?5 WHERE ID = ?6;";
+
+// Another process (a command-line tool) may hold the file for a moment.
+const int kBusyTimeoutMs = 5000;
+
+void ReportError(const char* format, char* message) {
+    std::fprintf(stderr, format, message ? message : "unknown error");
+    sqlite3_free(message);
+}
+
+int32_t ToInt32(const char* text) {
+    // atoi's rule, without its undefined overflow: out-of-range values keep their low bits.
+    return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 10)));
+}
+
+// Creates the file private to the user before SQLite does (its journals copy these rights).
+void CreatePrivateFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+NoticeStore::NoticeStore() { Open(GetNoticeDbPath()); }
+
+NoticeStore::NoticeStore(const std::string& path) { Open(path); }
+
+NoticeStore::~NoticeStore() { Close(); }
+
+void NoticeStore::Open(const std::string& path) {
+    m_db = nullptr;
+    CreatePrivateFile(path);
+    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+        // Nothing can work without the store; the program ends quietly before any window.
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        std::exit(0);
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, &error) == SQLITE_OK) {
+        std::fprintf(stdout, "Table created successfully\n");
+    } else {
+        ReportError("SQL create error: %s\n", error);
+    }
+    error = nullptr;
+    if (sqlite3_exec(m_db, kCreateDueIndex, nullptr, nullptr, &error) != SQLITE_OK) {
+        ReportError("SQL error: %s\n", error);
+    }
+}
+
+void NoticeStore::Close() {
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+namespace {
+
+// Runs one prepared statement whose parameters 1..5 are the record's data columns.
+bool RunRecordStatement(sqlite3* db, const char* sql, const sNotice& n, bool bindId) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int(stmt, 1, n.isOver);
+        sqlite3_bind_int(stmt, 2, n.noticeAddTime);
+        sqlite3_bind_int(stmt, 3, n.noticeTime);
+        sqlite3_bind_int(stmt, 4, n.noticeInterval);
+        sqlite3_bind_text(stmt, 5, n.noticeContent.data(), static_cast<int>(n.noticeContent.size()),
+                          SQLITE_TRANSIENT);
+        if (bindId) sqlite3_bind_int64(stmt, 6, n.ID);
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    bool ok = rc == SQLITE_OK;
+    if (!ok) std::fprintf(stderr, "SQL error: %s\n", sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+}  // namespace
+
+bool NoticeStore::Insert(const sNotice& notice) {
+    return RunRecordStatement(m_db, kInsert, notice, false);
+}
+
+bool NoticeStore::Update(const sNotice& notice) {
+    return RunRecordStatement(m_db, kUpdate, notice, true);
+}
+
+bool NoticeStore::Delete(const sNotice& notice) {
+    char sql[128];
+    std::snprintf(sql, sizeof sql, "DELETE FROM INFO WHERE ID = %lld;",
+                  static_cast<long long>(notice.ID));
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        ReportError("SQL error: %s\n", error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<sNotice> NoticeStore::Query(int32_t noticeTime, int32_t isOver) {
+    char sql[128];
+    if (noticeTime == -1) {
+        std::snprintf(sql, sizeof sql, "SELECT * FROM INFO WHERE isOver = %d;", isOver);
+    } else {
+        std::snprintf(sql, sizeof sql, "SELECT * FROM INFO WHERE noticeTime <=%d AND isOver = %d;",
+                      noticeTime, isOver);
+    }
+    std::vector<sNotice> rows;
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql, &NoticeStore::OnRow, &rows, &error) != SQLITE_OK) {
+        ReportError("SQL error: %s\n", error);
+        rows.clear();
+    }
+    return rows;
+}
+
+int NoticeStore::OnRow(void* context, int columnCount, char** values, char** names) {
+    auto* rows = static_cast<std::vector<sNotice>*>(context);
+    sNotice n;
+    for (int i = 0; i < columnCount; ++i) {
+        const char* value = values[i] ? values[i] : "NULL";
+        const std::string name = names[i];
+        std::fprintf(stdout, "%s = %s\n", names[i], value);
+        const char* number = values[i] ? values[i] : "0";
+        if (name == "ID") {
+            // Read in full: row ids above 2^31 must still name their own row.
+            n.ID = std::strtoll(number, nullptr, 10);
+        } else if (name == "isOver") {
+            n.isOver = ToInt32(number);
+        } else if (name == "noticeAddTime") {
+            n.noticeAddTime = ToInt32(number);
+        } else if (name == "noticeTime") {
+            n.noticeTime = ToInt32(number);
+        } else if (name == "noticeInterval") {
+            n.noticeInterval = ToInt32(number);
+        } else if (name == "noticeContent") {
+            n.noticeContent = value;
+        }
+    }
+    rows->push_back(std::move(n));
+    return 0;
+}

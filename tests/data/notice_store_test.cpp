@@ -1,0 +1,224 @@
+#include <algorithm>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "data/notice_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+sNotice MakeNotice(int32_t due, std::string text = "text", int32_t interval = 300) {
+    sNotice n;
+    n.noticeTime = due;
+    n.noticeInterval = interval;
+    n.noticeContent = std::move(text);
+    return n;
+}
+
+// Runs raw SQL on a database file beside the store, as a hand-made fixture.
+void ExecRaw(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::string TableSql(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'INFO';", -1, &stmt, nullptr);
+    std::string sql;
+    if (sqlite3_step(stmt) == SQLITE_ROW) sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return sql;
+}
+
+class NoticeStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.file("notice.db");
+};
+
+TEST_F(NoticeStoreTest, FirstOpenCreatesTheTablePrivately_LaterOpensReportItExists) {
+    testing::internal::CaptureStdout();
+    { NoticeStore store(path); }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Table created successfully\n");
+    EXPECT_EQ(TableSql(path),
+              "CREATE TABLE INFO(ID INTEGER PRIMARY KEY     AUTOINCREMENT,isOver      INT    NOT "
+              "NULL,noticeAddTime      INT    NOT NULL,noticeTime      INT    NOT NULL,noticeInterval "
+              "     INT    NOT NULL,noticeContent      TEXT    NOT NULL)");
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    testing::internal::CaptureStderr();
+    NoticeStore again(path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "SQL create error: table INFO already exists\n");
+    EXPECT_TRUE(again.Insert(MakeNotice(1)));
+    EXPECT_EQ(again.Query(-1, 0).size(), 1u);
+}
+
+TEST_F(NoticeStoreTest, OpenFailureEndsTheProcessWithStatusZero) {
+    EXPECT_EXIT(NoticeStore(dir.file("missing/folder/notice.db")), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(NoticeStoreTest, QuerySelectsPendingAndDueRows) {
+    NoticeStore store(path);
+    store.Insert(MakeNotice(100, "due-before"));
+    store.Insert(MakeNotice(200, "due-exactly"));
+    store.Insert(MakeNotice(201, "later"));
+    sNotice done = MakeNotice(50, "finished");
+    done.isOver = 1;
+    store.Insert(done);
+
+    auto texts = [](const std::vector<sNotice>& rows) {
+        std::vector<std::string> out;
+        for (const auto& r : rows) out.push_back(r.noticeContent);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(texts(store.Query(200, 0)), (std::vector<std::string>{"due-before", "due-exactly"}));
+    EXPECT_EQ(texts(store.Query(-1, 0)), (std::vector<std::string>{"due-before", "due-exactly", "later"}));
+    EXPECT_EQ(texts(store.Query(-1, 1)), (std::vector<std::string>{"finished"}));
+}
+
+TEST_F(NoticeStoreTest, TextIsStoredByteForByte) {
+    NoticeStore store(path);
+    const std::vector<std::string> texts = {
+        "it's", "say \"hi\"", "100% done", "a; DROP TABLE INFO; --", "中文提醒 ✓", "line1\nline2", "%s%n%d",
+    };
+    for (const auto& t : texts) store.Insert(MakeNotice(1, t));
+    auto rows = store.Query(-1, 0);
+    ASSERT_EQ(rows.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(rows[i].noticeContent, texts[i]);
+}
+
+TEST_F(NoticeStoreTest, InsertLeavesTheRecordAndIdsAreNeverReused) {
+    NoticeStore store(path);
+    sNotice a = MakeNotice(1, "a");
+    a.noticeAddTime = 12345;
+    a.noticeInterval = -1;
+    EXPECT_TRUE(store.Insert(a));
+    EXPECT_EQ(a.ID, -1);
+    auto rows = store.Query(-1, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].noticeAddTime, 12345);
+    EXPECT_EQ(rows[0].noticeInterval, -1);
+    const int64_t first = rows[0].ID;
+
+    store.Delete(rows[0]);
+    store.Insert(MakeNotice(1, "b"));
+    rows = store.Query(-1, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_GT(rows[0].ID, first);
+}
+
+TEST_F(NoticeStoreTest, UpdateAndDeleteTouchOnlyTheirRow) {
+    NoticeStore store(path);
+    store.Insert(MakeNotice(1, "one"));
+    store.Insert(MakeNotice(1, "two"));
+    auto rows = store.Query(-1, 0);
+    ASSERT_EQ(rows.size(), 2u);
+
+    sNotice changed = rows[0];
+    changed.isOver = 1;
+    changed.noticeContent = "one, done";
+    EXPECT_TRUE(store.Update(changed));
+    auto pending = store.Query(-1, 0);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].noticeContent, "two");
+    EXPECT_EQ(store.Query(-1, 1).at(0).noticeContent, "one, done");
+
+    sNotice ghost = rows[1];
+    ghost.ID = 9999;
+    EXPECT_TRUE(store.Update(ghost));
+    EXPECT_TRUE(store.Delete(ghost));
+    EXPECT_EQ(store.Query(-1, 0).at(0).noticeContent, "two");
+
+    EXPECT_TRUE(store.Delete(rows[1]));
+    EXPECT_TRUE(store.Query(-1, 0).empty());
+}
+
+TEST_F(NoticeStoreTest, EveryColumnReadIsWrittenToStandardOutput) {
+    NoticeStore store(path);
+    sNotice n = MakeNotice(7, "hello", 600);
+    n.noticeAddTime = 5;
+    store.Insert(n);
+    testing::internal::CaptureStdout();
+    store.Query(-1, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ID = 1\nisOver = 0\nnoticeAddTime = 5\nnoticeTime = 7\nnoticeInterval = 600\n"
+              "noticeContent = hello\n");
+}
+
+TEST(NoticeStoreOnRow, NullsUnknownAndMissingColumns) {
+    struct Case {
+        std::vector<const char*> names;
+        std::vector<const char*> values;
+        sNotice expected;
+    };
+    sNotice nulls;
+    nulls.ID = 0;
+    nulls.noticeAddTime = 0;
+    nulls.noticeContent = "NULL";
+    sNotice partial;
+    partial.ID = 3000000000LL;  // ids past 2^31 still name their row
+    partial.noticeTime = -5;
+    const std::vector<Case> cases = {
+        {{"ID", "isOver", "noticeAddTime", "noticeTime", "noticeInterval", "noticeContent"},
+         {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+         nulls},
+        {{"ID", "other", "noticeTime", "noticecontent"}, {"3000000000", "9", "-5", "ignored"}, partial},
+    };
+    for (const auto& c : cases) {
+        std::vector<sNotice> rows;
+        testing::internal::CaptureStdout();
+        const int32_t before = NowSeconds32();
+        NoticeStore::OnRow(&rows, static_cast<int>(c.names.size()), const_cast<char**>(c.values.data()),
+                           const_cast<char**>(c.names.data()));
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(rows.size(), 1u);
+        const sNotice& r = rows[0];
+        EXPECT_EQ(r.ID, c.expected.ID);
+        EXPECT_EQ(r.isOver, c.expected.isOver);
+        EXPECT_EQ(r.noticeTime, c.expected.noticeTime);
+        EXPECT_EQ(r.noticeInterval, c.expected.noticeInterval);
+        EXPECT_EQ(r.noticeContent, c.expected.noticeContent);
+        if (c.names.size() == 6) {
+            EXPECT_EQ(r.noticeAddTime, 0);
+        } else {
+            EXPECT_GE(r.noticeAddTime, before);  // missing column: time of the query
+        }
+    }
+}
+
+// A database whose INFO is not the table we made (a damaged or foreign file).
+TEST_F(NoticeStoreTest, FailuresAreReportedAndGiveFalseOrNothing) {
+    ExecRaw(path,
+            "CREATE TABLE base(ID INTEGER PRIMARY KEY, v INT);"
+            "INSERT INTO base VALUES (1, 1), (2, 2), (3, 3);"
+            // The second row raises an integer overflow mid-query.
+            "CREATE VIEW INFO AS SELECT ID, 0 AS isOver, 0 AS noticeAddTime,"
+            " CASE WHEN ID = 2 THEN abs(-9223372036854775807 - 1) ELSE 0 END AS noticeTime,"
+            " 300 AS noticeInterval, 'x' AS noticeContent FROM base;");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    NoticeStore store(path);
+    EXPECT_TRUE(store.Query(-1, 0).empty());
+    EXPECT_FALSE(store.Insert(MakeNotice(1)));
+    EXPECT_FALSE(store.Update(MakeNotice(1)));
+    EXPECT_FALSE(store.Delete(MakeNotice(1)));
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("SQL error: integer overflow\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("SQL error: cannot modify INFO because it is a view\n"), std::string::npos) << err;
+}
+
+}  // namespace
