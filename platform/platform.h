@@ -27,6 +27,10 @@ bool MakeDirs(const std::string& path, unsigned mode = 0700);
 // Absolute path of the running program (/proc/self/exe); empty when unreadable.
 std::string ExecutablePath();
 
+// The process's command line as it was started (/proc/self/cmdline), the program
+// first; toolkits that consume their own options do not change it. Empty when unreadable.
+std::vector<std::string> CommandLineArguments();
+
 // Replaces `path` with `content` atomically: a temporary file in the same
 // folder, flushed to disk, then renamed over it. A failure leaves the old file.
 bool WriteFileAtomically(const std::string& path, const std::string& content, unsigned mode = 0600);

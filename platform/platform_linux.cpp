@@ -102,6 +102,27 @@ std::string ExecutablePath() {
     return std::string(buf, static_cast<size_t>(n));
 }
 
+std::vector<std::string> CommandLineArguments() {
+    int fd = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string raw;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        raw.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    // Each argument ends with a NUL, an empty one included.
+    std::vector<std::string> args;
+    size_t start = 0;
+    for (size_t end; (end = raw.find('\0', start)) != std::string::npos; start = end + 1) {
+        args.push_back(raw.substr(start, end - start));
+    }
+    return args;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& content, unsigned mode) {
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
