@@ -1,0 +1,131 @@
+#include "render/picture_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+
+#include "render/skin_image.h"
+
+namespace {
+// How long the pointer rests before the parent hears of it.
+constexpr int kHoverNoticeMs = 10;
+}  // namespace
+
+CPictureButton::CPictureButton(QWidget* parent) : CPictureButton(QString(), parent) {}
+
+CPictureButton::CPictureButton(const QString& text, QWidget* parent)
+    : QPushButton(text, parent) {
+  setMouseTracking(true);
+  m_hoverTimer.setSingleShot(true);
+  m_hoverTimer.setInterval(kHoverNoticeMs);
+  connect(&m_hoverTimer, &QTimer::timeout, this, &CPictureButton::NotifyHover);
+}
+
+CPictureButton::~CPictureButton() = default;
+
+int CPictureButton::SetImage(const QImage& source) {
+  for (const bool hover : {false, true})
+    for (const bool checked : {false, true}) SetStateImage(hover, checked, source);
+  repaint();
+  return 0;
+}
+
+int CPictureButton::SetStateImage(bool hover, bool checked, const QImage& source) {
+  if (source.isNull()) return -1;
+  auto copy = std::make_unique<QImage>(source.size(), source.hasAlphaChannel()
+                                                          ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+  if (copy->isNull()) return -1;
+  copy->fill(0);
+  {
+    QPainter painter(copy.get());
+    DrawSkinImage(painter, source, QPoint(0, 0));
+  }
+  m_pStateImages[StateIndex(hover, checked)] = std::move(copy);
+  return 0;
+}
+
+int CPictureButton::SetStateImage(bool hover, bool checked, const std::u16string& path) {
+  QImage decoded = DecodeSkinPicture(path);
+  if (decoded.isNull()) return -1;
+  m_pStateImages[StateIndex(hover, checked)] = std::make_unique<QImage>(std::move(decoded));
+  return 0;
+}
+
+int CPictureButton::SetHandCursor(bool on) {
+  m_bHandCursor = on;
+  if (on)
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
+  return 0;
+}
+
+const QImage* CPictureButton::GetCurrentImage() const {
+  return m_pStateImages[StateIndex(m_bHover, m_bChecked)].get();
+}
+
+int CPictureButton::CopyParentBackground(QImage& target) const {
+  QWidget* parent = parentWidget();
+  if (parent == nullptr) return -1;
+  target = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::black);
+  // The parent paints only its own background and client area, never its children,
+  // so the buttons on it do not show through each other.
+  if (parent->isVisible())
+    parent->render(&target, QPoint(0, 0), QRegion(geometry()), QWidget::DrawWindowBackground);
+  return 0;
+}
+
+void CPictureButton::paintEvent(QPaintEvent* event) {
+  // A repaint asked for while painting (the parent's rendering may ask) must not nest.
+  if (m_bPainting) return;
+  const QScopedValueRollback painting(m_bPainting, true);
+
+  const QImage* picture = GetCurrentImage();
+  if (picture == nullptr || picture->width() == 0 || picture->height() == 0) {
+    QPushButton::paintEvent(event);
+    return;
+  }
+  QImage composed;
+  if (CopyParentBackground(composed) != 0) {
+    composed = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    composed.fill(Qt::black);
+  }
+  {
+    QPainter onBackground(&composed);
+    DrawSkinImage(onBackground, *picture, QPoint(0, 0));
+  }
+  QPainter painter(this);
+  painter.drawImage(QPoint(0, 0), composed);
+}
+
+void CPictureButton::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_bHover) {
+    m_bHover = true;
+    repaint();
+  }
+  m_ptLastMove = event->position().toPoint();
+  m_hoverTimer.start();
+  QPushButton::mouseMoveEvent(event);
+}
+
+void CPictureButton::leaveEvent(QEvent* event) {
+  m_hoverTimer.stop();
+  m_bHover = false;
+  repaint();
+  if (parentWidget() != nullptr) emit mouseLeaveNotice(m_bChecked);
+  QPushButton::leaveEvent(event);
+}
+
+void CPictureButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    m_bChecked = !m_bChecked;
+    repaint();
+  }
+  QPushButton::mousePressEvent(event);
+}
+
+void CPictureButton::NotifyHover() {
+  if (parentWidget() != nullptr) emit mouseHoverNotice(m_ptLastMove);
+}
