@@ -1,0 +1,219 @@
+#include "reminders/dialog_task_list.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+
+#include "reminders/dialog_loop.h"
+#include "reminders/dialog_template.h"
+#include "reminders/dlg_notice.h"
+#include "reminders/notice_table_model.h"
+#include "reminders/task_columns.h"
+#include "shell/module_paths.h"
+#include "shell/process_objects.h"
+
+namespace {
+// A radio button whose check state only the dialog sets.
+class ManualRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+}  // namespace
+
+CDialogTaskList::CDialogTaskList(QWidget* parent) : QDialog(parent) {
+    g_bStayVisible = 1;
+    g_lockNotice.Lock();
+    BuildTemplate();
+}
+
+CDialogTaskList::~CDialogTaskList() {
+    g_lockNotice.Unlock();
+    g_bStayVisible = 0;
+}
+
+void CDialogTaskList::BuildTemplate() {
+    setWindowTitle(QStringLiteral("Dialog"));
+    setFont(DialogFont());
+    const DialogUnits du(font());
+    setFixedSize(du.Size(308, 138));
+
+    m_model = new NoticeTableModel(this);
+    m_listTasks = new QTableView(this);
+    m_listTasks->setObjectName(QStringLiteral("m_listTasks"));
+    m_listTasks->setGeometry(du.Rect(7, 7, 194, 60));
+    m_listTasks->setModel(m_model);
+    m_listTasks->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listTasks->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listTasks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listTasks->setShowGrid(false);
+    m_listTasks->setWordWrap(false);
+    m_listTasks->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Fixed row heights: no row is measured, however many there are.
+    QHeaderView* rows = m_listTasks->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(m_listTasks->fontMetrics().height() + 4);
+    QHeaderView* columns = m_listTasks->horizontalHeader();
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+
+    m_radioStartup = new ManualRadioButton(QStringLiteral("开机启动"), this);
+    m_radioStartup->setObjectName(QStringLiteral("m_radioStartup"));
+    m_radioStartup->setAutoExclusive(false);
+    m_radioStartup->setGeometry(du.Rect(225, 91, 51, 17));
+
+    m_menu = new QMenu(QStringLiteral("菜单"), this);
+    m_menu->setObjectName(QStringLiteral("m_menuTask"));
+    QAction* edit = m_menu->addAction(QStringLiteral("编辑"));
+    edit->setObjectName(QStringLiteral("actionEdit"));
+    QAction* remove = m_menu->addAction(QStringLiteral("删除"));
+    remove->setObjectName(QStringLiteral("actionDelete"));
+
+    connect(m_listTasks, &QWidget::customContextMenuRequested, this, &CDialogTaskList::OnListRClick);
+    // Queued, so "编辑" waits for its answer from the event loop, not inside the menu.
+    connect(edit, &QAction::triggered, this, &CDialogTaskList::OnEdit, Qt::QueuedConnection);
+    connect(remove, &QAction::triggered, this, &CDialogTaskList::OnDelete, Qt::QueuedConnection);
+    connect(m_radioStartup, &QAbstractButton::clicked, this, &CDialogTaskList::OnStartup);
+}
+
+void CDialogTaskList::setVisible(bool visible) {
+    if (visible && !m_bInitialized) {
+        m_bInitialized = true;
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+void CDialogTaskList::OnInitDialog() {
+    m_radioStartup->setChecked(HasStartupShortcut());
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
+    const int sw = screenSize.width();
+    const int sh = screenSize.height();
+
+    {
+        CLockScope scope(&g_lockNotice);
+        m_model->SetNotices(g_noticeStore.Query(-1, 0));
+    }
+
+    setWindowTitle(QStringLiteral("任务列表"));
+    const int w = sw - 200;
+    const int h = sh - 400;
+    move((sw - w) / 2, (sh - h) / 2);
+    setFixedSize(w, h);
+    m_radioStartup->setGeometry(w - 100, h - 80, 100, 50);
+    m_listTasks->setGeometry(0, 0, w, h - 50);
+
+    for (int column = 0; column < kTaskColumnCount; ++column) {
+        m_listTasks->setColumnWidth(column, TaskColumnWidth(column));
+    }
+}
+
+const std::vector<sNotice>& CDialogTaskList::Notices() const { return m_model->Notices(); }
+
+void CDialogTaskList::OnListRClick(const QPoint&) { m_menu->popup(QCursor::pos()); }
+
+int CDialogTaskList::FirstSelectedRow() const {
+    const QModelIndexList selected = m_listTasks->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return -1;
+    const auto first = std::min_element(selected.begin(), selected.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return first->row();
+}
+
+void CDialogTaskList::OnEdit() {
+    const int sel = FirstSelectedRow();
+    if (sel < 0) return;
+    // One reminder dialog per list: its answer is awaited here.
+    if (m_pEditing) {
+        m_pEditing->raise();
+        m_pEditing->activateWindow();
+        return;
+    }
+    const sNotice& notice = m_model->NoticeAt(sel);
+    const int64_t id = notice.ID;
+
+    CDlgNotice dialog;
+    dialog.m_nState = 1;
+    dialog.m_sContent = notice.noticeContent;
+    dialog.m_nInterval = notice.noticeInterval;
+    dialog.m_nNoticeTime = notice.noticeTime;
+    m_pEditing = &dialog;
+    RunUntilClosed(dialog);
+    m_pEditing = nullptr;
+
+    ApplyEditAnswer(id, dialog);
+    if (m_bCloseAfterEdit) QDialog::done(m_nCloseResult);
+}
+
+void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {
+    // The row is found again by its reminder's ID: "删除" may have changed the table meanwhile.
+    const int row = m_model->RowOfId(id);
+    if (row < 0) return;
+    sNotice notice = m_model->NoticeAt(row);
+    if (dialog.m_nState == 0) {
+        m_model->RemoveRow(row);
+        CLockScope scope(&g_lockNotice);
+        g_noticeStore.Delete(notice);
+    } else if (dialog.m_nState == 2) {
+        notice.noticeContent = dialog.m_sContent;
+        notice.noticeInterval = dialog.m_nInterval;
+        notice.noticeTime = dialog.m_nNoticeTime;
+        m_model->ReplaceRow(row, notice);
+        CLockScope scope(&g_lockNotice);
+        g_noticeStore.Update(notice);
+    }
+}
+
+void CDialogTaskList::OnDelete() {
+    const int sel = FirstSelectedRow();
+    if (sel < 0) return;
+    const sNotice notice = m_model->NoticeAt(sel);
+    m_model->RemoveRow(sel);
+    CLockScope scope(&g_lockNotice);
+    g_noticeStore.Delete(notice);
+}
+
+void CDialogTaskList::OnStartup() {
+    if (m_radioStartup->isChecked()) {
+        RemoveStartupShortcut();
+    } else {
+        AddStartupShortcut();
+    }
+    // The radio shows whether the entry is there, also when it could not be changed.
+    m_radioStartup->setChecked(HasStartupShortcut());
+}
+
+void CDialogTaskList::Discard() {
+    if (!isVisible()) return;
+    m_bDiscarding = true;
+    done(QDialog::Rejected);
+}
+
+void CDialogTaskList::done(int result) {
+    if (m_pEditing) {
+        if (!m_bDiscarding) {
+            // Closed by the user while a reminder awaits its answer here: that answer first.
+            m_pEditing->raise();
+            m_pEditing->activateWindow();
+            return;
+        }
+        m_bCloseAfterEdit = true;
+        m_nCloseResult = result;
+        m_pEditing->Discard();
+        return;
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,220 @@
+#include "reminders/dlg_notice.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTime>
+#include <QTimeEdit>
+
+#include "data/notice.h"
+#include "reminders/ansi_text.h"
+#include "reminders/dialog_template.h"
+#include "reminders/interval_table.h"
+#include "reminders/notice_time.h"
+#include "shell/process_objects.h"
+
+namespace {
+QDate ToQDate(const LocalDateTime& local) { return QDate(local.year, local.month, local.day); }
+}  // namespace
+
+CDlgNotice::CDlgNotice(NoticeLockMode lockMode, QWidget* parent)
+    : QDialog(parent), m_lockMode(lockMode) {
+    g_bStayVisible = 1;
+    if (m_lockMode == NoticeLockMode::Hold) g_lockNotice.Lock();
+    BuildTemplate();
+}
+
+CDlgNotice::~CDlgNotice() {
+    if (m_lockMode == NoticeLockMode::Hold) g_lockNotice.Unlock();
+    g_bStayVisible = 0;
+}
+
+void CDlgNotice::BuildTemplate() {
+    setWindowTitle(QStringLiteral("Dialog"));
+    setFont(DialogFont());
+    const DialogUnits du(font());
+    setFixedSize(du.Size(301, 223));
+
+    auto place = [&](QWidget* control, const char* name, QRect rect) {
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(rect);
+    };
+
+    // Created in the template's order, which is also the tab order.
+    m_btnFinish = new QPushButton(QStringLiteral("完成任务"), this);
+    place(m_btnFinish, "m_btnFinish", du.Rect(29, 181, 50, 35));
+    m_btnFinish->setDefault(true);
+    m_btnContinue = new QPushButton(QStringLiteral("继续执行"), this);
+    place(m_btnContinue, "m_btnContinue", du.Rect(244, 182, 50, 34));
+
+    m_editContent = new QPlainTextEdit(this);
+    place(m_editContent, "m_strContent", du.Rect(7, 7, 287, 109));
+    m_editContent->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editContent->setTabChangesFocus(true);
+    m_editContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_btnSubmit = new QPushButton(QStringLiteral("提交"), this);
+    place(m_btnSubmit, "m_btnSubmit", du.Rect(133, 181, 50, 35));
+
+    m_cbInterval = new QComboBox(this);
+    place(m_cbInterval, "m_cbInterval", du.Rect(102, 152, 63, 30));
+    m_cbInterval->resize(m_cbInterval->width(), m_cbInterval->sizeHint().height());
+
+    const QDate earliest = ToQDate(EarliestPickableDate());
+    const QDate latest = ToQDate(LatestPickableDate());
+    m_dtDate = new QDateEdit(this);
+    place(m_dtDate, "m_dtDate", du.Rect(102, 131, 64, 15));
+    m_dtDate->setDisplayFormat(QStringLiteral("yyyy/M/d"));
+    m_dtDate->setCalendarPopup(true);
+    m_dtDate->setDateRange(earliest, latest);
+    m_dtTime = new QTimeEdit(this);
+    place(m_dtTime, "m_dtTime", du.Rect(191, 131, 63, 15));
+    m_dtTime->setDisplayFormat(QStringLiteral("H:mm:ss"));
+
+    auto* startLabel = new QLabel(QStringLiteral("开始提醒时间"), this);
+    place(startLabel, "labelStartTime", du.Rect(40, 132, 52, 13));
+    auto* intervalLabel = new QLabel(QStringLiteral("提醒频率"), this);
+    place(intervalLabel, "labelInterval", du.Rect(40, 155, 33, 8));
+
+    connect(m_btnSubmit, &QPushButton::clicked, this, &CDlgNotice::OnSubmit);
+    connect(m_btnContinue, &QPushButton::clicked, this, &CDlgNotice::OnContinue);
+    connect(m_btnFinish, &QPushButton::clicked, this, &CDlgNotice::OnFinish);
+}
+
+void CDlgNotice::setVisible(bool visible) {
+    if (visible && !m_bInitialized) {
+        m_bInitialized = true;
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+void CDlgNotice::OnInitDialog() {
+    UpdateData(false);
+    m_nInitialTime = m_nNoticeTime;
+    if (m_nNoticeTime == 0) m_nNoticeTime = NowSeconds32();
+
+    const LocalDateTime shown = SplitLocalTime(m_nNoticeTime);
+    m_dtDate->setDate(ToQDate(shown));
+    m_dtTime->setTime(QTime(shown.hour, shown.minute, shown.second));
+
+    for (int index = 0; index < kIntervalCount; ++index) {
+        m_cbInterval->insertItem(index, QString::fromUtf8(IntervalText(index)));
+    }
+
+    const bool isNew = m_nState == 0;
+    if (isNew) {
+        m_cbInterval->setCurrentIndex(0);
+    } else {
+        m_editContent->setPlainText(FromAnsi(m_sContent));
+        SelectIntervalFor(m_nInterval);
+    }
+    m_btnFinish->setVisible(!isNew);
+    m_btnContinue->setVisible(!isNew);
+    m_btnSubmit->setVisible(isNew);
+}
+
+void CDlgNotice::UpdateData(bool bSaveAndValidate) {
+    if (bSaveAndValidate) {
+        m_strContent = m_editContent->toPlainText();
+    } else {
+        m_editContent->setPlainText(m_strContent);
+    }
+}
+
+void CDlgNotice::ComposeNoticeTime() {
+    const QDate date = m_dtDate->date();
+    const QTime time = m_dtTime->time();
+    LocalDateTime picked;
+    picked.year = date.year();
+    picked.month = date.month();
+    picked.day = date.day();
+    picked.hour = time.hour();
+    picked.minute = time.minute();
+    picked.second = time.second();
+    m_nNoticeTime = ComposeLocalTime(picked);
+}
+
+int32_t CDlgNotice::IntervalFromCombo() const { return IntervalFromIndex(m_cbInterval->currentIndex()); }
+
+void CDlgNotice::SelectIntervalFor(int32_t interval) {
+    m_cbInterval->setCurrentIndex(IndexForInterval(interval));
+}
+
+void CDlgNotice::ShowMessage(const QString& text) {
+    // Window-modal and without a local loop: the dialog stays as it is behind it.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("messageBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void CDlgNotice::OnSubmit() {
+    UpdateData(true);
+    if (m_strContent.isEmpty()) {
+        ShowMessage(QStringLiteral("数据为空"));
+        return;
+    }
+    ComposeNoticeTime();
+
+    sNotice notice;
+    notice.isOver = 0;
+    notice.noticeContent = ToAnsi(m_strContent);
+    const int32_t interval = IntervalFromCombo();
+    notice.noticeInterval = interval;
+    notice.noticeTime = AddSeconds32(m_nNoticeTime, interval);
+
+    bool stored = false;
+    {
+        CLockScope scope(&g_lockNotice);
+        stored = g_noticeStore.Insert(notice);
+    }
+    // A reminder that was not stored must not look stored: the text stays for another try.
+    if (!stored) {
+        ShowMessage(QStringLiteral("提醒保存失败"));
+        return;
+    }
+    QDialog::done(QDialog::Accepted);
+}
+
+void CDlgNotice::OnContinue() {
+    ComposeNoticeTime();
+    UpdateData(true);
+    m_sContent = ToAnsi(m_strContent);
+    const int32_t interval = IntervalFromCombo();
+    // Pickers still showing the time they were given: the next turn counts from now.
+    if (m_nNoticeTime == m_nInitialTime) m_nNoticeTime = AddSeconds32(NowSeconds32(), interval);
+    m_nState = 2;
+    m_nInterval = interval;
+    QDialog::done(QDialog::Rejected);
+}
+
+void CDlgNotice::OnFinish() {
+    ComposeNoticeTime();
+    m_nState = 0;
+    QDialog::done(QDialog::Accepted);
+}
+
+void CDlgNotice::Discard() {
+    if (isVisible()) QDialog::done(QDialog::Rejected);
+}
+
+void CDlgNotice::reject() { OnContinue(); }
+
+void CDlgNotice::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            OnFinish();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,33 @@
+// One pass of the reminder scheduler, free of threads and windows: ask the store for
+// the due reminders, prompt each one, store the answers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/notice.h"
+
+class NoticeStore;
+
+// What the reminder dialog hands back for one due reminder.
+struct NoticeAnswer {
+    int32_t nState = 1;        // 0 "完成任务", 2 "继续执行", anything else: no answer
+    std::string sContent;      // with 2: the text
+    int32_t nInterval = 0;     // with 2: the interval
+    int32_t nNoticeTime = 0;   // with 2: the next due time
+};
+
+// Shows one due reminder and waits for the answer. nullopt: the scheduler is stopping,
+// the pass ends and the reminders not yet shown stay due.
+using NoticePrompt = std::function<std::optional<NoticeAnswer>(const sNotice&)>;
+using NoticeClock = std::function<int32_t()>;
+
+// Applies an answer to the reminder; true when the reminder changed and must be stored.
+bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer);
+
+// Runs one pass against a single reading of `clock`. The caller holds g_lockNotice.
+// Reminders with an interval below 1 stay pending and are never prompted.
+// Returns how many reminders were prompted and answered.
+int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt);

@@ -1,0 +1,85 @@
+#include "reminders/notice_scheduler.h"
+
+#include <chrono>
+#include <string>
+
+#include <json/value.h>
+
+#include "data/config_store.h"
+#include "data/notice.h"
+#include "reminders/notice_pass.h"
+#include "reminders/scheduler_popup.h"
+#include "shell/process_objects.h"
+
+namespace {
+constexpr int kWaitSteps = 10;
+constexpr auto kWaitStep = std::chrono::milliseconds(100);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+const char* const kNoticeDataKey = "notice_data";
+
+// Sleeps between passes. False when the flag was cleared meanwhile.
+bool WaitForNextPass(const std::atomic<bool>& running) {
+    for (int step = 0; step < kWaitSteps; ++step) {
+        if (!running) return false;
+        std::this_thread::sleep_for(kWaitStep);
+    }
+    return true;
+}
+
+// Takes g_lockNotice, held meanwhile by an open reminder dialog or task list, without
+// ever missing a stop. False when the flag was cleared first.
+bool TakeStoreLock(const std::atomic<bool>& running) {
+    while (!g_lockNotice.TryLock()) {
+        if (!running) return false;
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return true;
+}
+
+class StoreLockHeld {
+public:
+    StoreLockHeld() = default;
+    ~StoreLockHeld() { g_lockNotice.Unlock(); }
+    StoreLockHeld(const StoreLockHeld&) = delete;
+    StoreLockHeld& operator=(const StoreLockHeld&) = delete;
+};
+
+void RunPass(const std::atomic<bool>& running) {
+    if (!TakeStoreLock(running)) return;
+    StoreLockHeld held;
+    RunNoticePass(g_noticeStore, &NowSeconds32,
+                  [&running](const sNotice& notice) { return PromptOnInterfaceThread(notice, running); });
+}
+
+void WriteBackNoticeDoc() {
+    CLockScope scope(&g_lockPanel);
+    ConfigStore::SetValue(kNoticeDataKey, StyledJsonText(g_noticeDoc));
+}
+}  // namespace
+
+int NoticeThreadProc(std::atomic<bool>& bRunning) {
+    while (bRunning) {
+        if (!WaitForNextPass(bRunning)) return 0;
+        RunPass(bRunning);
+    }
+    WriteBackNoticeDoc();
+    return 0;
+}
+
+void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
+    if (hThread.joinable()) return;
+    Json::Value document;
+    std::string text;
+    if (ConfigStore::GetValue(kNoticeDataKey, text)) ParseJsonText(text, document);
+    g_noticeDoc = document;
+    bRunning = true;
+    hThread = std::thread([&bRunning] { NoticeThreadProc(bRunning); });
+}
+
+void StopNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
+    bRunning = false;
+    if (hThread.joinable()) hThread.join();
+    DiscardSchedulerPopups();
+    // clear() empties an array or object and would throw on any other kind of value.
+    if (g_noticeDoc.isArray() || g_noticeDoc.isObject()) g_noticeDoc.clear();
+}

@@ -1,0 +1,61 @@
+#include "reminders/notice_table_model.h"
+
+#include <QString>
+
+#include "reminders/ansi_text.h"
+#include "reminders/task_columns.h"
+
+NoticeTableModel::NoticeTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void NoticeTableModel::SetNotices(std::vector<sNotice> notices) {
+    beginResetModel();
+    m_notices = std::move(notices);
+    endResetModel();
+}
+
+int NoticeTableModel::RowOfId(int64_t id) const {
+    for (size_t row = 0; row < m_notices.size(); ++row) {
+        if (m_notices[row].ID == id) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+void NoticeTableModel::RemoveRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_notices.erase(m_notices.begin() + row);
+    endRemoveRows();
+}
+
+void NoticeTableModel::ReplaceRow(int row, const sNotice& notice) {
+    if (row < 0 || row >= rowCount()) return;
+    m_notices[static_cast<size_t>(row)] = notice;
+    emit dataChanged(index(row, 0), index(row, kTaskColumnCount - 1), {Qt::DisplayRole});
+}
+
+int NoticeTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_notices.size());
+}
+
+int NoticeTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kTaskColumnCount;
+}
+
+QVariant NoticeTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (role == Qt::DisplayRole) {
+        return FromAnsi(TaskCellText(NoticeAt(index.row()), index.column()));
+    }
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant NoticeTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) {
+        const char* title = TaskColumnTitle(section);
+        return title ? QString::fromUtf8(title) : QVariant();
+    }
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}

@@ -1,0 +1,34 @@
+// The task list's table: one row per pending reminder, the reminder kept with its row,
+// so a row always names its reminder by ID. Cells are formatted only when shown, which
+// keeps the list quick with many reminders.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "data/notice.h"
+
+class NoticeTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit NoticeTableModel(QObject* parent = nullptr);
+
+    void SetNotices(std::vector<sNotice> notices);
+    const std::vector<sNotice>& Notices() const { return m_notices; }
+    const sNotice& NoticeAt(int row) const { return m_notices[static_cast<size_t>(row)]; }
+    // The row of the reminder with `id`, or -1.
+    int RowOfId(int64_t id) const;
+    void RemoveRow(int row);
+    void ReplaceRow(int row, const sNotice& notice);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<sNotice> m_notices;
+};

@@ -1,0 +1,112 @@
+#include "reminders/reminder_windows.h"
+
+#include <deque>
+#include <utility>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "reminders/dialog_task_list.h"
+#include "reminders/dlg_notice.h"
+#include "shell/process_objects.h"
+
+namespace {
+// How often a queued open tries the store lock again; a pass holds it for as long as
+// its reminders are shown.
+constexpr int kRetryMilliseconds = 25;
+
+struct PendingOpen {
+    std::function<void()> open;       // runs while this thread holds g_lockNotice
+    std::function<void()> cancelled;  // the caller's onClosed
+};
+
+std::deque<PendingOpen>& PendingOpens() {
+    static std::deque<PendingOpen> pending;
+    return pending;
+}
+
+QTimer* RetryTimer();
+
+void RunPendingOpens() {
+    std::deque<PendingOpen>& pending = PendingOpens();
+    while (!pending.empty()) {
+        if (!g_lockNotice.TryLock()) return;
+        PendingOpen next = std::move(pending.front());
+        pending.pop_front();
+        next.open();
+        g_lockNotice.Unlock();
+    }
+    RetryTimer()->stop();
+}
+
+QTimer* RetryTimer() {
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(kRetryMilliseconds);
+        QObject::connect(timer, &QTimer::timeout, timer, &RunPendingOpens);
+    }
+    return timer;
+}
+
+bool OpenWhenStoreFree(std::function<void()> open, std::function<void()> cancelled) {
+    std::deque<PendingOpen>& pending = PendingOpens();
+    if (pending.empty() && g_lockNotice.TryLock()) {
+        open();
+        g_lockNotice.Unlock();
+        return true;
+    }
+    pending.push_back({std::move(open), std::move(cancelled)});
+    RetryTimer()->start();
+    return false;
+}
+
+// Shows a dialog that deletes itself when it has finished, then tells the caller.
+void ShowOwnedDialog(QDialog* dialog, std::function<void()> onClosed) {
+    QObject::connect(
+        dialog, &QDialog::finished, dialog,
+        [dialog, onClosed = std::move(onClosed)] {
+            dialog->deleteLater();
+            if (onClosed) onClosed();
+        },
+        Qt::SingleShotConnection);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+}  // namespace
+
+bool OpenNewNoticeDialog(std::function<void()> onClosed) {
+    auto cancelled = onClosed;
+    return OpenWhenStoreFree(
+        [onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDlgNotice, onClosed); },
+        std::move(cancelled));
+}
+
+bool OpenTaskList(std::function<void()> onClosed) {
+    auto cancelled = onClosed;
+    return OpenWhenStoreFree(
+        [onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDialogTaskList, onClosed); },
+        std::move(cancelled));
+}
+
+void CloseReminderWindows() {
+    std::deque<PendingOpen> cancelled;
+    cancelled.swap(PendingOpens());
+    if (QCoreApplication::instance()) RetryTimer()->stop();
+    for (PendingOpen& open : cancelled) {
+        if (open.cancelled) open.cancelled();
+    }
+
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
+    for (const QPointer<QWidget>& window : windows) {
+        if (auto* notice = qobject_cast<CDlgNotice*>(window.data())) {
+            notice->Discard();
+        } else if (auto* list = qobject_cast<CDialogTaskList*>(window.data())) {
+            list->Discard();
+        }
+    }
+}

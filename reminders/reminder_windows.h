@@ -1,0 +1,22 @@
+// What the tool panel calls to open and close the reminder windows. User-interface
+// thread only.
+//
+// The opens never block that thread on g_lockNotice: they take it with a try, and while a
+// scheduler pass holds it (a due reminder is shown) the open is queued and runs as soon
+// as the pass has ended. Queued opens keep their order.
+#pragma once
+
+#include <functional>
+
+// Opens a reminder dialog for a new reminder (state 0); "提交" stores it. `onClosed` runs
+// once, when the dialog has closed or when CloseReminderWindows cancels the queued open.
+// Returns true when the dialog opened at once, false when the open was queued.
+bool OpenNewNoticeDialog(std::function<void()> onClosed = {});
+
+// Opens a task list; `onClosed` as above.
+bool OpenTaskList(std::function<void()> onClosed = {});
+
+// When the helper ends, after StopNoticeScheduler: cancels the queued opens and closes
+// every reminder dialog and task list without storing anything. Never close them with
+// QWidget::close(): the close box means "继续执行", which stores.
+void CloseReminderWindows();

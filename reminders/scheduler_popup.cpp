@@ -1,0 +1,94 @@
+#include "reminders/scheduler_popup.h"
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "reminders/dlg_notice.h"
+
+namespace {
+constexpr auto kAnswerSlice = std::chrono::milliseconds(20);
+
+struct PopupRequest {
+    sNotice notice;
+    std::promise<NoticeAnswer> answer;
+    std::atomic<bool> abandoned{false};  // the scheduler stopped waiting
+    bool answered = false;               // user-interface thread only
+
+    void Answer(NoticeAnswer value) {
+        if (answered) return;
+        answered = true;
+        answer.set_value(std::move(value));
+    }
+};
+
+NoticeAnswer AnswerOf(const CDlgNotice& dialog) {
+    NoticeAnswer answer;
+    answer.nState = dialog.m_nState;
+    answer.sContent = dialog.m_sContent;
+    answer.nInterval = dialog.m_nInterval;
+    answer.nNoticeTime = dialog.m_nNoticeTime;
+    return answer;
+}
+
+void ShowPopup(const std::shared_ptr<PopupRequest>& request) {
+    if (request->abandoned) return;
+    auto* dialog = new CDlgNotice(NoticeLockMode::HeldByScheduler);
+    dialog->m_nState = 1;
+    dialog->m_sContent = request->notice.noticeContent;
+    dialog->m_nInterval = request->notice.noticeInterval;
+    dialog->m_nNoticeTime = request->notice.noticeTime;
+    // A due reminder must be seen: above the other windows, with the focus.
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    QObject::connect(
+        dialog, &QDialog::finished, dialog,
+        [dialog, request] {
+            request->Answer(AnswerOf(*dialog));
+            dialog->deleteLater();
+        },
+        Qt::SingleShotConnection);
+    // Destroyed unanswered (the application ending): the reminder stays as it was.
+    QObject::connect(dialog, &QObject::destroyed, [request] { request->Answer(NoticeAnswer{}); });
+
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+}  // namespace
+
+std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice,
+                                                   const std::atomic<bool>& running) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || !running) return std::nullopt;
+
+    auto request = std::make_shared<PopupRequest>();
+    request->notice = notice;
+    std::future<NoticeAnswer> answer = request->answer.get_future();
+    QMetaObject::invokeMethod(application, [request] { ShowPopup(request); }, Qt::QueuedConnection);
+
+    while (answer.wait_for(kAnswerSlice) != std::future_status::ready) {
+        if (!running) {
+            request->abandoned = true;
+            return std::nullopt;
+        }
+    }
+    return answer.get();
+}
+
+void DiscardSchedulerPopups() {
+    if (!QCoreApplication::instance()) return;
+    QList<QPointer<CDlgNotice>> popups;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<CDlgNotice*>(window);
+        if (dialog && dialog->IsSchedulerPopup()) popups.append(dialog);
+    }
+    for (const QPointer<CDlgNotice>& popup : popups) {
+        if (popup) popup->Discard();
+    }
+}

@@ -1,0 +1,19 @@
+// The hand-off between the scheduler thread and the user-interface thread, where every
+// window lives: the pop-up of a due reminder is shown there, and the scheduler waits for
+// its answer.
+#pragma once
+
+#include <atomic>
+#include <optional>
+
+#include "data/notice.h"
+#include "reminders/notice_pass.h"
+
+// Scheduler thread: asks the user-interface thread to show `notice` and waits for the
+// answer in short slices while watching `running`. nullopt once `running` is false (the
+// pop-up is then left for DiscardSchedulerPopups) or when there is no application.
+std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice,
+                                                   const std::atomic<bool>& running);
+
+// User-interface thread: ends every pop-up shown for the scheduler, storing nothing.
+void DiscardSchedulerPopups();

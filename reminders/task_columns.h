@@ -1,0 +1,21 @@
+// The columns of the task list: titles, widths and the text of each cell.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/notice.h"
+
+constexpr int kTaskColumnCount = 4;
+
+// UTF-8 title of `column`, or null outside 0..3.
+const char* TaskColumnTitle(int column);
+// Width of `column` in pixels, or 0 outside 0..3.
+int TaskColumnWidth(int column);
+
+// UTF-8 text of `column` for one reminder: the creation time, the due time, the
+// interval, the text. Empty outside 0..3.
+std::string TaskCellText(const sNotice& notice, int column);
+
+// The interval column: the seconds in decimal when above 0, else "不提醒".
+std::string IntervalCellText(int32_t interval);
