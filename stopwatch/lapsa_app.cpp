@@ -1,0 +1,16 @@
+#include "stopwatch/lapsa_app.h"
+
+#include "stopwatch/lapsa_dlg.h"
+
+ClapsaApp::ClapsaApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("lapsa"));
+    setDesktopFileName(QStringLiteral("lapsa"));
+}
+
+ClapsaApp::~ClapsaApp() = default;
+
+bool ClapsaApp::InitInstance() {
+    ClapsaDlg dlg;
+    dlg.exec();
+    return false;
+}

@@ -1,0 +1,107 @@
+#include "stopwatch/lapsa_dlg.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimerEvent>
+#include <utility>
+
+#include "stopwatch/about_dlg.h"
+#include "stopwatch/digits_layout.h"
+#include "stopwatch/lap_log.h"
+#include "stopwatch/lapsa_fonts.h"
+#include "stopwatch/lapsa_strings.h"
+#include "stopwatch/time_text.h"
+
+namespace s = lapsa::strings;
+
+ClapsaDlg::ClapsaDlg(lapsa::TickSource tick, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      m_hAppIcon(QStringLiteral(":/lapsa/lapsa.png")),
+      m_lapClock(std::move(tick)) {
+    setWindowTitle(QString::fromUtf8(s::kCaption));
+    setFont(lapsa::DialogFont());
+    setWindowIcon(m_hAppIcon);
+
+    // No window manager offers a system menu to extend, so the about item lives in
+    // the window's context menu.
+    m_actAbout = new QAction(QString::fromUtf8(s::kAboutItem), this);
+    m_actAbout->setObjectName(QStringLiteral("m_actAbout"));
+    connect(m_actAbout, &QAction::triggered, this, &ClapsaDlg::OnAbout);
+
+    KeepOuterGeometry();
+    m_nDisplayTimer = startTimer(kDisplayPeriodMs);
+
+    m_btnReset = new QPushButton(QString::fromUtf8(s::kReset), this);
+    m_btnReset->setObjectName(QStringLiteral("m_btnReset"));
+    m_btnReset->setGeometry((kOuterWidth - 200) / 2, 120 + (50 - 80) / 2, 200, 80);
+    connect(m_btnReset, &QPushButton::clicked, this, &ClapsaDlg::OnBnClickedReset);
+    m_btnReset->setFocus();
+}
+
+ClapsaDlg::~ClapsaDlg() = default;
+
+void ClapsaDlg::OnBnClickedReset() {
+    // Nothing is redrawn here: the next tick shows the new lap from zero.
+    lapsa::LogFinishedLap(m_lapClock.Restart());
+}
+
+void ClapsaDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+QMargins ClapsaDlg::FrameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The outer size and place include the frame, which the window manager makes known
+// only once the window is shown, and may change; so they are kept on show and on
+// every tick.
+void ClapsaDlg::KeepOuterGeometry() {
+    const QMargins frame = FrameMargins();
+    if (m_bPlaced && frame == m_frameApplied) return;
+    m_bPlaced = true;
+    m_frameApplied = frame;
+    setFixedSize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+    move(0, 0);
+}
+
+QPoint ClapsaDlg::DigitsOrigin() const {
+    const lapsa::Offset origin = lapsa::DigitsClientOrigin(m_frameApplied.left(), m_frameApplied.top());
+    return {origin.x, origin.y};
+}
+
+void ClapsaDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    KeepOuterGeometry();
+}
+
+void ClapsaDlg::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_nDisplayTimer) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    KeepOuterGeometry();
+    // The whole band, so that a text grown longer and then reset leaves nothing behind.
+    update(QRect(0, DigitsOrigin().y(), width(), lapsa::kDigitsPixelSize));
+}
+
+void ClapsaDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPoint origin = DigitsOrigin();
+    const QString text = QString::fromStdString(lapsa::DisplayText(m_lapClock.Elapsed()));
+    m_fontDigits.Paint(painter, origin, text, width() - origin.x());
+}
+
+void ClapsaDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(m_actAbout);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,210 @@
+// The stopwatch window on the offscreen platform, driven by an injected tick.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "stopwatch/about_dlg.h"
+#include "stopwatch/digits_painter.h"
+#include "stopwatch/lapsa_dlg.h"
+#include "stopwatch/time_text.h"
+
+namespace {
+
+const QString kStamp = QStringLiteral(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}-\d{4}\t)");
+
+// Calls `step` with the first widget `find` returns, polling for up to five seconds,
+// so a step that waits on a nested event loop never hangs the test.
+void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step) {
+    auto* poll = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(5000);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        if (QWidget* widget = find()) {
+            poll->deleteLater();
+            step(widget);
+        } else if (deadline->hasExpired()) {
+            poll->deleteLater();
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        }
+    });
+    poll->start(20);
+}
+
+bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 120 && qBlue(p) < 120; }
+
+}  // namespace
+
+class LapsaWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        m_previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QFile::remove(QStringLiteral("time.txt"));
+    }
+    void cleanup() { QDir::setCurrent(m_previousDir); }
+
+    void standsAtTheTopLeftAsATopmostWindowWithItsButton() {
+        ClapsaDlg dlg(Tick());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("lapsa"));
+        // Outer size and place, frame included (the offscreen platform fakes a thin one).
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.frameGeometry(), QRect(0, 0, 555, 220), 2000);
+        QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(dlg.windowType(), Qt::Window);  // a taskbar entry, unlike a tool window
+        QVERIFY(!(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(!dlg.windowIcon().isNull());
+
+        auto* reset = dlg.findChild<QPushButton*>(QStringLiteral("m_btnReset"));
+        QVERIFY(reset);
+        QCOMPARE(reset->text(), QStringLiteral("重置"));
+        QCOMPARE(reset->geometry(), QRect(177, 105, 200, 80));
+        QVERIFY(reset->hasFocus());
+    }
+
+    void resetLogsTheLapAcrossATickWrap() {
+        m_tick = 0xFFFF'FC18u;
+        ClapsaDlg dlg(Tick());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* reset = dlg.findChild<QPushButton*>(QStringLiteral("m_btnReset"));
+        QVERIFY(reset);
+
+        m_tick = 499;  // 1.499 s after the start, across the wrap
+        QTest::mouseClick(reset, Qt::LeftButton);
+        m_tick += 59'999;
+        QTest::keyClick(reset, Qt::Key_Space);
+
+        QCOMPARE(LogLines(), QStringList({QStringLiteral("last time is 00:00:01 "),
+                                          QStringLiteral("last time is 00:00:59 ")}));
+    }
+
+    // The running time stands 25 pixels below the outer top edge, fully visible above
+    // the button, and is what the painter draws for the lap so far, 100 hours included.
+    void drawsTheRunningTimeAtItsPlace() {
+        m_tick = 1000;
+        ClapsaDlg dlg(Tick());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.frameGeometry().size(), QSize(555, 220), 2000);
+        const int frameTop = dlg.geometry().top() - dlg.frameGeometry().top();
+        QVERIFY(frameTop >= 0 && frameTop < 25);
+        const int cellTop = 25 - frameTop;  // client coordinates
+
+        int paints = 0;
+        PaintCounter counter(&paints);
+        dlg.installEventFilter(&counter);
+        m_tick += 360'000'005;
+        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 2000);  // the display timer asks for a repaint
+
+        const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int top = shot.height(), bottom = -1, right = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (IsRed(shot.pixel(x, y))) {
+                    top = std::min(top, y), bottom = std::max(bottom, y), right = std::max(right, x);
+                }
+        QVERIFY(bottom >= 0);
+        QVERIFY(top > cellTop);
+        QVERIFY(bottom < 105);  // above the button
+        QVERIFY(right < dlg.width() - 1);
+        QCOMPARE(shot.pixel(0, cellTop), qRgb(255, 255, 255));  // the first white cell
+        QVERIFY(shot.pixel(0, cellTop - 1) != qRgb(255, 255, 255));
+
+        QImage expected(shot.size(), QImage::Format_RGB32);
+        expected.fill(dlg.palette().color(QPalette::Window));
+        {
+            QPainter painter(&expected);
+            lapsa::CDigitsPainter digits;
+            digits.Paint(painter, QPoint(0, cellTop), QStringLiteral("100:00:00 005"), dlg.width());
+        }
+        const QRect band(0, 0, shot.width(), 105);
+        QCOMPARE(shot.copy(band), expected.copy(band));
+    }
+
+    void contextMenuOffersTheAboutBox() {
+        ClapsaDlg dlg(Tick());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+        QString menuText, version, note, ok;
+        WhenShown([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                  [&](QWidget* menu) {
+                      const auto actions = menu->actions();
+                      if (!actions.isEmpty()) menuText = actions.first()->text();
+                      QTest::keyClick(menu, Qt::Key_A);  // the item's mnemonic
+                  });
+        WhenShown([] { return qobject_cast<CAboutDlg*>(QApplication::activeModalWidget()); },
+                  [&](QWidget* about) {
+                      version = about->findChild<QLabel*>(QStringLiteral("m_staticVersion"))->text();
+                      note = about->findChild<QLabel*>(QStringLiteral("m_staticNote"))->text();
+                      auto* button = about->findChild<QPushButton*>(QStringLiteral("m_btnOk"));
+                      ok = button->text();
+                      QTest::mouseClick(button, Qt::LeftButton);
+                  });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 150), dlg.mapToGlobal(QPoint(40, 150)));
+        QApplication::sendEvent(&dlg, &event);
+
+        QTRY_COMPARE_WITH_TIMEOUT(ok, QStringLiteral("确定"), 6000);
+        QCOMPARE(menuText, QStringLiteral("关于 lapsa(&A)..."));
+        QCOMPARE(version, QStringLiteral("lapsa 1.0 版"));
+        QVERIFY(!note.isEmpty());
+    }
+
+private:
+    class PaintCounter : public QObject {
+    public:
+        explicit PaintCounter(int* count) : m_count(count) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++*m_count;
+            return false;
+        }
+
+    private:
+        int* m_count;
+    };
+
+    lapsa::TickSource Tick() {
+        return [this] { return m_tick; };
+    }
+
+    // The messages of "time.txt", each line checked for its stamp and its CR LF.
+    QStringList LogLines() {
+        QFile file(QStringLiteral("time.txt"));
+        if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<no time.txt>")};
+        const QString content = QString::fromUtf8(file.readAll());
+        const QRegularExpression line(QStringLiteral("^") + kStamp + QStringLiteral("(.*)\r$"));
+        QStringList messages;
+        const QStringList lines = content.split(QLatin1Char('\n'));
+        for (const QString& text : lines) {
+            if (text.isEmpty()) continue;
+            const QRegularExpressionMatch match = line.match(text);
+            messages << (match.hasMatch() ? match.captured(1) : QStringLiteral("<bad line> ") + text);
+        }
+        if (!content.endsWith(QLatin1Char('\n'))) messages << QStringLiteral("<unterminated>");
+        return messages;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    uint32_t m_tick = 0;
+};
+
+QTEST_MAIN(LapsaWindowTest)
+#include "lapsa_window_test.moc"

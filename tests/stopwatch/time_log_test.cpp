@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "stopwatch/lap_log.h"
+#include "stopwatch/time_log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A fresh folder per test, removed afterwards.
+class LapsaTimeLog : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lapsa-log-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(m_dir, fs::perms::owner_all);
+        fs::remove_all(m_dir);
+    }
+    fs::path m_dir;
+};
+
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
+
+TEST(LapsaTimeLogLine, StampTickAndMessage) {
+    struct Case {
+        std::tm local;
+        uint32_t tick;
+        const char* message;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {LocalTime(2016, 5, 4, 13, 7, 42), 12'340'815, "last time is 00:03:12 ",
+         "2016/05/04 13:07:42-0815\tlast time is 00:03:12 \r\n"},
+        {LocalTime(2000, 1, 1, 0, 0, 0), 7, "", "2000/01/01 00:00:00-0007\t\r\n"},
+        {LocalTime(2038, 12, 31, 23, 59, 59), UINT32_MAX, "x", "2038/12/31 23:59:59-7295\tx\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(lapsa::TimeLogLine(c.local, c.tick, c.message), c.expected);
+    }
+}
+
+TEST(LapsaTimeLogLine, MessageIsFormattedAndAnOverlongOneCut) {
+    EXPECT_EQ(lapsa::FormatLogMessage("last time is %s", "00:00:59 "), "last time is 00:00:59 ");
+    const std::string huge(20'000, 'x');
+    const std::string message = lapsa::FormatLogMessage("%s", huge.c_str());
+    EXPECT_EQ(message, huge.substr(0, lapsa::kLogMessageBufferSize - 1));
+    // The line around it stays whole, whatever the message's length.
+    const std::string line = lapsa::TimeLogLine(LocalTime(2016, 5, 4, 13, 7, 42), 0, message);
+    EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+}
+
+// The opening rule: the first line of a run truncates, later ones append, and a
+// failed first attempt still counts as the start of the log.
+TEST_F(LapsaTimeLog, FirstLineTruncatesLaterLinesAppendFailuresStillStartTheLog) {
+    struct Case {
+        const char* what;
+        bool startedBefore;
+        const char* existing;  // nullptr: no file; "<dir>": a folder in the file's place
+        bool written;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"first line over an earlier run", false, "old\r\n", true, "new\r\n"},
+        {"later line", true, "old\r\n", true, "old\r\nnew\r\n"},
+        {"first line, no file", false, nullptr, true, "new\r\n"},
+        {"later line, file gone", true, nullptr, true, "new\r\n"},
+        {"first line, cannot open", false, "<dir>", false, nullptr},
+        {"later line, cannot open", true, "<dir>", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = m_dir / "time.txt";
+        fs::remove_all(path);
+        if (c.existing && std::string(c.existing) == "<dir>")
+            fs::create_directory(path);
+        else if (c.existing)
+            WriteFile(path, c.existing);
+
+        bool started = c.startedBefore;
+        EXPECT_EQ(lapsa::AppendTimeLogLine(path.string(), "new\r\n", started), c.written);
+        EXPECT_TRUE(started);
+        if (c.after)
+            EXPECT_EQ(ReadFile(path), c.after);
+        else
+            EXPECT_TRUE(fs::is_directory(path));
+    }
+}
+
+TEST_F(LapsaTimeLog, ReadOnlyFolderDropsTheLineAndStartsTheLog) {
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(m_dir.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes into read-only folders (root)";
+    bool started = false;
+    EXPECT_FALSE(lapsa::AppendTimeLogLine((m_dir / "time.txt").string(), "new\r\n", started));
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(fs::exists(m_dir / "time.txt"));
+}
+
+// The one test of the process-wide log: its state lives as long as the process.
+TEST_F(LapsaTimeLog, ResetsOfOneRunReplaceAnEarlierRunThenAppend) {
+    const fs::path before = fs::current_path();
+    fs::current_path(m_dir);
+    WriteFile("time.txt", "2016/05/04 13:07:42-0815\tlast time is 00:03:12 \r\n");
+
+    lapsa::LogFinishedLap(192'700);
+    // A message that looks like a format must come out as it is.
+    lapsa::WriteTimeLog("last time is %s", "%s%n%d");
+
+    fs::current_path(before);
+    const std::string stamp = R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}-\d{4}\t)";
+    const std::regex expected(stamp + "last time is 00:03:12 \r\n" + stamp + "last time is %s%n%d\r\n");
+    const std::string content = ReadFile(m_dir / "time.txt");
+    EXPECT_TRUE(std::regex_match(content, expected)) << content;
+}
+
+}  // namespace
