@@ -1,0 +1,33 @@
+#include "shell/veldt_app.h"
+
+#include "shell/veldt_dlg.h"
+
+namespace {
+constexpr const char* kInstanceMutexName = "tavro_helper_mutex";
+}
+
+CVeldtApp::CVeldtApp(int& argc, char** argv) : QApplication(argc, argv) {
+    // Only the main window's end ends the program; a reminder closed while the
+    // cloud is hidden must not.
+    setQuitOnLastWindowClosed(false);
+}
+
+CVeldtApp::~CVeldtApp() = default;
+
+bool CVeldtApp::InitInstance() {
+    // Another instance holds the lock: leave without a word to it or the user.
+    if (!m_hInstanceMutex.TryLock(kInstanceMutexName)) return false;
+
+    // The window, and all it owns, is gone before InitInstance returns, so
+    // nothing of it outlives the process-wide objects.
+    CVeldtDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
+    return false;
+}
+
+int CVeldtApp::ExitInstance() {
+    m_hInstanceMutex.Unlock();
+    return 0;
+}
