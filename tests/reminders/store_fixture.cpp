@@ -1,0 +1,37 @@
+#include "tests/reminders/store_fixture.h"
+
+#include "shell/process_objects.h"
+
+void ClearStore() {
+    CLockScope scope(&g_lockNotice);
+    for (const sNotice& notice : AllNotices()) g_noticeStore.Delete(notice);
+}
+
+std::vector<sNotice> AllNotices() {
+    CLockScope scope(&g_lockNotice);
+    std::vector<sNotice> all = g_noticeStore.Query(-1, 0);
+    for (const sNotice& done : g_noticeStore.Query(-1, 1)) all.push_back(done);
+    return all;
+}
+
+std::optional<sNotice> FindNotice(int64_t id) {
+    for (const sNotice& notice : AllNotices()) {
+        if (notice.ID == id) return notice;
+    }
+    return std::nullopt;
+}
+
+int64_t AddNotice(const std::string& text, int32_t due, int32_t interval, int32_t addTime) {
+    sNotice notice;
+    notice.noticeAddTime = addTime;
+    notice.noticeTime = due;
+    notice.noticeInterval = interval;
+    notice.noticeContent = text;
+    CLockScope scope(&g_lockNotice);
+    g_noticeStore.Insert(notice);
+    int64_t id = -1;
+    for (const sNotice& stored : g_noticeStore.Query(-1, 0)) {
+        if (stored.ID > id) id = stored.ID;
+    }
+    return id;
+}

@@ -1,0 +1,16 @@
+// The process-wide store of the window tests: emptied between tests, read back whole.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/notice.h"
+
+// Deletes every reminder, pending or done.
+void ClearStore();
+// Every reminder, pending first, then done.
+std::vector<sNotice> AllNotices();
+std::optional<sNotice> FindNotice(int64_t id);
+// Stores a pending reminder and returns its ID.
+int64_t AddNotice(const std::string& text, int32_t due, int32_t interval, int32_t addTime = NowSeconds32());

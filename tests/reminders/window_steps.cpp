@@ -1,0 +1,22 @@
+#include "tests/reminders/window_steps.h"
+
+#include <memory>
+
+#include <QDeadlineTimer>
+#include <QTimer>
+
+void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step,
+               std::function<void()> giveUp) {
+    auto* poll = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(5000);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        if (QWidget* widget = find()) {
+            poll->deleteLater();
+            step(widget);
+        } else if (deadline->hasExpired()) {
+            poll->deleteLater();
+            giveUp();
+        }
+    });
+    poll->start(20);
+}
