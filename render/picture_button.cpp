@@ -87,6 +87,7 @@ void CPictureButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
     return;
   }
+  QPainter painter(this);
   QImage composed;
   if (CopyParentBackground(composed) != 0) {
     composed = QImage(size(), QImage::Format_ARGB32_Premultiplied);
@@ -96,7 +97,6 @@ void CPictureButton::paintEvent(QPaintEvent* event) {
     QPainter onBackground(&composed);
     DrawSkinImage(onBackground, *picture, QPoint(0, 0));
   }
-  QPainter painter(this);
   painter.drawImage(QPoint(0, 0), composed);
 }
 
