@@ -35,3 +35,11 @@ int64_t AddNotice(const std::string& text, int32_t due, int32_t interval, int32_
     }
     return id;
 }
+
+void MarkDone(int64_t id) {
+    std::optional<sNotice> notice = FindNotice(id);
+    if (!notice) return;
+    notice->isOver = 1;
+    CLockScope scope(&g_lockNotice);
+    g_noticeStore.Update(*notice);
+}

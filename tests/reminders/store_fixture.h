@@ -12,5 +12,7 @@ void ClearStore();
 // Every reminder, pending first, then done.
 std::vector<sNotice> AllNotices();
 std::optional<sNotice> FindNotice(int64_t id);
+// Marks a stored reminder done.
+void MarkDone(int64_t id);
 // Stores a pending reminder and returns its ID.
 int64_t AddNotice(const std::string& text, int32_t due, int32_t interval, int32_t addTime = NowSeconds32());

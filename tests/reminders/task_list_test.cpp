@@ -1,0 +1,228 @@
+// The task list on the offscreen platform, over the real store in the test's folder.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "reminders/dialog_task_list.h"
+#include "reminders/dlg_notice.h"
+#include "reminders/notice_time.h"
+#include "reminders/reminder_windows.h"
+#include "shell/module_paths.h"
+#include "tests/reminders/store_fixture.h"
+#include "tests/reminders/window_steps.h"
+
+namespace {
+
+QString Cell(CDialogTaskList& list, int row, int column) {
+    QAbstractItemModel* model = list.m_listTasks->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+void SelectRow(CDialogTaskList& list, int row) {
+    list.m_listTasks->clearSelection();
+    list.m_listTasks->selectRow(row);
+}
+
+// Runs "编辑" on the selected row and answers the reminder dialog it opens with `answer`.
+void EditAndAnswer(CDialogTaskList& list, std::function<void(CDlgNotice&)> answer) {
+    WhenShown(
+        [] { return VisibleWindows<CDlgNotice>().value(0); },
+        [answer](QWidget* window) { answer(*static_cast<CDlgNotice*>(window)); },
+        [] {});
+    // The loop that waits for the answer ends even if the dialog never showed up.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [] { CloseReminderWindows(); });
+    timeout.start(6000);
+    list.OnEdit();
+}
+
+QPlainTextEdit* Edit(CDlgNotice& dialog) {
+    return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent"));
+}
+
+}  // namespace
+
+class TaskListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ClearStore();
+        RemoveStartupShortcut();
+    }
+    void cleanup() {
+        CloseReminderWindows();
+        QTest::qWait(0);
+    }
+
+    void listsPendingRemindersWithTheirTexts() {
+        const int32_t added = ComposeLocalTime({2024, 1, 2, 3, 4, 5});
+        const int32_t due = ComposeLocalTime({2024, 6, 7, 8, 9, 10});
+        AddNotice("每五分钟", due, 300, added);
+        AddNotice("一次", due, -1, added + 1);
+        MarkDone(AddNotice("done", due, 300, added + 2));
+
+        CDialogTaskList list;
+        list.show();
+        QCOMPARE(list.windowTitle(), QStringLiteral("任务列表"));
+        QVERIFY(!list.isModal());
+        QCOMPARE(list.size(), QSize(1920 - 200, 1080 - 400));
+        QCOMPARE(list.m_listTasks->geometry(), QRect(0, 0, 1720, 630));
+        QCOMPARE(list.findChild<QRadioButton*>()->geometry(), QRect(1620, 600, 100, 50));
+        QCOMPARE(list.findChild<QRadioButton*>()->text(), QStringLiteral("开机启动"));
+
+        const QStringList titles{QStringLiteral("添加提醒时间"), QStringLiteral("下次提醒时间"),
+                                 QStringLiteral("提醒时间间隔"), QStringLiteral("提醒内容")};
+        const int widths[] = {130, 130, 100, 550};
+        QHeaderView* header = list.m_listTasks->horizontalHeader();
+        QCOMPARE(list.m_listTasks->model()->columnCount(), 4);
+        for (int column = 0; column < 4; ++column) {
+            QCOMPARE(list.m_listTasks->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
+            QCOMPARE(header->sectionSize(column), widths[column]);
+        }
+
+        QCOMPARE(list.m_listTasks->model()->rowCount(), 2);
+        QCOMPARE(Cell(list, 0, 0), QStringLiteral("2024-01-02 03:04:05"));
+        QCOMPARE(Cell(list, 0, 1), QStringLiteral("2024-06-07 08:09:10"));
+        QCOMPARE(Cell(list, 0, 2), QStringLiteral("300"));
+        QCOMPARE(Cell(list, 0, 3), QStringLiteral("每五分钟"));
+        QCOMPARE(Cell(list, 1, 2), QStringLiteral("不提醒"));
+        QCOMPARE(Cell(list, 1, 3), QStringLiteral("一次"));
+    }
+
+    void rightClickShowsTheMenuWhoseDeleteRemovesTheRow() {
+        AddNotice("a", 100, 300);
+        CDialogTaskList list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        SelectRow(list, 0);
+        const QPoint inside = list.m_listTasks->viewport()->rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, inside, list.m_listTasks->viewport()->mapToGlobal(inside));
+        QCoreApplication::sendEvent(list.m_listTasks->viewport(), &click);
+
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("菜单"));
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions()[0]->text(), QStringLiteral("编辑"));
+        QCOMPARE(menu->actions()[1]->text(), QStringLiteral("删除"));
+        menu->actions()[1]->trigger();
+        menu->close();
+        QTRY_COMPARE_WITH_TIMEOUT(list.m_listTasks->model()->rowCount(), 0, 2000);
+        QVERIFY(AllNotices().empty());
+    }
+
+    void editAndDeleteWithoutASelectedRowDoNothing() {
+        AddNotice("a", 100, 300);
+        CDialogTaskList list;
+        list.show();
+        list.m_listTasks->clearSelection();
+        list.OnDelete();
+        list.OnEdit();
+        QVERIFY(VisibleWindows<CDlgNotice>().isEmpty());
+        QCOMPARE(list.m_listTasks->model()->rowCount(), 1);
+        QCOMPARE(AllNotices().size(), size_t(1));
+    }
+
+    // Two reminders created in the same second look alike in column 0; each row still
+    // acts on its own reminder.
+    void editAndDeleteTouchOnlyTheSelectedOfTwoSameSecondReminders() {
+        const int32_t second = NowSeconds32();
+        const int64_t first = AddNotice("first", 100, 300, second);
+        const int64_t twin = AddNotice("twin", 100, 300, second);
+
+        {
+            CDialogTaskList list;
+            list.show();
+            QCOMPARE(Cell(list, 0, 0), Cell(list, 1, 0));
+            SelectRow(list, 1);
+            EditAndAnswer(list, [](CDlgNotice& dialog) {
+                Edit(dialog)->setPlainText(QStringLiteral("twin edited"));
+                QTest::mouseClick(dialog.m_btnContinue, Qt::LeftButton);
+            });
+            QCOMPARE(Cell(list, 1, 3), QStringLiteral("twin edited"));
+            QCOMPARE(Cell(list, 0, 3), QStringLiteral("first"));
+            QCOMPARE(FindNotice(twin)->noticeContent, std::string("twin edited"));
+            QCOMPARE(FindNotice(first)->noticeContent, std::string("first"));
+            QCOMPARE(FindNotice(first)->noticeTime, 100);
+
+            SelectRow(list, 1);
+            list.OnDelete();
+            QCOMPARE(list.m_listTasks->model()->rowCount(), 1);
+            QCOMPARE(Cell(list, 0, 3), QStringLiteral("first"));
+            QVERIFY(!FindNotice(twin));
+            QVERIFY(FindNotice(first));
+        }
+
+        // "完成任务" from the list deletes the reminder, it does not mark it done.
+        const int64_t other = AddNotice("other", 100, 300, second);
+        CDialogTaskList list;
+        list.show();
+        SelectRow(list, 1);
+        EditAndAnswer(list, [](CDlgNotice& dialog) { QTest::mouseClick(dialog.m_btnFinish, Qt::LeftButton); });
+        QVERIFY(!FindNotice(other));
+        QVERIFY(FindNotice(first));
+        QCOMPARE(list.m_listTasks->model()->rowCount(), 1);
+    }
+
+    void continueUntouchedShowsTheNextDueTime() {
+        const int64_t id = AddNotice("once", 100, -1);
+        CDialogTaskList list;
+        list.show();
+        SelectRow(list, 0);
+        const int32_t before = NowSeconds32();
+        EditAndAnswer(list, [](CDlgNotice& dialog) { QTest::mouseClick(dialog.m_btnContinue, Qt::LeftButton); });
+        const int32_t after = NowSeconds32();
+        const sNotice stored = *FindNotice(id);
+        QVERIFY(stored.noticeTime >= before - 1 && stored.noticeTime <= after - 1);
+        QCOMPARE(stored.noticeInterval, -1);
+        QCOMPARE(Cell(list, 0, 1), QString::fromStdString(FormatLocalTime(stored.noticeTime)));
+        QCOMPARE(Cell(list, 0, 2), QStringLiteral("不提醒"));
+    }
+
+    // Closed by the user while its reminder dialog waits, the list stays for that answer;
+    // closed when the helper ends, both go and nothing is stored.
+    void closingWhileEditing() {
+        const int64_t id = AddNotice("keep", 100, 300);
+        CDialogTaskList list;
+        QSignalSpy finished(&list, &QDialog::finished);
+        list.show();
+        SelectRow(list, 0);
+        bool stayed = false;
+        EditAndAnswer(list, [&](CDlgNotice& dialog) {
+            Edit(dialog)->setPlainText(QStringLiteral("changed"));
+            list.close();
+            stayed = list.isVisible() && dialog.isVisible();
+            CloseReminderWindows();
+        });
+        QVERIFY(stayed);
+        QVERIFY(!list.isVisible());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(FindNotice(id)->noticeContent, std::string("keep"));
+        QCOMPARE(FindNotice(id)->noticeTime, 100);
+    }
+
+    void radioSwitchesTheRunAtLoginEntry() {
+        QVERIFY(!HasStartupShortcut());
+        CDialogTaskList list;
+        list.show();
+        auto* radio = list.findChild<QRadioButton*>();
+        QVERIFY(!radio->isChecked());
+        QTest::mouseClick(radio, Qt::LeftButton);
+        QVERIFY(radio->isChecked());
+        QVERIFY(HasStartupShortcut());
+        QTest::mouseClick(radio, Qt::LeftButton);
+        QVERIFY(!radio->isChecked());
+        QVERIFY(!HasStartupShortcut());
+    }
+};
+
+QTEST_MAIN(TaskListTest)
+#include "task_list_test.moc"
