@@ -37,6 +37,7 @@ ClapsaDlg::ClapsaDlg(lapsa::TickSource tick, QWidget* parent)
 
     m_btnReset = new QPushButton(QString::fromUtf8(s::kReset), this);
     m_btnReset->setObjectName(QStringLiteral("m_btnReset"));
+    // 200 x 80, centred across the outer width and on a 50-pixel row at y 120.
     m_btnReset->setGeometry((kOuterWidth - 200) / 2, 120 + (50 - 80) / 2, 200, 80);
     connect(m_btnReset, &QPushButton::clicked, this, &ClapsaDlg::OnBnClickedReset);
     m_btnReset->setFocus();

@@ -64,7 +64,8 @@ wait_for two_lines || fail "second lap not appended: $(cat -A time.txt)"
 [ "$(grep -Ec "$line" time.txt)" -eq 2 ] || fail "bad lines: $(cat -A time.txt)"
 
 # Closing the window ends the program.
-xdotool key --window "$win" Escape
+# The key release may find the window already gone, which xdotool reports as an error.
+xdotool key --window "$win" Escape 2>/dev/null || true
 wait_for bash -c "! kill -0 $lapsa" || fail "Escape did not close lapsa"
 wait "$lapsa" || fail "lapsa exited with $?"
 lapsa=""

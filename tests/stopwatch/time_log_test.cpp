@@ -2,13 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "stopwatch/lap_log.h"
 #include "stopwatch/time_log.h"
@@ -26,6 +27,22 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
+}
+
+// The messages of a log's lines, each checked for its stamp and its CR LF.
+std::vector<std::string> MessagesOf(const std::string& content) {
+    const std::string stamp = "0000/00/00 00:00:00-0000\t";  // '0': any digit
+    std::vector<std::string> messages;
+    for (std::size_t start = 0; start < content.size();) {
+        const std::size_t end = content.find("\r\n", start);
+        std::string line = content.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? content.size() : end + 2;
+        bool stamped = line.size() >= stamp.size() && end != std::string::npos;
+        for (std::size_t i = 0; stamped && i < stamp.size(); ++i)
+            stamped = stamp[i] == '0' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == stamp[i];
+        messages.push_back(stamped ? line.substr(stamp.size()) : "<bad line> " + line);
+    }
+    return messages;
 }
 
 // A fresh folder per test, removed afterwards.
@@ -140,10 +157,9 @@ TEST_F(LapsaTimeLog, ResetsOfOneRunReplaceAnEarlierRunThenAppend) {
     lapsa::WriteTimeLog("last time is %s", "%s%n%d");
 
     fs::current_path(before);
-    const std::string stamp = R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}-\d{4}\t)";
-    const std::regex expected(stamp + "last time is 00:03:12 \r\n" + stamp + "last time is %s%n%d\r\n");
     const std::string content = ReadFile(m_dir / "time.txt");
-    EXPECT_TRUE(std::regex_match(content, expected)) << content;
+    EXPECT_EQ(MessagesOf(content), (std::vector<std::string>{"last time is 00:03:12 ", "last time is %s%n%d"}))
+        << content;
 }
 
 }  // namespace
