@@ -31,17 +31,9 @@ int CPictureButton::SetImage(const QImage& source) {
 }
 
 int CPictureButton::SetStateImage(bool hover, bool checked, const QImage& source) {
-  if (source.isNull()) return -1;
-  auto copy = std::make_unique<QImage>(source.size(), source.hasAlphaChannel()
-                                                          ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
-  if (copy->isNull()) return -1;
-  copy->fill(0);
-  {
-    QPainter painter(copy.get());
-    DrawSkinImage(painter, source, QPoint(0, 0));
-  }
-  m_pStateImages[StateIndex(hover, checked)] = std::move(copy);
+  QImage copy = CopySkinPicture(source);
+  if (copy.isNull()) return -1;
+  m_pStateImages[StateIndex(hover, checked)] = std::make_unique<QImage>(std::move(copy));
   return 0;
 }
 

@@ -9,49 +9,47 @@
 
 namespace {
 
-// The pixels of a picture with alpha, read as premultiplied colour.
-QImage AsPremultipliedPixels(const QImage& picture) {
-  if (picture.format() == QImage::Format_ARGB32_Premultiplied) return picture;
-  if (picture.pixelFormat().premultiplied() == QPixelFormat::Premultiplied)
-    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
-  pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-  return pixels;
-}
-
-// Colour above alpha cannot come from premultiplying; it comes from a picture stored
-// as decoded. Qt's source-over wraps such sums around, so they need saturating.
-bool HasColourAboveAlpha(const QImage& pixels) {
-  for (int y = 0; y < pixels.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-    for (int x = 0; x < pixels.width(); ++x) {
-      const QRgb p = row[x];
-      const int a = qAlpha(p);
-      if (qRed(p) > a || qGreen(p) > a || qBlue(p) > a) return true;
-    }
+// One of three formats: RGB32 (no alpha), ARGB32_Premultiplied (premultiplied
+// colour), ARGB32 (colour read as premultiplied, possibly above alpha).
+QImage InSkinFormat(const QImage& picture) {
+  switch (picture.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+      return picture;
+    default:
+      if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
+      return picture.convertToFormat(
+          picture.pixelFormat().premultiplied() == QPixelFormat::Premultiplied
+              ? QImage::Format_ARGB32_Premultiplied
+              : QImage::Format_ARGB32);
   }
-  return false;
 }
 
 template <typename Draw>
 void Compose(QPainter& painter, const QImage& picture, Draw draw) {
   if (picture.isNull()) return;
   const QPainter::CompositionMode previous = painter.compositionMode();
-  if (!picture.hasAlphaChannel()) {
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    draw(picture);
-  } else {
-    const QImage pixels = AsPremultipliedPixels(picture);
-    if (HasColourAboveAlpha(pixels)) {
-      // source + destination * (255 - alpha) / 255, each channel capped at 255.
+  QImage pixels = InSkinFormat(picture);
+  switch (pixels.format()) {
+    case QImage::Format_RGB32:
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      draw(pixels);
+      break;
+    case QImage::Format_ARGB32_Premultiplied:
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      draw(pixels);
+      break;
+    default:
+      // Source-over of colour that may exceed alpha: Qt's source-over would wrap
+      // such sums around, so take the destination's share out and add the source
+      // with saturation: source + destination * (255 - alpha) / 255, capped.
+      pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
       painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
       draw(pixels);
       painter.setCompositionMode(QPainter::CompositionMode_Plus);
       draw(pixels);
-    } else {
-      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      draw(pixels);
-    }
+      break;
   }
   painter.setCompositionMode(previous);
 }
@@ -82,6 +80,11 @@ int LoadSkinImage(QImage& image, const std::u16string& path) {
   image = QImage();
   image = PremultipliedSkinPicture(DecodeSkinPicture(path));
   return image.isNull() ? -1 : 0;
+}
+
+QImage CopySkinPicture(const QImage& picture) {
+  if (picture.isNull()) return {};
+  return InSkinFormat(picture).copy();
 }
 
 void DrawSkinImage(QPainter& painter, const QImage& picture, const QPoint& at) {

@@ -1,8 +1,11 @@
 // Loading and drawing of skin pictures.
 //
 // A skin picture is a QImage. One with an alpha channel is always drawn as if its
-// colour were premultiplied by alpha, whatever its format says; one without alpha
-// is copied.
+// colour were premultiplied by alpha, whatever its format says: Format_ARGB32_
+// Premultiplied holds proper premultiplied colour (as LoadSkinImage makes it);
+// other formats with alpha (a file kept as decoded) are read as premultiplied, and
+// colour above alpha then brightens the result, capped at 255. A picture without
+// alpha is copied.
 #pragma once
 
 #include <QImage>
@@ -24,6 +27,10 @@ QImage DecodeSkinPicture(const std::u16string& path);
 
 // `decoded` as 32-bit premultiplied by the integer rule. Empty when `decoded` is.
 QImage PremultipliedSkinPicture(const QImage& decoded);
+
+// An unshared copy that draws exactly like `picture`. Empty when `picture` is empty
+// or memory runs out.
+QImage CopySkinPicture(const QImage& picture);
 
 // The whole picture at `at`, 1:1.
 void DrawSkinImage(QPainter& painter, const QImage& picture, const QPoint& at);
