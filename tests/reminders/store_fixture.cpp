@@ -1,5 +1,6 @@
 #include "tests/reminders/store_fixture.h"
 
+#include "data/data_paths.h"
 #include "shell/process_objects.h"
 
 void ClearStore() {
@@ -17,6 +18,16 @@ std::vector<sNotice> AllNotices() {
 std::optional<sNotice> FindNotice(int64_t id) {
     for (const sNotice& notice : AllNotices()) {
         if (notice.ID == id) return notice;
+    }
+    return std::nullopt;
+}
+
+std::optional<sNotice> PeekNotice(int64_t id) {
+    NoticeStore reader(GetNoticeDbPath());
+    for (int isOver : {0, 1}) {
+        for (const sNotice& notice : reader.Query(-1, isOver)) {
+            if (notice.ID == id) return notice;
+        }
     }
     return std::nullopt;
 }

@@ -12,6 +12,9 @@ void ClearStore();
 // Every reminder, pending first, then done.
 std::vector<sNotice> AllNotices();
 std::optional<sNotice> FindNotice(int64_t id);
+// The same through a connection of its own, without g_lockNotice: for reading while a
+// scheduler pass holds the lock and waits for this thread.
+std::optional<sNotice> PeekNotice(int64_t id);
 // Marks a stored reminder done.
 void MarkDone(int64_t id);
 // Stores a pending reminder and returns its ID.

@@ -1,0 +1,200 @@
+// The scheduler thread with the real store and settings file in the test's folder, its
+// pop-ups on the offscreen platform, and the opens of the tool panel beside it.
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "data/config_store.h"
+#include "reminders/dialog_task_list.h"
+#include "reminders/dlg_notice.h"
+#include "reminders/notice_scheduler.h"
+#include "reminders/reminder_windows.h"
+#include "shell/process_objects.h"
+#include "tests/reminders/store_fixture.h"
+#include "tests/reminders/window_steps.h"
+
+namespace {
+
+constexpr int kWait = 5000;
+const std::string kCompactDocument = R"({"k":"v"})";
+
+QList<CDlgNotice*> Popups() {
+    QList<CDlgNotice*> popups;
+    for (CDlgNotice* dialog : VisibleWindows<CDlgNotice>()) {
+        if (dialog->IsSchedulerPopup()) popups.append(dialog);
+    }
+    return popups;
+}
+
+QString PopupText(CDlgNotice* popup) {
+    return popup->findChild<QPlainTextEdit*>(QStringLiteral("m_strContent"))->toPlainText();
+}
+
+std::string NoticeData() {
+    std::string text;
+    ConfigStore::GetValue("notice_data", text);
+    return text;
+}
+
+std::string StyledCompactDocument() {
+    Json::Value document;
+    ParseJsonText(kCompactDocument, document);
+    return StyledJsonText(document);
+}
+
+}  // namespace
+
+class SchedulerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ClearStore();
+        QVERIFY(ConfigStore::SetValue("notice_data", kCompactDocument));
+    }
+    void cleanup() {
+        StopNoticeScheduler(m_bRunning, m_hThread);
+        CloseReminderWindows();
+        QTest::qWait(50);
+    }
+
+    void stopWhileWaitingEndsTheThreadAndWritesNothing() {
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QCOMPARE(g_noticeDoc["k"].asString(), std::string("v"));
+        QTest::qWait(300);  // well inside the first second's wait
+        StopNoticeScheduler(m_bRunning, m_hThread);
+        QVERIFY(!m_hThread.joinable());
+        QCOMPARE(NoticeData(), kCompactDocument);
+        QVERIFY(g_noticeDoc.isObject() && g_noticeDoc.empty());
+    }
+
+    void dueReminderComesUpOnTopWithTheFocus() {
+        const int64_t id = AddNotice("交房租", NowSeconds32() - 86400, 300);  // due while off
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        CDlgNotice* popup = Popups()[0];
+        QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(popup), kWait);
+        QCOMPARE(PopupText(popup), QStringLiteral("交房租"));
+        QVERIFY(popup->m_btnFinish->isVisible() && !popup->m_btnSubmit->isVisible());
+        QVERIFY(!popup->isModal());
+
+        QTest::mouseClick(popup->m_btnFinish, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(PeekNotice(id)->isOver, 1, kWait);
+        QVERIFY(Popups().isEmpty());
+    }
+
+    void severalDueAreRaisedOneAfterAnother() {
+        const int32_t due = NowSeconds32() - 10;
+        const int64_t ids[] = {AddNotice("一", due, 300), AddNotice("二", due, 600), AddNotice("三", due, 900)};
+        AddNotice("never", due, -1);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        const int32_t intervals[] = {300, 600, 900};
+        for (int i = 0; i < 3; ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+            CDlgNotice* popup = Popups()[0];
+            QCOMPARE(PopupText(popup), QString::fromStdString(PeekNotice(ids[i])->noticeContent));
+            const int32_t before = NowSeconds32();
+            QTest::mouseClick(popup->m_btnContinue, Qt::LeftButton);
+            const int32_t after = NowSeconds32();
+            QTRY_VERIFY_WITH_TIMEOUT(PeekNotice(ids[i])->noticeTime != due, kWait);
+            const int32_t next = PeekNotice(ids[i])->noticeTime;
+            QVERIFY(next >= before + intervals[i] && next <= after + intervals[i]);
+        }
+        QTest::qWait(1500);
+        QVERIFY(Popups().isEmpty());
+    }
+
+    void stopDuringAPassWritesTheDocumentBackAndClosesThePopup() {
+        const int32_t due = NowSeconds32() - 10;
+        const int64_t id = AddNotice("shown at stop", due, 300);
+        AddNotice("next in the pass", due, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        StopNoticeScheduler(m_bRunning, m_hThread);
+        QVERIFY(!m_hThread.joinable());
+        QCOMPARE(NoticeData(), StyledCompactDocument());
+        QTRY_VERIFY_WITH_TIMEOUT(Popups().isEmpty(), kWait);
+        QTest::qWait(100);
+        QVERIFY(Popups().isEmpty());
+        QCOMPARE(PeekNotice(id)->noticeTime, due);
+        QCOMPARE(PeekNotice(id)->isOver, 0);
+    }
+
+    void noPassWhileATaskListIsOpenAndStopDoesNotHang() {
+        AddNotice("waits", NowSeconds32() - 10, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QVERIFY(OpenTaskList());
+        QCOMPARE(VisibleWindows<CDialogTaskList>().size(), 1);
+        QTest::qWait(1500);  // the first pass is due meanwhile
+        QVERIFY(Popups().isEmpty());
+        StopNoticeScheduler(m_bRunning, m_hThread);
+        QVERIFY(!m_hThread.joinable());
+        QCOMPARE(NoticeData(), StyledCompactDocument());
+        QCOMPARE(VisibleWindows<CDialogTaskList>().size(), 1);
+    }
+
+    void opensWaitWhileAPopupShowsAndHoldOffTheNextPass() {
+        AddNotice("first", NowSeconds32() - 10, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+
+        int listClosed = 0;
+        int noticeClosed = 0;
+        QVERIFY(!OpenTaskList([&] { ++listClosed; }));
+        QVERIFY(!OpenNewNoticeDialog([&] { ++noticeClosed; }));
+        QTest::qWait(200);
+        QVERIFY(VisibleWindows<CDialogTaskList>().isEmpty());
+        QCOMPARE(VisibleWindows<CDlgNotice>().size(), 1);
+
+        QTest::mouseClick(Popups()[0]->m_btnFinish, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(VisibleWindows<CDialogTaskList>().size(), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(VisibleWindows<CDlgNotice>().size(), 1, kWait);
+        QCOMPARE(VisibleWindows<CDlgNotice>()[0]->m_nState, 0);
+
+        AddNotice("second", NowSeconds32() - 10, 300);
+        QTest::qWait(1500);
+        QVERIFY(Popups().isEmpty());
+
+        CloseReminderWindows();
+        QCOMPARE(listClosed, 1);
+        QCOMPARE(noticeClosed, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+    }
+
+    void closingTheWindowsCancelsQueuedOpens() {
+        AddNotice("due", NowSeconds32() - 10, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        int closed = 0;
+        QVERIFY(!OpenNewNoticeDialog([&] { ++closed; }));
+        StopNoticeScheduler(m_bRunning, m_hThread);
+        CloseReminderWindows();
+        QCOMPARE(closed, 1);
+        QTest::qWait(200);
+        QVERIFY(VisibleWindows<CDlgNotice>().isEmpty());
+        QCOMPARE(AllNotices().size(), size_t(1));
+    }
+
+    void startTwiceKeepsOneThreadAndStopKeepsAPlainValue() {
+        QVERIFY(ConfigStore::SetValue("notice_data", "\"text\""));
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        const std::thread::id first = m_hThread.get_id();
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QCOMPARE(m_hThread.get_id(), first);
+        StopNoticeScheduler(m_bRunning, m_hThread);
+        QCOMPARE(g_noticeDoc.asString(), std::string("text"));
+        g_noticeDoc = Json::Value();
+    }
+
+private:
+    std::atomic<bool> m_bRunning{false};
+    std::thread m_hThread;
+};
+
+QTEST_MAIN(SchedulerTest)
+#include "scheduler_test.moc"
