@@ -40,6 +40,13 @@ first=$!
 for _ in $(seq 300); do [ -n "$(window_pids)" ] && break; sleep 0.1; done
 [ "$(window_pids)" = "$first" ] || fail "the first instance shows no window (pids: $(window_pids))"
 
+# With the launcher entry shipped beside it, the first start installs it for the user.
+if [ -f "$bin/skin/TavroHelper.desktop" ]; then
+  installed="${XDG_DATA_HOME:-$HOME/.local/share}/applications/TavroHelper.desktop"
+  desktop-file-validate "$installed" || fail "no valid launcher entry at $installed"
+  grep -q '^Exec="/.*/TavroHelper"$' "$installed" || fail "the launcher entry does not start the program: $(grep '^Exec' "$installed")"
+fi
+
 timeout 60 "$helper"
 status=$?
 [ "$status" -eq 0 ] || fail "the second instance ended with $status"
