@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev
   xvfb xauth xdotool x11-utils picom imagemagick
-  fonts-noto-cjk desktop-file-utils
+  fonts-noto-cjk desktop-file-utils libglib2.0-bin
 )
 
 missing=()
