@@ -8,7 +8,7 @@
 
 namespace {
 
-AutoTickAction Run(AutoVisibility& v, std::atomic<int>& stay, AutoTickInput in, int ticks) {
+AutoTickAction RunTicks(AutoVisibility& v, std::atomic<int>& stay, AutoTickInput in, int ticks) {
     AutoTickAction last = AutoTickAction::None;
     for (int i = 0; i < ticks; ++i) {
         last = v.Tick(in, stay);
@@ -21,7 +21,7 @@ TEST(AutoVisibility, HidesOnTheHundredthIdleTick) {
     AutoVisibility v;
     std::atomic<int> stay{0};
     const AutoTickInput shown{true, false, false};
-    EXPECT_EQ(Run(v, stay, shown, 99), AutoTickAction::None);
+    EXPECT_EQ(RunTicks(v, stay, shown, 99), AutoTickAction::None);
     EXPECT_EQ(v.Tick(shown, stay), AutoTickAction::HideAll);
     EXPECT_EQ(v.IdleTicks(), 0);
 }
@@ -29,21 +29,21 @@ TEST(AutoVisibility, HidesOnTheHundredthIdleTick) {
 TEST(AutoVisibility, PointerVisitKeepsItShownUntilTheFlagIsCleared) {
     AutoVisibility v;
     std::atomic<int> stay{0};
-    Run(v, stay, {true, false, false}, 50);
+    RunTicks(v, stay, {true, false, false}, 50);
     v.Tick({true, true, false}, stay);  // one visit
     EXPECT_EQ(stay.load(), 1);
-    EXPECT_EQ(Run(v, stay, {true, false, false}, 500), AutoTickAction::None);
+    EXPECT_EQ(RunTicks(v, stay, {true, false, false}, 500), AutoTickAction::None);
     stay = 0;  // a task list or reminder dialog was closed
-    EXPECT_EQ(Run(v, stay, {true, false, false}, 100), AutoTickAction::HideAll);
+    EXPECT_EQ(RunTicks(v, stay, {true, false, false}, 100), AutoTickAction::HideAll);
 }
 
 TEST(AutoVisibility, TypingRestartsTheCountWithoutTheFlag) {
     AutoVisibility v;
     std::atomic<int> stay{0};
-    Run(v, stay, {true, false, false}, 90);
+    RunTicks(v, stay, {true, false, false}, 90);
     v.UpdateIdleTicks(false);
     EXPECT_EQ(stay.load(), 0);
-    EXPECT_EQ(Run(v, stay, {true, false, false}, 100), AutoTickAction::HideAll);
+    EXPECT_EQ(RunTicks(v, stay, {true, false, false}, 100), AutoTickAction::HideAll);
 }
 
 TEST(AutoVisibility, ShowsOnTheEleventhHeldTickAndAReleaseStartsAgain) {
@@ -51,10 +51,10 @@ TEST(AutoVisibility, ShowsOnTheEleventhHeldTickAndAReleaseStartsAgain) {
     std::atomic<int> stay{0};
     const AutoTickInput held{false, false, true};
     const AutoTickInput released{false, false, false};
-    EXPECT_EQ(Run(v, stay, held, 10), AutoTickAction::None);
+    EXPECT_EQ(RunTicks(v, stay, held, 10), AutoTickAction::None);
     v.Tick(released, stay);
     EXPECT_EQ(v.HoldTicks(), 0);
-    EXPECT_EQ(Run(v, stay, held, 10), AutoTickAction::None);
+    EXPECT_EQ(RunTicks(v, stay, held, 10), AutoTickAction::None);
     EXPECT_EQ(v.Tick(held, stay), AutoTickAction::ShowAll);
     EXPECT_EQ(v.HoldTicks(), 0);
     // Shown again: the hold count is reset on every visible tick.
