@@ -22,6 +22,11 @@ public:
     // TRUE adds one, FALSE restarts the idle count; also called when the search text changes.
     void UpdateIdleTicks(bool increment);
 
+    void Reset() {
+        m_nHoldTicks = 0;
+        m_nIdleTicks.store(0);
+    }
+
     long IdleTicks() const { return m_nIdleTicks.load(); }
     int HoldTicks() const { return m_nHoldTicks; }
 

@@ -1,14 +1,58 @@
 #include "shell/veldt_dlg.h"
 
+#include <QApplication>
+#include <QBitmap>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 
 #include "platform/platform.h"
+#include "render/skin_files.h"
+#include "render/skin_image.h"
 #include "shell/command_line.h"
 #include "shell/launcher_entry.h"
+#include "shell/module_paths.h"
+#include "shell/process_objects.h"
+#include "shell/widget_geometry.h"
 
-CVeldtDlg::CVeldtDlg(QWidget* parent) : QWidget(parent) {}
+namespace {
+constexpr int kDragPeriodMs = 10;
+constexpr int kAutoPeriodMs = 100;
+
+// Without a compositing manager the transparent parts would show black, so the window
+// is cut to the pixels that are mostly opaque instead of to every visible one.
+QRegion OpaqueRegion(const QImage& picture, int minimumAlpha) {
+    QImage mask(picture.size(), QImage::Format_MonoLSB);
+    mask.setColor(0, 0xffffffffu);
+    mask.setColor(1, 0xff000000u);
+    mask.fill(0);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(row[x]) >= minimumAlpha) mask.setPixel(x, y, 1);
+        }
+    }
+    return QRegion(QBitmap::fromImage(mask));
+}
+
+bool IsTransparentAt(const QImage& picture, const QPoint& p) {
+    return picture.isNull() || !picture.rect().contains(p) || qAlpha(picture.pixel(p)) == 0;
+}
+}  // namespace
+
+CVeldtDlg::CVeldtDlg(QWidget* parent) : QWidget(parent) {
+    // A frameless, always-on-top tool window without a taskbar button, transparent
+    // where the picture is; this must be set before the window is first shown.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName(QStringLiteral("CVeldtDlg"));
+    m_hAppIcon = QIcon(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon)));
+    connect(&m_dlgMain, &CDlgMain::queryEdited, this, [this] { UpdateIdleTicks(false); });
+}
 
 CVeldtDlg::~CVeldtDlg() = default;
 
@@ -29,6 +73,8 @@ int CVeldtDlg::DoModal() {
 }
 
 void CVeldtDlg::EndDialog(int code) {
+    // The scheduler stops first, and open reminder windows close without storing.
+    m_dlgMain.m_dlgClose.StopScheduler();
     m_bEnded = true;
     m_nEndCode = code;
     if (m_pModalLoop != nullptr) m_pModalLoop->quit();
@@ -38,8 +84,114 @@ bool CVeldtDlg::OnInitDialog() {
     // The uninstall verb ends the program before anything else is set up.
     if (ApplyTaskbarShortcut()) return true;
     setWindowTitle(QStringLiteral("TavroHelper"));
-    resize(300, 200);
+    m_dlgMain.setWindowTitle(QStringLiteral("TavroHelper search"));
+    m_dlgMain.m_dlgClose.setWindowTitle(QStringLiteral("TavroHelper tools"));
+    setWindowIcon(m_hAppIcon);
+    QApplication::setWindowIcon(m_hAppIcon);
+
+    // Premultiplied once; later moves only reposition the window.
+    LoadSkinImage(m_imgCloud, SkinPath(GetModuleDirW(), skin::kCloud));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->geometry().width() : 0;
+    const PixelRect r = WidgetRect(screenWidth, m_imgCloud.width(), m_imgCloud.height());
+    setGeometry(r.left, r.top, r.Width(), r.Height());
+    ApplyLayeredImage(m_imgCloud, this);
+    // Shown before its panels, so that they stack above it even without a window manager.
+    show();
+
+    m_dlgMain.m_pBkImage = &m_imgCloud;
+    m_dlgMain.m_pOwnerWnd = this;
+    m_dlgMain.m_rcBk = PanelRectInWidget(r.Width(), r.Height());
+    m_dlgMain.Create();
+    PlaceSearchPanel();
+    m_dlgMain.show();
+
+    m_nDragTimer = 0;
+    m_nAutoTimer = startTimer(kAutoPeriodMs);
+    m_visibility.Reset();
     return true;
+}
+
+int CVeldtDlg::ApplyLayeredImage(const QImage& picture, QWidget* window) {
+    if (window == nullptr || picture.isNull()) return -1;
+    const int minimumAlpha = platform::CompositingManagerRunning() ? 1 : 128;
+    window->setMask(OpaqueRegion(picture, minimumAlpha));
+    window->update();
+    return 0;
+}
+
+void CVeldtDlg::PlaceSearchPanel() {
+    const PixelRect panel = m_dlgMain.m_rcBk.Offset(x(), y());
+    m_dlgMain.setGeometry(panel.left, panel.top, panel.Width(), panel.Height());
+}
+
+void CVeldtDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), m_imgCloud);
+}
+
+void CVeldtDlg::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    // A press on a fully transparent pixel belongs to the window below.
+    if (event->button() != Qt::LeftButton || IsTransparentAt(m_imgCloud, at)) {
+        event->ignore();
+        return;
+    }
+    grabMouse();
+    m_ptDown = at;
+    if (m_nDragTimer != 0) killTimer(m_nDragTimer);
+    m_nDragTimer = startTimer(kDragPeriodMs);
+}
+
+void CVeldtDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    releaseMouse();
+    if (m_nDragTimer != 0) killTimer(m_nDragTimer);
+    m_nDragTimer = 0;
+}
+
+void CVeldtDlg::timerEvent(QTimerEvent* event) {
+    QWidget::timerEvent(event);
+    if (event->timerId() == m_nDragTimer && m_nDragTimer != 0) {
+        OnDragTick();
+    } else if (event->timerId() == m_nAutoTimer && m_nAutoTimer != 0) {
+        OnAutoTick();
+    }
+}
+
+void CVeldtDlg::OnDragTick() {
+    move(QCursor::pos() - m_ptDown);
+    PlaceSearchPanel();
+}
+
+void CVeldtDlg::OnAutoTick() {
+    AutoTickInput in;
+    in.visible = isVisible();
+    in.pointerInside = in.visible && frameGeometry().contains(QCursor::pos());
+    in.leftButtonDown = !in.visible && platform::LeftButtonState() == platform::ButtonState::Down;
+    switch (m_visibility.Tick(in, g_bStayVisible)) {
+    case AutoTickAction::HideAll:
+        ShowAllWindows(false);
+        break;
+    case AutoTickAction::ShowAll:
+        ShowAllWindows(true);
+        break;
+    case AutoTickAction::None:
+        break;
+    }
+}
+
+void CVeldtDlg::ShowAllWindows(bool visible) {
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(&m_dlgMain),
+                       static_cast<QWidget*>(&m_dlgMain.m_dlgClose)}) {
+        if (visible) {
+            w->showNormal();
+            w->raise();
+        } else {
+            w->hide();
+        }
+    }
 }
 
 bool CVeldtDlg::IsUninstallCommand() {

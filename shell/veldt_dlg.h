@@ -1,8 +1,16 @@
-// The helper's main window. For now a plain window that carries the start-up step
-// (launcher entry or uninstall verb); the floating cloud grows on OnInitDialog.
+// The helper's main window: the floating cloud near the right screen edge, with the
+// search panel over its middle (which carries the tool panel). It follows drags, hides
+// after ten idle seconds and comes back when the left button is held about a second.
+// Its end, by any path, ends the program.
 #pragma once
 
+#include <QIcon>
+#include <QImage>
+#include <QPoint>
 #include <QWidget>
+
+#include "search/dlg_main.h"
+#include "shell/auto_visibility.h"
 
 class QEventLoop;
 
@@ -29,14 +37,38 @@ public:
     // there is one, and returns false.
     bool ApplyTaskbarShortcut();
 
+    // TRUE adds one to the idle count, FALSE restarts it.
+    void UpdateIdleTicks(bool increment) { m_visibility.UpdateIdleTicks(increment); }
+    // Shows a premultiplied picture as the window's per-pixel-transparent face; clicks
+    // on its transparent pixels reach the window below. 0 when done, -1 when the window
+    // is null or the picture empty.
+    static int ApplyLayeredImage(const QImage& picture, QWidget* window);
+
+    QIcon m_hAppIcon;
+    CDlgMain m_dlgMain{this};
+    QImage m_imgCloud;  // premultiplied; its size is the window's
+    int m_nDragTimer = 0;
+    int m_nAutoTimer = 0;
+    QPoint m_ptDown;
+    AutoVisibility m_visibility;  // m_nHoldTicks and m_nIdleTicks
+
 protected:
     // Runs before the window is first shown; the taskbar step comes first.
     virtual bool OnInitDialog();
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    void OnDragTick();
+    void OnAutoTick();
+    void ShowAllWindows(bool visible);
+    void PlaceSearchPanel();
+
     QEventLoop* m_pModalLoop = nullptr;
     bool m_bEnded = false;
     int m_nEndCode = IdCancel;

@@ -55,7 +55,8 @@ kill -0 "$first" 2>/dev/null || fail "the first instance is gone"
 
 import -display "$display" -window root "$HOME/single_instance.png" 2>/dev/null
 
-window=$(xdotool search --onlyvisible --pid "$first" | head -n 1)
+# The cloud itself; its panels have titles of their own.
+window=$(xdotool search --onlyvisible --pid "$first" --name '^TavroHelper$' | head -n 1)
 xdotool windowfocus --sync "$window" key Escape
 for _ in $(seq 300); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$first" 2>/dev/null && fail "Escape did not end the first instance"

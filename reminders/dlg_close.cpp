@@ -1,0 +1,118 @@
+#include "reminders/dlg_close.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "data/locks.h"
+#include "reminders/notice_scheduler.h"
+#include "reminders/reminder_windows.h"
+#include "reminders/stopwatch_launch.h"
+#include "reminders/tool_panel_layout.h"
+#include "render/skin_files.h"
+#include "render/skin_image.h"
+#include "shell/module_paths.h"
+#include "shell/process_objects.h"
+
+bool g_bAddingNotice = false;
+
+namespace {
+QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+}  // namespace
+
+CDlgClose::CDlgClose(QWidget* parent) : QWidget(parent) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setObjectName(QStringLiteral("CDlgClose"));
+    m_btnClose.setObjectName(QStringLiteral("m_btnClose"));
+    m_btnBizhi.setObjectName(QStringLiteral("m_btnBizhi"));
+    m_btnMore.setObjectName(QStringLiteral("m_btnMore"));
+    m_btnTime.setObjectName(QStringLiteral("m_btnTime"));
+    for (CPictureButton* b : {&m_btnClose, &m_btnBizhi, &m_btnMore, &m_btnTime}) b->setFocusPolicy(Qt::NoFocus);
+    connect(&m_btnClose, &QPushButton::clicked, this, &CDlgClose::OnBtnClose);
+    connect(&m_btnBizhi, &QPushButton::clicked, this, &CDlgClose::OnBtnBizhi);
+    connect(&m_btnMore, &QPushButton::clicked, this, &CDlgClose::OnBtnMore);
+    connect(&m_btnTime, &QPushButton::clicked, this, &CDlgClose::OnBtnTime);
+}
+
+CDlgClose::~CDlgClose() {
+    // However the helper ends, the thread is gone before the store closes.
+    StopScheduler();
+}
+
+void CDlgClose::Create() {
+    SetButtonImages();
+    StartNoticeScheduler(m_bRunning, m_hThread);
+}
+
+void CDlgClose::StopScheduler() {
+    if (!m_hThread.joinable()) return;
+    StopNoticeScheduler(m_bRunning, m_hThread);
+    CloseReminderWindows();
+}
+
+void CDlgClose::SetButtonImages() {
+    const std::u16string dir = GetModuleDirW();
+    const struct {
+        CPictureButton* button;
+        skin::HoverPictures pictures;
+    } table[] = {
+        {&m_btnTime, skin::kTime},
+        {&m_btnClose, skin::kClose},
+        {&m_btnBizhi, skin::kBizhi},
+        {&m_btnMore, skin::kMore},
+    };
+    // A picture that does not load leaves the plain button with its text.
+    for (const auto& row : table) {
+        for (const bool checked : {false, true}) {
+            row.button->SetStateImage(false, checked, SkinPath(dir, row.pictures.away));
+        }
+        for (const bool checked : {false, true}) {
+            row.button->SetStateImage(true, checked, SkinPath(dir, row.pictures.over));
+        }
+    }
+}
+
+void CDlgClose::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnSize(event->size().width(), event->size().height());
+}
+
+void CDlgClose::OnSize(int cx, int cy) {
+    const ToolPanelButtons rects = LayOutToolPanel(cx, cy);
+    m_btnClose.setGeometry(ToQRect(rects.close));
+    m_btnTime.setGeometry(ToQRect(rects.time));
+    m_btnBizhi.setGeometry(ToQRect(rects.bizhi));
+    m_btnMore.setGeometry(ToQRect(rects.more));
+}
+
+void CDlgClose::paintEvent(QPaintEvent* event) {
+    if (m_pBkImage == nullptr || m_pBkImage->isNull()) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    DrawSkinImage(painter, *m_pBkImage, QRect(0, 0, m_rcBk.Width(), m_rcBk.Height()), ToQRect(m_rcBk));
+}
+
+void CDlgClose::OnBtnClose() {
+    if (m_ppOwnerWnd == nullptr || *m_ppOwnerWnd == nullptr) return;
+    StopScheduler();
+    (*m_ppOwnerWnd)->close();
+}
+
+void CDlgClose::OnBtnBizhi() {
+    if (g_bAddingNotice) return;
+    {
+        CLockScope lock(&g_lockPanel);
+        if (g_bAddingNotice) return;
+        g_bAddingNotice = true;
+    }
+    OpenNewNoticeDialog([] {
+        CLockScope lock(&g_lockPanel);
+        g_bAddingNotice = false;
+    });
+}
+
+void CDlgClose::OnBtnMore() { OpenTaskList(); }
+
+void CDlgClose::OnBtnTime() { LaunchStopwatch(); }

@@ -1,0 +1,60 @@
+// The tool panel: a borderless strip of four picture buttons beside the search panel,
+// stacked close, time, bizhi, more. It owns the reminder scheduler: Create starts it and
+// "close" (or the helper ending any other way, through StopScheduler) stops it.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+#include <QImage>
+#include <QWidget>
+
+#include "render/picture_button.h"
+#include "render/pixel_rect.h"
+
+// True while a reminder dialog opened by "bizhi" is open or waiting to open. Under g_lockPanel.
+extern bool g_bAddingNotice;
+
+class CDlgClose : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 15;
+    static constexpr int kHeight = 60;
+
+    explicit CDlgClose(QWidget* parent = nullptr);
+    ~CDlgClose() override;
+
+    // Builds the window (not shown): the button pictures, then the scheduler starts.
+    void Create();
+    // Stops the scheduler and closes every reminder window without storing. Idempotent.
+    void StopScheduler();
+
+    CPictureButton m_btnClose{QStringLiteral("close"), this};
+    QWidget** m_ppOwnerWnd = nullptr;  // the search panel's pointer to the widget
+    CPictureButton m_btnBizhi{QStringLiteral("bizhi"), this};
+    CPictureButton m_btnMore{QStringLiteral("more"), this};
+    std::atomic<bool> m_bRunning{false};
+    std::thread m_hThread;
+    CPictureButton m_btnTime{QStringLiteral("time"), this};
+
+    // The part of the cloud picture under the panel, painted as its background so the
+    // pictograms' transparent corners show the cloud. Set by the search panel; when
+    // unset the panel keeps the window's plain background.
+    const QImage* m_pBkImage = nullptr;
+    PixelRect m_rcBk;
+
+public slots:
+    void OnBtnClose();
+    void OnBtnBizhi();
+    void OnBtnMore();
+    void OnBtnTime();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnSize(int cx, int cy);
+    void SetButtonImages();
+};

@@ -1,0 +1,167 @@
+#include "search/dlg_main.h"
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "render/skin_files.h"
+#include "render/skin_image.h"
+#include "search/panel_layout.h"
+#include "shell/module_paths.h"
+
+std::function<bool(const QUrl&)> CDlgMain::s_openUrl = [](const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+};
+
+namespace {
+constexpr int kDragPeriodMs = 10;
+
+QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+}  // namespace
+
+CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setObjectName(QStringLiteral("CDlgMain"));
+    m_editQuery.setObjectName(QStringLiteral("m_editQuery"));
+    m_btnGo.setObjectName(QStringLiteral("m_btnGo"));
+    m_btnBaidu.setObjectName(QStringLiteral("m_btnBaidu"));
+    m_btnPortal.setObjectName(QStringLiteral("m_btnPortal"));
+    m_btnTaobao.setObjectName(QStringLiteral("m_btnTaobao"));
+    connect(&m_btnGo, &QPushButton::clicked, this, &CDlgMain::OnBtnGo);
+    connect(&m_btnBaidu, &QPushButton::clicked, this, &CDlgMain::OnBtnBaidu);
+    connect(&m_btnPortal, &QPushButton::clicked, this, &CDlgMain::OnBtnPortal);
+    connect(&m_btnTaobao, &QPushButton::clicked, this, &CDlgMain::OnBtnTaobao);
+    connect(&m_editQuery, &QLineEdit::textChanged, this, &CDlgMain::queryEdited);
+    connect(&m_editQuery, &QLineEdit::returnPressed, this, &CDlgMain::RunSearch);
+}
+
+CDlgMain::~CDlgMain() = default;
+
+void CDlgMain::Create() {
+    const std::u16string dir = GetModuleDirW();
+    QImage picture;
+    const struct {
+        CPictureButton* button;
+        std::u16string_view file;
+    } buttons[] = {{&m_btnGo, skin::kGo}, {&m_btnBaidu, skin::kBaidu}, {&m_btnPortal, skin::kPortal},
+                   {&m_btnTaobao, skin::kTaobao}};
+    for (const auto& b : buttons) {
+        // A picture that does not load leaves the plain button with its text.
+        LoadSkinImage(picture, SkinPath(dir, b.file));
+        b.button->SetImage(picture);
+        b.button->SetHandCursor(true);
+    }
+    m_nDragTimer = 0;
+    m_nEngine = SearchEngine::Baidu;
+
+    m_dlgClose.m_ppOwnerWnd = &m_pOwnerWnd;
+    const PixelRect tool = ToolPanelRect(m_rcBk, CDlgClose::kWidth, CDlgClose::kHeight);
+    m_dlgClose.m_pBkImage = m_pBkImage;
+    m_dlgClose.m_rcBk = tool;
+    m_dlgClose.Create();
+    m_dlgClose.setGeometry(0, 0, CDlgClose::kWidth, CDlgClose::kHeight);
+    m_dlgClose.show();
+}
+
+void CDlgMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnSize(width(), height());
+}
+
+void CDlgMain::OnSize(int cx, int cy) {
+    const SearchPanelLayout l = LayOutSearchPanel(cx, cy);
+    m_editQuery.setGeometry(ToQRect(l.query));
+    m_btnGo.setGeometry(ToQRect(l.go));
+    m_btnBaidu.setGeometry(ToQRect(l.baidu));
+    m_btnPortal.setGeometry(ToQRect(l.portal));
+    m_btnTaobao.setGeometry(ToQRect(l.taobao));
+    update();
+}
+
+void CDlgMain::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    if (m_pBkImage != nullptr && !m_pBkImage->isNull()) {
+        DrawSkinImage(painter, *m_pBkImage, QRect(0, 0, m_rcBk.Width(), m_rcBk.Height()), ToQRect(m_rcBk));
+    }
+    const CPictureButton& selected = m_nEngine == SearchEngine::Taobao ? m_btnTaobao : m_btnBaidu;
+    if (const QImage* logo = selected.GetCurrentImage()) {
+        DrawSkinImage(painter, *logo, QPoint(LogoLeft(width(), logo->width()), 0));
+    }
+}
+
+void CDlgMain::OnBtnBaidu() {
+    m_nEngine = SearchEngine::Baidu;
+    repaint();
+}
+
+void CDlgMain::OnBtnTaobao() {
+    m_nEngine = SearchEngine::Taobao;
+    repaint();
+}
+
+void CDlgMain::OnBtnPortal() { OpenWebAddress(PortalAddress()); }
+
+void CDlgMain::RunSearch() {
+    m_strQuery = m_editQuery.text();
+    OpenWebAddress(BuildSearchTarget(m_strQuery.toStdString(), m_nEngine));
+}
+
+bool CDlgMain::OpenWebAddress(const std::string& address) {
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    // Only web pages ever reach the desktop's opener.
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        return false;
+    }
+    return s_openUrl(url);
+}
+
+void CDlgMain::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    grabMouse();
+    m_ptGrab = event->position().toPoint();
+    if (m_nDragTimer != 0) killTimer(m_nDragTimer);
+    m_nDragTimer = startTimer(kDragPeriodMs);
+}
+
+void CDlgMain::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) StopDrag();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CDlgMain::StopDrag() {
+    releaseMouse();
+    if (m_nDragTimer != 0) killTimer(m_nDragTimer);
+    m_nDragTimer = 0;
+}
+
+void CDlgMain::timerEvent(QTimerEvent* event) {
+    QWidget::timerEvent(event);
+    if (event->timerId() != m_nDragTimer || m_nDragTimer == 0) return;
+    const QPoint topLeft = QCursor::pos() - m_ptGrab;
+    move(topLeft);
+    // The cloud follows so that the same part of it stays under the panel.
+    if (m_pOwnerWnd != nullptr) m_pOwnerWnd->move(topLeft - QPoint(m_rcBk.left, m_rcBk.top));
+}
+
+void CDlgMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    PlaceToolPanel();
+}
+
+void CDlgMain::PlaceToolPanel() {
+    const QRect g = frameGeometry();
+    const PixelRect panel = PixelRect::FromSize(g.x(), g.y(), g.width(), g.height());
+    const PixelRect tool = ToolPanelRect(panel, m_dlgClose.width(), m_dlgClose.height());
+    m_dlgClose.move(tool.left, tool.top);
+}
+
+void CDlgMain::keyPressEvent(QKeyEvent* event) {
+    // Escape dismisses the panel until the cloud next shows its panels.
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

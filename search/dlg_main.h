@@ -1,0 +1,73 @@
+// The search panel: a query field, a go button and three service buttons over the middle
+// of the cloud, whose picture is its background. It carries the tool panel beside its
+// top-right corner, and dragging it drags the cloud.
+#pragma once
+
+#include <functional>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPoint>
+#include <QUrl>
+#include <QWidget>
+
+#include "reminders/dlg_close.h"
+#include "render/picture_button.h"
+#include "render/pixel_rect.h"
+#include "search/search_target.h"
+
+class CDlgMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CDlgMain(QWidget* parent = nullptr);
+    ~CDlgMain() override;
+
+    // Builds the controls, loads their pictures and creates the tool panel (which
+    // starts the scheduler). The owner sets m_pBkImage, m_rcBk and m_pOwnerWnd first.
+    void Create();
+    // Opens what the query field names (an address, or a search on the selected service).
+    void RunSearch();
+
+    // Hands web addresses to the desktop; tests replace it.
+    static std::function<bool(const QUrl&)> s_openUrl;
+
+    const QImage* m_pBkImage = nullptr;
+    PixelRect m_rcBk;
+    QWidget* m_pOwnerWnd = nullptr;
+    QLineEdit m_editQuery{this};
+    CPictureButton m_btnGo{QStringLiteral("Button1"), this};
+    QString m_strQuery;
+    int m_nDragTimer = 0;
+    QPoint m_ptGrab;
+    CPictureButton m_btnBaidu{QStringLiteral("baidu"), this};
+    CPictureButton m_btnPortal{QStringLiteral("google"), this};
+    CPictureButton m_btnTaobao{QStringLiteral("taobao"), this};
+    SearchEngine m_nEngine = SearchEngine::Baidu;
+    CDlgClose m_dlgClose{this};
+
+signals:
+    // The query text changed: the owner restarts its idle count.
+    void queryEdited();
+
+public slots:
+    void OnBtnGo() { RunSearch(); }
+    void OnBtnBaidu();
+    void OnBtnPortal();
+    void OnBtnTaobao();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnSize(int cx, int cy);
+    void PlaceToolPanel();
+    void StopDrag();
+    bool OpenWebAddress(const std::string& address);
+};
