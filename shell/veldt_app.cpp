@@ -1,5 +1,6 @@
 #include "shell/veldt_app.h"
 
+#include "shell/termination_signal.h"
 #include "shell/veldt_dlg.h"
 
 namespace {
@@ -22,6 +23,7 @@ bool CVeldtApp::InitInstance() {
     // nothing of it outlives the process-wide objects.
     CVeldtDlg dlg;
     m_pMainWnd = &dlg;
+    WatchTerminationSignals(&dlg, [&dlg] { dlg.EndDialog(CVeldtDlg::IdCancel); });
     dlg.DoModal();
     m_pMainWnd = nullptr;
     return false;
