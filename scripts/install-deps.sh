@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libjsoncpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev
-  xvfb xauth xdotool x11-utils picom imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
   fonts-noto-cjk desktop-file-utils libglib2.0-bin
 )
 
