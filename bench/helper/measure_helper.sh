@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# TavroHelper beside the floor of any Qt program of its kind (helper_translucent_floor:
+# one translucent window, one 100 ms timer), under Xvfb with a compositing manager:
+#   - start to visible: from the start to the X server mapping the window (the cloud
+#     "TavroHelper"), timed from the server's own map event rather than by polling;
+#   - resident memory (VmRSS) ten seconds after the start;
+#   - CPU over an idle span while shown (the pointer visits the cloud first, so it stays);
+#   - CPU over an idle span while hidden (the pointer never visits: the helper hides after
+#     ten idle seconds; the floor is told to hide its window at the same moment).
+# Every start gets fresh HOME and XDG folders, so no real data is touched and no
+# single-instance lock is shared. Prints the median of each figure over the runs, the
+# range, and the ratio to the floor; the target is at most 1.5 times the floor.
+# Usage: measure_helper.sh [bin folder, default build/bin] [runs, default 3] [seconds, default 60]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+bin=$(cd "${1:-$root/build/bin}" && pwd)
+runs=${2:-3}
+span=${3:-60}
+for program in TavroHelper helper_translucent_floor helper_map_watch process_cpu_time; do
+    [ -x "$bin/$program" ] || { echo "missing $bin/$program (build it first)" >&2; exit 1; }
+done
+# shellcheck source=../../tests/support/xvfb.sh
+source "$root/tests/support/xvfb.sh"
+
+work=$(mktemp -d)
+trap '_xvfb_cleanup; rm -rf "$work"' EXIT
+readonly settle_s=10   # the memory figure's moment, and when the idle spans begin
+readonly away_x=5 away_y=1075
+
+start_xvfb 1920x1080x24
+xvfb_pid=${_tracked_pids[-1]}
+xsetroot -solid "#4f7fae"
+start_compositor
+picom_pid=${_tracked_pids[-1]}
+
+cpu_seconds() { "$bin/process_cpu_time" "$@"; }
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# Sleeps until `seconds` after the epoch time `since`.
+sleep_until() { sleep "$(awk -v s="$1" -v d="$2" -v n="$EPOCHREALTIME" 'BEGIN { w = s + d - n; print (w > 0 ? w : 0) }')"; }
+
+# One start of a program with fresh folders. Sets: pid, started (epoch time), map_ms;
+# and opens the watcher's output on fd $watch.
+launch() {
+    local name=$1; shift
+    local home
+    home=$(mktemp -d "$work/home.XXXXXX")
+    mkdir -p "$home/data" "$home/config" "$home/run" && chmod 700 "$home/run"
+    xdotool mousemove "$away_x" "$away_y"
+    exec {watch}< <(exec "$bin/helper_map_watch" "$name")
+    watch_pid=$!
+    track_pid "$watch_pid"
+    local line
+    read -r -t 10 -u "$watch" line && [ "$line" = ready ] || fail "the map watcher did not start"
+    started=$EPOCHREALTIME
+    (cd "$home" && HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config \
+        XDG_RUNTIME_DIR=$home/run exec "$@" >/dev/null 2>&1) &
+    pid=$!
+    track_pid "$pid"
+    read -r -t 30 -u "$watch" line || fail "$name was not mapped within 30 s"
+    map_ms=$(awk -v a="$started" -v b="${line#map }" 'BEGIN { printf "%.1f", 1000 * (b - a) }')
+}
+
+finish() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    kill "$watch_pid" 2>/dev/null || true
+    exec {watch}<&-
+}
+
+# CPU of the program, the X server and the compositor over `span` seconds from now, in
+# milliseconds scaled to exactly `span` seconds. Sets: cpu_ms, x_ms, picom_ms.
+measure_span() {
+    local t0 t1 a b
+    t0=$EPOCHREALTIME; a=$(cpu_seconds "$pid" "$xvfb_pid" "$picom_pid")
+    sleep "$span"
+    t1=$EPOCHREALTIME; b=$(cpu_seconds "$pid" "$xvfb_pid" "$picom_pid")
+    read -r cpu_ms x_ms picom_ms < <(awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v s="$span" 'BEGIN {
+        split(a, p); split(b, q); k = 1000 * s / (t1 - t0)
+        printf "%.2f %.2f %.2f\n", k * (q[1] - p[1]), k * (q[2] - p[2]), k * (q[3] - p[3]) }')
+}
+
+# The window's centre column and a row 50 pixels below its top: on the cloud's upper body,
+# clear of the search panel, and inside the floor's ellipse.
+pointer_over() {
+    local id geometry
+    id=$(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" | head -n 1)
+    [ -n "$id" ] || fail "no visible $1"
+    geometry=$(xdotool getwindowgeometry --shell "$id")
+    eval "$geometry"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 50))
+}
+
+results=$work/results   # lines: program figure value
+record() { echo "$1 $2 $3" >> "$results"; }
+
+# Shown: the pointer visits the window just after it appears; memory at ten seconds,
+# then the idle span.
+run_shown() {
+    local key=$1 name=$2; shift 2
+    launch "$name" "$@"
+    record "$key" start_ms "$map_ms"
+    pointer_over "$name"
+    sleep_until "$started" "$settle_s"
+    record "$key" rss10_mib "$(awk -v k="$(rss_kib "$pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
+    measure_span
+    record "$key" cpu_shown_ms "$cpu_ms"
+    record "$key" x_shown_ms "$x_ms"
+    record "$key" picom_shown_ms "$picom_ms"
+    record "$key" rss_end_mib "$(awk -v k="$(rss_kib "$pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
+    finish
+    echo "  $key shown:  start ${map_ms} ms, CPU ${cpu_ms} ms (X ${x_ms}, picom ${picom_ms})" >&2
+}
+
+# Hidden: the pointer stays away; the span begins a second after the window is unmapped.
+run_hidden() {
+    local key=$1 name=$2; shift 2
+    launch "$name" "$@"
+    record "$key" start_ms "$map_ms"
+    local line
+    read -r -t 30 -u "$watch" line && [ "${line%% *}" = unmap ] || fail "$name did not hide within 30 s"
+    local hide_s
+    hide_s=$(awk -v a="$started" -v b="${line#unmap }" 'BEGIN { printf "%.1f", b - a }')
+    sleep 1
+    measure_span
+    record "$key" cpu_hidden_ms "$cpu_ms"
+    record "$key" x_hidden_ms "$x_ms"
+    record "$key" picom_hidden_ms "$picom_ms"
+    finish
+    echo "  $key hidden: start ${map_ms} ms, hid after ${hide_s} s, CPU ${cpu_ms} ms (X ${x_ms}, picom ${picom_ms})" >&2
+}
+
+helper=(TavroHelper "$bin/TavroHelper")
+floor=(helper_translucent_floor "$bin/helper_translucent_floor")
+for run in $(seq "$runs"); do
+    echo "run $run of $runs" >&2
+    run_shown helper "${helper[@]}"
+    run_shown floor "${floor[@]}"
+    run_hidden helper "${helper[@]}"
+    run_hidden floor "${floor[@]}" --hide-after-ms $((settle_s * 1000))
+done
+
+# Median and range of each figure, and the helper's ratio to the floor.
+summary() {
+    local figure=$1 label=$2 target=$3
+    local h f
+    h=$(awk -v f="$figure" '$1 == "helper" && $2 == f { print $3 }' "$results" | sort -g | tr '\n' ' ')
+    f=$(awk -v f="$figure" '$1 == "floor" && $2 == f { print $3 }' "$results" | sort -g | tr '\n' ' ')
+    awk -v label="$label" -v h="$h" -v f="$f" -v target="$target" '
+        function median(v, n) { return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+        BEGIN {
+            n = split(h, hv, " "); m = split(f, fv, " ")
+            hm = median(hv, n); fm = median(fv, m)
+            ratio = fm > 0 ? sprintf("%.2f", hm / fm) : "-"
+            verdict = target == "" || fm <= 0 ? "" : (hm / fm <= target ? "yes" : "NO")
+            printf "%-30s %9.2f %19s %9.2f %19s %7s  %s\n", label, hm, sprintf("(%.2f-%.2f)", hv[1], hv[n]),
+                fm, sprintf("(%.2f-%.2f)", fv[1], fv[m]), ratio, verdict
+        }'
+}
+
+echo
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine skews start times)"
+echo "TavroHelper beside helper_translucent_floor: medians over $runs runs (range), ${span} s idle spans"
+printf "%-30s %9s %19s %9s %19s %7s  %s\n" figure helper "" floor "" ratio "<=1.5x"
+summary start_ms "start to visible (ms)" 1.5
+summary rss10_mib "VmRSS after ${settle_s} s (MiB)" 1.5
+summary cpu_shown_ms "CPU shown, ms per ${span} s" 1.5
+summary cpu_hidden_ms "CPU hidden, ms per ${span} s" 1.5
+echo "alongside:"
+summary rss_end_mib "VmRSS after $((settle_s + span)) s (MiB)" ""
+summary x_shown_ms "X server CPU, shown (ms)" ""
+summary picom_shown_ms "compositor CPU, shown (ms)" ""
+summary x_hidden_ms "X server CPU, hidden (ms)" ""
+summary picom_hidden_ms "compositor CPU, hidden (ms)" ""
