@@ -8,16 +8,13 @@
 #include "reminders/reminder_windows.h"
 #include "reminders/stopwatch_launch.h"
 #include "reminders/tool_panel_layout.h"
+#include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
 #include "render/skin_image.h"
 #include "shell/module_paths.h"
 #include "shell/process_objects.h"
 
 bool g_bAddingNotice = false;
-
-namespace {
-QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-}  // namespace
 
 CDlgClose::CDlgClose(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

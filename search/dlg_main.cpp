@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
 #include "render/skin_image.h"
 #include "search/panel_layout.h"
@@ -17,7 +18,6 @@ std::function<bool(const QUrl&)> CDlgMain::s_openUrl = [](const QUrl& url) {
 namespace {
 constexpr int kDragPeriodMs = 10;
 
-QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 }  // namespace
 
 CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
