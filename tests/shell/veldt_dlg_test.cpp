@@ -1,15 +1,67 @@
-// The main window's modal run ends by every path a user has: Enter, Escape, closing.
+// The main window on a 1920x1080 offscreen screen with the shipped pictures: where it
+// and its panels stand, what a press on it does, and every way its modal run ends.
+#include <functional>
+
 #include <QTest>
 #include <QTimer>
 
+#include "shell/process_objects.h"
 #include "shell/veldt_dlg.h"
+
+namespace {
+
+constexpr int kWait = 5000;
+
+struct RunResult {
+    int code = 0;
+    bool timedOut = false;
+};
+
+// Runs the window modally; `step` runs once it shows and must end the run. A watchdog
+// ends a run that would not end.
+RunResult RunShown(CVeldtDlg& dlg, std::function<void()> step) {
+    QTimer::singleShot(0, &dlg, std::move(step));
+    RunResult run;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &dlg, [&] {
+        run.timedOut = true;
+        dlg.EndDialog(-1);
+    });
+    watchdog.start(10000);
+    run.code = dlg.DoModal();
+    return run;
+}
+
+// Not the origin: QTest presses at the centre when given a null point.
+QPoint FirstPixelWithAlpha(const QImage& picture, int alpha) {
+    for (int y = 1; y < picture.height(); ++y) {
+        for (int x = 1; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) == alpha) return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+CDlgClose& ToolPanel(CVeldtDlg& dlg) { return dlg.m_dlgMain.m_dlgClose; }
+
+}  // namespace
 
 class VeldtDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() {
+        QCursor::setPos(0, 0);  // away from the cloud, which a visit would keep shown
+        g_bStayVisible = 0;
+    }
+
     void endsTheRun_data();
     void endsTheRun();
+    void standsAtTheRightEdgeWithItsPanels();
+    void pressStartsADragOnlyOnTheCloud_data();
+    void pressStartsADragOnlyOnTheCloud();
+    void enterInTheQueryFieldSearchesWithoutEndingTheRun();
 };
 
 void VeldtDlgTest::endsTheRun_data() {
@@ -26,28 +78,113 @@ void VeldtDlgTest::endsTheRun() {
     QFETCH(int, code);
     CVeldtDlg dlg;
     bool wasShown = false;
-    QTimer::singleShot(0, &dlg, [&] {
+    bool schedulerRan = false;
+    const RunResult run = RunShown(dlg, [&] {
         wasShown = dlg.isVisible();
+        schedulerRan = ToolPanel(dlg).m_hThread.joinable();
         if (key == 0) {
             dlg.close();
         } else {
             QTest::keyClick(&dlg, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         }
     });
-    bool timedOut = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, &dlg, [&] {
-        timedOut = true;
-        dlg.EndDialog(-1);
-    });
-    watchdog.start(10000);
-
-    int result = dlg.DoModal();
-    QVERIFY2(!timedOut, "the window did not end");
+    QVERIFY2(!run.timedOut, "the window did not end");
     QVERIFY(wasShown);
-    QCOMPARE(result, code);
+    QCOMPARE(run.code, code);
     QVERIFY(!dlg.isVisible());
+    QVERIFY(schedulerRan);
+    QVERIFY(!ToolPanel(dlg).m_hThread.joinable());
+    QVERIFY(!ToolPanel(dlg).m_bRunning);
+}
+
+void VeldtDlgTest::standsAtTheRightEdgeWithItsPanels() {
+    CVeldtDlg dlg;
+    QRect cloud, panel, tool;
+    bool allShown = false;
+    const RunResult run = RunShown(dlg, [&] {
+        // The tool panel takes its place when the search panel's move reaches it.
+        // The checks after the run tell what did not happen in time.
+        static_cast<void>(QTest::qWaitFor([&] { return ToolPanel(dlg).pos() == QPoint(1875, 210); }, kWait));
+        cloud = dlg.frameGeometry();
+        panel = dlg.m_dlgMain.frameGeometry();
+        tool = ToolPanel(dlg).frameGeometry();
+        allShown = dlg.isVisible() && dlg.m_dlgMain.isVisible() && ToolPanel(dlg).isVisible();
+        dlg.EndDialog(CVeldtDlg::IdCancel);
+    });
+    QVERIFY(!run.timedOut);
+    QCOMPARE(dlg.m_imgCloud.size(), QSize(300, 200));  // the shipped cloud
+    QCOMPARE(cloud, QRect(1610, 150, 300, 200));  // (1610,150)-(1910,350)
+    QCOMPARE(panel, QRect(1655, 225, 205, 80));   // (1655,225)-(1860,305)
+    QCOMPARE(tool, QRect(1875, 210, 15, 60));
+    QVERIFY(allShown);
+}
+
+void VeldtDlgTest::pressStartsADragOnlyOnTheCloud_data() {
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("fully transparent pixel") << 0;
+    QTest::newRow("opaque pixel") << 255;
+}
+
+void VeldtDlgTest::pressStartsADragOnlyOnTheCloud() {
+    QFETCH(int, alpha);
+    CVeldtDlg dlg;
+    QPoint pressAt;
+    int timerAfterPress = -1, timerAfterRelease = -1;
+    QPoint cursor, cloudAt, panelAt;
+    const RunResult run = RunShown(dlg, [&] {
+        pressAt = FirstPixelWithAlpha(dlg.m_imgCloud, alpha);
+        if (pressAt.x() >= 0) {
+            QTest::mousePress(&dlg, Qt::LeftButton, {}, pressAt);
+            timerAfterPress = dlg.m_nDragTimer;
+            cursor = dlg.pos() + pressAt + QPoint(-200, 50);
+            QCursor::setPos(cursor);
+            static_cast<void>(QTest::qWaitFor([&] { return dlg.pos() == cursor - pressAt; }, alpha == 0 ? 200 : kWait));
+            cloudAt = dlg.pos();
+            panelAt = dlg.m_dlgMain.pos();
+            QTest::mouseRelease(&dlg, Qt::LeftButton, {}, pressAt);
+            timerAfterRelease = dlg.m_nDragTimer;
+        }
+        dlg.EndDialog(CVeldtDlg::IdCancel);
+    });
+    QVERIFY(!run.timedOut);
+    QVERIFY2(pressAt.x() >= 0, "the cloud has no such pixel");
+    if (alpha == 0) {
+        QCOMPARE(timerAfterPress, 0);
+        QCOMPARE(cloudAt, QPoint(1610, 150));
+    } else {
+        QVERIFY(timerAfterPress != 0);
+        QCOMPARE(cloudAt, cursor - pressAt);
+        QCOMPARE(panelAt, cloudAt + QPoint(45, 75));  // the panel keeps its place on the cloud
+    }
+    QCOMPARE(timerAfterRelease, 0);
+}
+
+void VeldtDlgTest::enterInTheQueryFieldSearchesWithoutEndingTheRun() {
+    const auto savedOpener = CDlgMain::s_openUrl;
+    QStringList opened;
+    CDlgMain::s_openUrl = [&](const QUrl& url) {
+        opened.append(url.toString());
+        return true;
+    };
+    CVeldtDlg dlg;
+    long idleAfterTyping = -1;
+    bool endedByEnter = true;
+    const RunResult run = RunShown(dlg, [&] {
+        for (int i = 0; i < 3; ++i) dlg.UpdateIdleTicks(true);
+        QTest::keyClicks(&dlg.m_dlgMain.m_editQuery, QStringLiteral("abc"));
+        idleAfterTyping = dlg.m_visibility.IdleTicks();
+        QTest::keyClick(&dlg.m_dlgMain.m_editQuery, Qt::Key_Return);
+        QTest::qWait(50);
+        endedByEnter = dlg.IsEnded();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    CDlgMain::s_openUrl = savedOpener;
+    QVERIFY(!run.timedOut);
+    QCOMPARE(idleAfterTyping, 0L);
+    QCOMPARE(g_bStayVisible.load(), 0);  // typing is no pointer visit
+    QCOMPARE(opened, QStringList{QStringLiteral("https://www.baidu.com/s?wd=abc")});
+    QVERIFY(!endedByEnter);
+    QCOMPARE(run.code, int(CVeldtDlg::IdCancel));
 }
 
 QTEST_MAIN(VeldtDlgTest)

@@ -4,44 +4,23 @@
 # the first one replacing what an earlier run left.
 set -euo pipefail
 bin=${1:?bin folder}
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
 work=$(mktemp -d)
-xvfb="" lapsa=""
-cleanup() {
-    [ -n "$lapsa" ] && kill "$lapsa" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+at_exit "rm -rf '$work'"
 
-# Waits up to five seconds for a command to succeed.
-wait_for() {
-    for _ in $(seq 50); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    return 1
-}
-
-for n in $(seq 120 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-[ -n "${display:-}" ] || fail "no free display"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-wait_for xdpyinfo || fail "Xvfb did not start"
+start_xvfb 1920x1080x24
 
 cd "$work"
 printf '2016/05/04 13:07:42-0815\tlast time is 00:03:12 \r\n' > time.txt
 "$bin/lapsa" >"$work/lapsa.log" 2>&1 &
 lapsa=$!
+track_pid "$lapsa"
 wait_for xdotool search --onlyvisible --name '^lapsa$' || fail "no lapsa window"
 win=$(xdotool search --onlyvisible --name '^lapsa$' | head -1)
 
 # No window manager here, so the outer size is the window's own.
-geometry=$(xwininfo -id "$win")
-grep -q 'Absolute upper-left X:  0$' <<<"$geometry" || fail "not at the left edge"
-grep -q 'Absolute upper-left Y:  0$' <<<"$geometry" || fail "not at the top edge"
-grep -q 'Width: 555$' <<<"$geometry" || fail "width is not 555"
-grep -q 'Height: 220$' <<<"$geometry" || fail "height is not 220"
+[ "$(window_geometry "$win")" = "0 0 555 220" ] || fail "not 555 x 220 at the top-left: $(window_geometry "$win")"
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not on top"
 
 # The digits band: red on white, unlike the grey around it.
@@ -68,5 +47,4 @@ wait_for two_lines || fail "second lap not appended: $(cat -A time.txt)"
 xdotool key --window "$win" Escape 2>/dev/null || true
 wait_for bash -c "! kill -0 $lapsa" || fail "Escape did not close lapsa"
 wait "$lapsa" || fail "lapsa exited with $?"
-lapsa=""
 echo "lapsa smoke test passed"

@@ -1,6 +1,7 @@
 # Sourced by the scripts that run the real programs on a virtual X server.
-# Gives: fail, wait_for, start_xvfb [WxHxD], start_compositor, and an EXIT trap that
-# ends Xvfb and every process registered with track_pid.
+# Gives: fail, wait_for, track_pid, at_exit, start_xvfb [WxHxD], start_compositor,
+# window_geometry, and an EXIT trap that ends every process registered with track_pid
+# (Xvfb included), then runs the commands registered with at_exit.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -14,25 +15,47 @@ wait_for() {
 _tracked_pids=()
 track_pid() { _tracked_pids+=("$1"); }
 
+_exit_commands=()
+at_exit() { _exit_commands+=("$1"); }
+
 _xvfb_cleanup() {
-    local pid
+    local pid command
     for pid in "${_tracked_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    for command in "${_exit_commands[@]}"; do eval "$command" || true; done
 }
 trap _xvfb_cleanup EXIT
 
-# Starts Xvfb on the first free display and exports DISPLAY.
-start_xvfb() {
-    local screen=${1:-1920x1080x24} n display=""
-    for n in $(seq 90 250); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+# Whether the Xvfb with pid $2 holds display :$1 and answers there; gives up when
+# that server has ended (another one took the display first) or after ten seconds.
+_xvfb_serves() {
+    for _ in $(seq 100); do
+        kill -0 "$2" 2>/dev/null || return 1
+        if [ "$(tr -d ' ' 2>/dev/null < "/tmp/.X$1-lock")" = "$2" ] && DISPLAY=":$1" xdpyinfo >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
     done
-    [ -n "$display" ] || fail "no free X display"
-    Xvfb "$display" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
-    track_pid $!
-    export DISPLAY=$display
-    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-    wait_for xdpyinfo || fail "Xvfb did not start on $display"
+    return 1
+}
+
+# Starts Xvfb on a free display and exports DISPLAY. A display counts as ours only
+# once its lock file names our server, so runs started together never share one.
+start_xvfb() {
+    local screen=${1:-1920x1080x24} n pid
+    for n in $(seq 90 250); do
+        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+        Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+        pid=$!
+        track_pid "$pid"
+        if _xvfb_serves "$n" "$pid"; then
+            export DISPLAY=":$n"
+            unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+            return 0
+        fi
+        kill "$pid" 2>/dev/null
+    done
+    fail "no free X display"
 }
 
 # A compositing manager, so that translucent windows show their soft edges.
@@ -41,4 +64,14 @@ start_compositor() {
     track_pid $!
     wait_for xprop -root _NET_SUPPORTING_WM_CHECK || true
     sleep 0.5
+}
+
+# "X Y WIDTH HEIGHT" of a window on the screen.
+window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
 }
