@@ -109,8 +109,10 @@ void CDlgMain::RunSearch() {
 }
 
 bool CDlgMain::OpenWebAddress(const std::string& address) {
-    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-    // Only web pages ever reach the desktop's opener.
+    // Tolerant, as a browser's address bar: characters such as '|' or '{' in a typed
+    // address are escaped instead of the address being dropped. Only web pages ever
+    // reach the desktop's opener.
+    const QUrl url(QString::fromStdString(address), QUrl::TolerantMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         return false;
     }

@@ -96,6 +96,9 @@ private slots:
             << true << true << QStringLiteral("手机 壳") << "https://s.taobao.com/search?q=%E6%89%8B%E6%9C%BA%20%E5%A3%B3";
         QTest::newRow("address ignores the service") << true << true << "Example.COM" << "http://example.com";
         QTest::newRow("go, address") << false << false << "news.cn/a?b=1" << "http://news.cn/a?b=1";
+        // Characters a browser escapes itself do not make the address go unopened.
+        QTest::newRow("address with characters to escape")
+            << false << false << "Example.com/a|b^{c}%zz" << "http://example.com/a%7Cb%5E%7Bc%7D%25zz";
     }
 
     void opensWhatTheQueryNames() {
