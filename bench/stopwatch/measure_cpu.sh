@@ -10,22 +10,12 @@ for program in lapsa lapsa_repaint_floor; do
     [ -x "$bin/$program" ] || { echo "missing $bin/$program (build it first)" >&2; exit 1; }
 done
 
+# shellcheck source=../../tests/support/xvfb.sh
+source "$root/tests/support/xvfb.sh"
 work=$(mktemp -d)
-xvfb="" running=""
-cleanup() {
-    [ -n "$running" ] && kill "$running" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 200 299); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+at_exit "rm -rf '$work'"
+start_xvfb 1920x1080x24
+xvfb=${_tracked_pids[-1]}
 
 hz=$(getconf CLK_TCK)
 # User plus system CPU ticks of a process (fields after the parenthesised name).
@@ -36,13 +26,13 @@ measure() {
     local program=$1
     (cd "$work" && exec "$bin/$program" >/dev/null 2>&1) &
     running=$!
+    track_pid "$running"
     sleep 2
     local p0 x0 t0 p1 x1 t1
     p0=$(cpu_ticks "$running"); x0=$(cpu_ticks "$xvfb"); t0=$(date +%s.%N)
     sleep "$seconds"
     p1=$(cpu_ticks "$running"); x1=$(cpu_ticks "$xvfb"); t1=$(date +%s.%N)
     kill "$running"; wait "$running" 2>/dev/null || true
-    running=""
     awk -v n="$program" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" \
         'BEGIN { s = t1 - t0; printf "%-22s %6.2f %%   (X server %5.2f %%)\n", n, 100 * p / hz / s, 100 * x / hz / s }'
 }

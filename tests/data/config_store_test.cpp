@@ -16,19 +16,9 @@
 #include "data/data_paths.h"
 #include "data/named_lock.h"
 #include "data/text_codec.h"
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 // The file as a user would hand-edit it: plain JSON, percent-encoded.
 void WriteDocumentText(const std::string& json) {

@@ -10,16 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 unsigned Mode(const std::string& path) {
     struct stat st{};

@@ -15,7 +15,7 @@
 #include "reminders/reminder_windows.h"
 #include "shell/module_paths.h"
 #include "tests/reminders/store_fixture.h"
-#include "tests/reminders/window_steps.h"
+#include "tests/support/window_steps.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "render/skin_image.h"
 #include "shell/module_paths.h"
 #include "tests/reminders/store_fixture.h"
-#include "tests/reminders/window_steps.h"
+#include "tests/support/window_steps.h"
 
 namespace {
 

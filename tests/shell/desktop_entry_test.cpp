@@ -60,7 +60,7 @@ TEST(AutostartEntry, PassesTheValidatorForEveryOddPath) {
     for (const ExecCase& c : kExecCases) {
         std::string file = dir + "/TavroHelper.desktop";
         ASSERT_EQ(CreateShortcut(c.program.c_str(), file.c_str()), 1) << c.program;
-        EXPECT_EQ(Validate(file), "") << c.program << "\n" << ReadText(file);
+        EXPECT_EQ(Validate(file), "") << c.program << "\n" << ReadFile(file);
     }
 }
 
@@ -76,16 +76,16 @@ TEST(AutostartEntry, ARealLauncherStartsTheProgramAtAnOddPath) {
         fs::create_directories(dir);
         std::string program = dir + "/prog";
         std::string ran = dir + "/ran";
-        WriteText(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$#\" > \"${0%/*}/ran\"\n");
+        WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$#\" > \"${0%/*}/ran\"\n");
         fs::permissions(program, fs::perms::owner_all);
         std::string entry = root + "/entry.desktop";
         ASSERT_EQ(CreateShortcut(program.c_str(), entry.c_str()), 1) << folder;
 
         CommandResult launch = RunCommand({"gio", "launch", entry});
-        ASSERT_EQ(launch.status, 0) << folder << ": " << launch.output << "\n" << ReadText(entry);
-        ASSERT_TRUE(WaitUntil([&] { return ReadText(ran).size() > 0 && ReadText(ran).back() == '\n'; }))
+        ASSERT_EQ(launch.status, 0) << folder << ": " << launch.output << "\n" << ReadFile(entry);
+        ASSERT_TRUE(WaitUntil([&] { return ReadFile(ran).size() > 0 && ReadFile(ran).back() == '\n'; }))
             << folder << ": the program never ran";
-        EXPECT_EQ(ReadText(ran), program + "\n0\n") << folder;
+        EXPECT_EQ(ReadFile(ran), program + "\n0\n") << folder;
     }
 }
 
@@ -123,14 +123,14 @@ TEST(LauncherEntry, InstallsTheShippedEntryStartingThisProgram) {
 
     const std::string program = "/opt/my \"apps\"/$TavroHelper";
     ASSERT_TRUE(InstallLauncherEntry(TAVRO_SHIPPED_LAUNCHER_ENTRY, program, installed));
-    std::string entry = ReadText(installed);
+    std::string entry = ReadFile(installed);
     EXPECT_NE(entry.find(R"(Exec="/opt/my \\"apps\\"/\\$TavroHelper")"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Comment[zh_CN]="), std::string::npos) << "the rest is kept";
     EXPECT_EQ(Validate(installed), "") << entry;
 
     // Started again from elsewhere: the entry follows the program.
     ASSERT_TRUE(InstallLauncherEntry(TAVRO_SHIPPED_LAUNCHER_ENTRY, "/usr/bin/TavroHelper", installed));
-    EXPECT_NE(ReadText(installed).find("\nExec=\"/usr/bin/TavroHelper\"\n"), std::string::npos);
+    EXPECT_NE(ReadFile(installed).find("\nExec=\"/usr/bin/TavroHelper\"\n"), std::string::npos);
 }
 
 TEST(LauncherEntry, NothingIsInstalledWithoutAShippedEntry) {
@@ -142,8 +142,8 @@ TEST(LauncherEntry, NothingIsInstalledWithoutAShippedEntry) {
 TEST(LauncherEntry, RemovingSucceedsWhetherOrNotTheEntryIsThere) {
     std::string dir = FreshFolder("remove");
     std::string installed = dir + "/TavroHelper.desktop";
-    WriteText(installed, "[Desktop Entry]\n");
-    WriteText(dir + "/other.desktop", "[Desktop Entry]\n");
+    WriteFile(installed, "[Desktop Entry]\n");
+    WriteFile(dir + "/other.desktop", "[Desktop Entry]\n");
     EXPECT_TRUE(RemoveLauncherEntry(installed));
     EXPECT_FALSE(FileExists(installed));
     EXPECT_TRUE(RemoveLauncherEntry(installed));

@@ -107,7 +107,7 @@ TEST(StartupShortcut, AddWritesAValidEntryThatStartsThisProgramWithoutArguments)
 
     EXPECT_EQ(AddStartupShortcut(), 0);
     ASSERT_TRUE(HasStartupShortcut());
-    std::string entry = ReadText(GetStartupShortcutPath());
+    std::string entry = ReadFile(GetStartupShortcutPath());
     std::string program = ThisProgram();
     EXPECT_NE(entry.find("\nExec=\"" + program + "\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nTryExec=" + program + "\n"), std::string::npos) << entry;
@@ -124,17 +124,17 @@ TEST(StartupShortcut, AddingTwiceKeepsTheFirstEntryAndRemovingTwiceIsHarmless) {
     ASSERT_EQ(AddStartupShortcut(), 0);
     // Whatever the existing entry says, it is never replaced.
     const std::string mine = "[Desktop Entry]\nType=Application\nName=mine\nExec=/bin/true\n";
-    WriteText(GetStartupShortcutPath(), mine);
+    WriteFile(GetStartupShortcutPath(), mine);
     EXPECT_EQ(AddStartupShortcut(), 0);
-    EXPECT_EQ(ReadText(GetStartupShortcutPath()), mine);
+    EXPECT_EQ(ReadFile(GetStartupShortcutPath()), mine);
 
     std::string neighbour = AutostartFolder() + "/other.desktop";
-    WriteText(neighbour, mine);
+    WriteFile(neighbour, mine);
     EXPECT_EQ(RemoveStartupShortcut(), 0);
     EXPECT_FALSE(HasStartupShortcut());
     EXPECT_EQ(RemoveStartupShortcut(), 0);
     EXPECT_FALSE(HasStartupShortcut());
-    EXPECT_EQ(ReadText(neighbour), mine) << "only our own entry goes";
+    EXPECT_EQ(ReadFile(neighbour), mine) << "only our own entry goes";
 }
 
 TEST(CreateShortcut, WritesNothingForATargetItCannotWriteFaithfully) {
@@ -169,7 +169,7 @@ TEST(CreateShortcut, MakesMissingFoldersAndReportsAWriteThatFailed) {
     EXPECT_TRUE(FileExists(nested));
 
     // A file where the folder should be: nothing can be written, and that is said.
-    WriteText(dir + "/blocked", "");
+    WriteFile(dir + "/blocked", "");
     std::string blocked = dir + "/blocked/entry.desktop";
     EXPECT_EQ(CreateShortcut("/opt/TavroHelper", blocked.c_str()), 0);
 }

@@ -110,9 +110,9 @@ TEST_F(HelperProcess, ASecondStartEndsAtOnceAndAsksForNothing) {
     ShipLauncherEntry();
     pid_t first = Start();
     // The first instance has passed the single-instance step and installed its entry.
-    ASSERT_TRUE(WaitUntil([&] { return FileExists(InstalledEntry()); })) << ReadText(m_root + "/output-0");
-    EXPECT_NE(ReadText(InstalledEntry()).find("\nExec=" + *ExecValueFor(m_program) + "\n"), std::string::npos)
-        << ReadText(InstalledEntry());
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(InstalledEntry()); })) << ReadFile(m_root + "/output-0");
+    EXPECT_NE(ReadFile(InstalledEntry()).find("\nExec=" + *ExecValueFor(m_program) + "\n"), std::string::npos)
+        << ReadFile(InstalledEntry());
     CommandResult check = RunCommand({"desktop-file-validate", InstalledEntry()});
     EXPECT_EQ(check.status, 0) << check.output;
     fs::remove(InstalledEntry());
@@ -120,16 +120,16 @@ TEST_F(HelperProcess, ASecondStartEndsAtOnceAndAsksForNothing) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(FileExists(InstalledEntry())) << "the second start asked for the launcher entry";
 
-    WriteText(InstalledEntry(), "kept");
+    WriteFile(InstalledEntry(), "kept");
     EXPECT_EQ(Run({"uninstall"}), 0);
-    EXPECT_EQ(ReadText(InstalledEntry()), "kept") << "the second start removed the launcher entry";
+    EXPECT_EQ(ReadFile(InstalledEntry()), "kept") << "the second start removed the launcher entry";
 
     EXPECT_FALSE(WaitForExit(first, 0ms)) << "the first instance still runs";
 }
 
 TEST_F(HelperProcess, UninstallRemovesTheLauncherEntryAndEnds) {
     ShipLauncherEntry();
-    WriteText(InstalledEntry(), "[Desktop Entry]\n");
+    WriteFile(InstalledEntry(), "[Desktop Entry]\n");
     EXPECT_EQ(Run({"uninstall"}), 0);
     EXPECT_FALSE(FileExists(InstalledEntry()));
     // Again, with nothing left to remove.
@@ -138,16 +138,16 @@ TEST_F(HelperProcess, UninstallRemovesTheLauncherEntryAndEnds) {
 }
 
 TEST_F(HelperProcess, UninstallWithoutAShippedEntryStillRemovesTheInstalledOne) {
-    WriteText(InstalledEntry(), "[Desktop Entry]\n");
+    WriteFile(InstalledEntry(), "[Desktop Entry]\n");
     EXPECT_EQ(Run({"uninstall"}), 0);
     EXPECT_FALSE(FileExists(InstalledEntry()));
 }
 
 TEST_F(HelperProcess, AStoreThatCannotBeOpenedEndsWithZeroBeforeAnyWindow) {
     ShipLauncherEntry();
-    WriteText(m_root + "/data/tavro", "a file where the data folder belongs");
+    WriteFile(m_root + "/data/tavro", "a file where the data folder belongs");
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(FileExists(LockFile())) << "it reached the single-instance step";
     EXPECT_FALSE(FileExists(InstalledEntry())) << "it reached the window's start";
-    EXPECT_EQ(ReadText(m_root + "/data/tavro"), "a file where the data folder belongs");
+    EXPECT_EQ(ReadFile(m_root + "/data/tavro"), "a file where the data folder belongs");
 }

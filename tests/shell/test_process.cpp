@@ -95,7 +95,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
     pid_t pid = StartProcess(argv.front(), args, {}, out);
     std::optional<int> status = WaitForExit(pid);
     if (!status) StopProcess(pid);
-    return {status, ReadText(out)};
+    return {status, ReadFile(out)};
 }
 
 bool HaveCommand(const std::string& name) {
@@ -109,17 +109,6 @@ bool HaveCommand(const std::string& name) {
 
 bool FileExists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 std::string FreshFolder(const std::string& name) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
+
 using namespace std::chrono_literals;
 
 // Generous for a sanitizer build on a busy machine; a passing test never waits it out.
@@ -39,7 +41,5 @@ CommandResult RunCommand(const std::vector<std::string>& argv);
 bool HaveCommand(const std::string& name);
 
 bool FileExists(const std::string& path);
-std::string ReadText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
 // HOME/name, emptied: a place of the test's own, kept after it for a look.
 std::string FreshFolder(const std::string& name);

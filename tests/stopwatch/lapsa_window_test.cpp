@@ -9,37 +9,23 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include "stopwatch/about_dlg.h"
 #include "stopwatch/digits_painter.h"
 #include "stopwatch/lapsa_dlg.h"
 #include "stopwatch/time_text.h"
+#include "tests/support/window_steps.h"
 
 namespace {
 
 const QString kStamp = QStringLiteral(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}-\d{4}\t)");
 
-// Calls `step` with the first widget `find` returns, polling for up to five seconds,
-// so a step that waits on a nested event loop never hangs the test.
-void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step) {
-    auto* poll = new QTimer;
-    auto deadline = std::make_shared<QDeadlineTimer>(5000);
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        if (QWidget* widget = find()) {
-            poll->deleteLater();
-            step(widget);
-        } else if (deadline->hasExpired()) {
-            poll->deleteLater();
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        }
-    });
-    poll->start(20);
+// Ends the menu or dialog a step waited for in vain, so the test fails instead of hanging.
+void CloseWhatWaits() {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
 bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 120 && qBlue(p) < 120; }
@@ -149,7 +135,8 @@ private slots:
                       const auto actions = menu->actions();
                       if (!actions.isEmpty()) menuText = actions.first()->text();
                       QTest::keyClick(menu, Qt::Key_A);  // the item's mnemonic
-                  });
+                  },
+                  CloseWhatWaits);
         WhenShown([] { return qobject_cast<CAboutDlg*>(QApplication::activeModalWidget()); },
                   [&](QWidget* about) {
                       version = about->findChild<QLabel*>(QStringLiteral("m_staticVersion"))->text();
@@ -157,7 +144,8 @@ private slots:
                       auto* button = about->findChild<QPushButton*>(QStringLiteral("m_btnOk"));
                       ok = button->text();
                       QTest::mouseClick(button, Qt::LeftButton);
-                  });
+                  },
+                  CloseWhatWaits);
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 150), dlg.mapToGlobal(QPoint(40, 150)));
         QApplication::sendEvent(&dlg, &event);
 

@@ -13,21 +13,11 @@
 
 #include "stopwatch/lap_log.h"
 #include "stopwatch/time_log.h"
+#include "tests/support/file_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 // The messages of a log's lines, each checked for its stamp and its CR LF.
 std::vector<std::string> MessagesOf(const std::string& content) {

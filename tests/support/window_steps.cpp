@@ -1,4 +1,4 @@
-#include "tests/reminders/window_steps.h"
+#include "tests/support/window_steps.h"
 
 #include <memory>
 
