@@ -1,6 +1,8 @@
 #include "reminders/notice_scheduler.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include <json/value.h>
@@ -12,18 +14,28 @@
 #include "shell/process_objects.h"
 
 namespace {
-constexpr int kWaitSteps = 10;
-constexpr auto kWaitStep = std::chrono::milliseconds(100);
+constexpr auto kPassPeriod = std::chrono::milliseconds(1000);
 constexpr auto kLockRetry = std::chrono::milliseconds(10);
 const char* const kNoticeDataKey = "notice_data";
 
-// Sleeps between passes. False when the flag was cleared meanwhile.
+// The pause between passes ends early when the flag is cleared. One timed wait rather
+// than ten 100 ms sleeps: an idle helper then wakes once a second, not ten times.
+std::mutex g_pauseMutex;
+std::condition_variable g_pauseEnd;
+
+// Waits about a second between passes. False when the flag was cleared meanwhile.
 bool WaitForNextPass(const std::atomic<bool>& running) {
-    for (int step = 0; step < kWaitSteps; ++step) {
-        if (!running) return false;
-        std::this_thread::sleep_for(kWaitStep);
+    std::unique_lock<std::mutex> lock(g_pauseMutex);
+    return !g_pauseEnd.wait_for(lock, kPassPeriod, [&running] { return !running; });
+}
+
+// Clearing the flag under the pause's mutex means the waiting thread cannot miss it.
+void ClearRunFlag(std::atomic<bool>& running) {
+    {
+        std::lock_guard<std::mutex> lock(g_pauseMutex);
+        running = false;
     }
-    return true;
+    g_pauseEnd.notify_all();
 }
 
 // Takes g_lockNotice, held meanwhile by an open reminder dialog or task list, without
@@ -77,7 +89,7 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
 }
 
 void StopNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
-    bRunning = false;
+    ClearRunFlag(bRunning);
     if (hThread.joinable()) hThread.join();
     DiscardSchedulerPopups();
     // clear() empties an array or object and would throw on any other kind of value.
