@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -16,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -216,71 +214,6 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 
 bool IsWritableDir(const std::string& dir) {
     return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0;
-}
-
-namespace {
-
-// One X connection of our own, for queries that Qt does not offer.
-struct XConnection {
-    xcb_connection_t* conn = nullptr;
-    xcb_screen_t* screen = nullptr;
-    int screenNumber = 0;
-};
-
-XConnection* GetXConnection() {
-    static std::once_flag once;
-    static XConnection x;
-    std::call_once(once, [] {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0') return;
-        int n = 0;
-        xcb_connection_t* c = xcb_connect(display, &n);
-        if (c == nullptr || xcb_connection_has_error(c)) {
-            if (c) xcb_disconnect(c);
-            return;
-        }
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-        for (int i = 0; i < n && it.rem; ++i) xcb_screen_next(&it);
-        if (!it.rem) {
-            xcb_disconnect(c);
-            return;
-        }
-        x.conn = c;
-        x.screen = it.data;
-        x.screenNumber = n;
-    });
-    return x.conn ? &x : nullptr;
-}
-
-}  // namespace
-
-ButtonState LeftButtonState() {
-    XConnection* x = GetXConnection();
-    if (x == nullptr) return ButtonState::Unknown;
-    xcb_query_pointer_reply_t* r =
-        xcb_query_pointer_reply(x->conn, xcb_query_pointer(x->conn, x->screen->root), nullptr);
-    if (r == nullptr) return ButtonState::Unknown;
-    bool down = (r->mask & XCB_BUTTON_MASK_1) != 0;
-    std::free(r);
-    return down ? ButtonState::Down : ButtonState::Up;
-}
-
-bool CompositingManagerRunning() {
-    XConnection* x = GetXConnection();
-    if (x == nullptr) return false;
-    std::string name = "_NET_WM_CM_S" + std::to_string(x->screenNumber);
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        x->conn, xcb_intern_atom(x->conn, 1, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
-    if (atom == nullptr) return false;
-    xcb_atom_t a = atom->atom;
-    std::free(atom);
-    if (a == XCB_ATOM_NONE) return false;
-    xcb_get_selection_owner_reply_t* owner =
-        xcb_get_selection_owner_reply(x->conn, xcb_get_selection_owner(x->conn, a), nullptr);
-    if (owner == nullptr) return false;
-    bool running = owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    return running;
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # TavroHelper on a real 1920x1080 X server: the cloud and its two panels stand at
 # their places near the right edge; a reminder added through "bizhi" reaches the
-# store; "close" ends the helper with status 0, and so does SIGTERM.
+# store; "close" ends the helper with status 0. Left alone the helper hides, holding
+# the left button brings it back, and SIGTERM ends it with status 0.
 set -u
 bin=$1
 helper="$bin/TavroHelper"
@@ -64,7 +65,16 @@ count=$(sqlite3 "$data/notice.db" "SELECT count(*) FROM INFO WHERE noticeContent
 xdotool mousemove 1882 217 click 1
 expect_clean_end "\"close\""
 
+# The pointer stays off the cloud, so nothing keeps it shown.
+xdotool mousemove 5 1075
 start_helper
+cloud_hidden() { ! window_of "TavroHelper"; }
+WAIT_TRIES=200 wait_for cloud_hidden || fail "the cloud did not hide after ten idle seconds"
+xdotool mousedown 1
+WAIT_TRIES=50 wait_for window_of "TavroHelper" || fail "holding the left button did not bring the cloud back"
+xdotool mouseup 1
+window_of "TavroHelper search" >/dev/null && window_of "TavroHelper tools" >/dev/null ||
+    fail "the panels did not come back with the cloud"
 kill -TERM "$pid"
 expect_clean_end SIGTERM
-echo "the helper stood in place, stored a reminder and ended cleanly by close and SIGTERM"
+echo "the helper stood in place, stored a reminder, hid and came back, and ended cleanly by close and SIGTERM"
