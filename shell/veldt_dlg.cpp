@@ -50,7 +50,6 @@ CVeldtDlg::CVeldtDlg(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("CVeldtDlg"));
-    m_hAppIcon = QIcon(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon)));
     connect(&m_dlgMain, &CDlgMain::queryEdited, this, [this] { UpdateIdleTicks(false); });
 }
 
@@ -86,8 +85,6 @@ bool CVeldtDlg::OnInitDialog() {
     setWindowTitle(QStringLiteral("TavroHelper"));
     m_dlgMain.setWindowTitle(QStringLiteral("TavroHelper search"));
     m_dlgMain.m_dlgClose.setWindowTitle(QStringLiteral("TavroHelper tools"));
-    setWindowIcon(m_hAppIcon);
-    QApplication::setWindowIcon(m_hAppIcon);
 
     // Premultiplied once; later moves only reposition the window.
     LoadSkinImage(m_imgCloud, SkinPath(GetModuleDirW(), skin::kCloud));
@@ -105,6 +102,11 @@ bool CVeldtDlg::OnInitDialog() {
     m_dlgMain.Create();
     PlaceSearchPanel();
     m_dlgMain.show();
+
+    // The 250-pixel icon costs a decode and a large window property per window, so it
+    // comes once the cloud and its panels are on the screen.
+    m_hAppIcon = QIcon(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon)));
+    QApplication::setWindowIcon(m_hAppIcon);
 
     m_nDragTimer = 0;
     m_nAutoTimer = startTimer(kAutoPeriodMs);
@@ -168,7 +170,9 @@ void CVeldtDlg::OnDragTick() {
 void CVeldtDlg::OnAutoTick() {
     AutoTickInput in;
     in.visible = isVisible();
-    in.pointerInside = in.visible && frameGeometry().contains(QCursor::pos());
+    // Once the flag is set a visit changes nothing, so the pointer is asked only until then:
+    // each question is a round trip to the X server, ten times a second.
+    in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
     in.leftButtonDown = !in.visible && platform::LeftButtonState() == platform::ButtonState::Down;
     switch (m_visibility.Tick(in, g_bStayVisible)) {
     case AutoTickAction::HideAll:
