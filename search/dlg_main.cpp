@@ -23,7 +23,6 @@ constexpr int kDragPeriodMs = 10;
 CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setObjectName(QStringLiteral("CDlgMain"));
-    m_editQuery.setObjectName(QStringLiteral("m_editQuery"));
     m_btnGo.setObjectName(QStringLiteral("m_btnGo"));
     m_btnBaidu.setObjectName(QStringLiteral("m_btnBaidu"));
     m_btnPortal.setObjectName(QStringLiteral("m_btnPortal"));
@@ -32,13 +31,20 @@ CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
     connect(&m_btnBaidu, &QPushButton::clicked, this, &CDlgMain::OnBtnBaidu);
     connect(&m_btnPortal, &QPushButton::clicked, this, &CDlgMain::OnBtnPortal);
     connect(&m_btnTaobao, &QPushButton::clicked, this, &CDlgMain::OnBtnTaobao);
-    connect(&m_editQuery, &QLineEdit::textChanged, this, &CDlgMain::queryEdited);
-    connect(&m_editQuery, &QLineEdit::returnPressed, this, &CDlgMain::RunSearch);
 }
 
 CDlgMain::~CDlgMain() = default;
 
 void CDlgMain::Create() {
+    if (m_editQuery == nullptr) {
+        m_editQuery = new QLineEdit(this);
+        m_editQuery->setObjectName(QStringLiteral("m_editQuery"));
+        QWidget::setTabOrder(m_editQuery, &m_btnGo);
+        connect(m_editQuery, &QLineEdit::textChanged, this, &CDlgMain::queryEdited);
+        connect(m_editQuery, &QLineEdit::returnPressed, this, &CDlgMain::RunSearch);
+        m_editQuery->show();
+        OnSize(width(), height());
+    }
     const std::u16string dir = GetModuleDirW();
     QImage picture;
     const struct {
@@ -71,7 +77,7 @@ void CDlgMain::resizeEvent(QResizeEvent* event) {
 
 void CDlgMain::OnSize(int cx, int cy) {
     const SearchPanelLayout l = LayOutSearchPanel(cx, cy);
-    m_editQuery.setGeometry(ToQRect(l.query));
+    if (m_editQuery != nullptr) m_editQuery->setGeometry(ToQRect(l.query));
     m_btnGo.setGeometry(ToQRect(l.go));
     m_btnBaidu.setGeometry(ToQRect(l.baidu));
     m_btnPortal.setGeometry(ToQRect(l.portal));
@@ -104,7 +110,7 @@ void CDlgMain::OnBtnTaobao() {
 void CDlgMain::OnBtnPortal() { OpenWebAddress(PortalAddress()); }
 
 void CDlgMain::RunSearch() {
-    m_strQuery = m_editQuery.text();
+    m_strQuery = m_editQuery != nullptr ? m_editQuery->text() : QString();
     OpenWebAddress(BuildSearchTarget(m_strQuery.toStdString(), m_nEngine));
 }
 

@@ -35,7 +35,9 @@ public:
     const QImage* m_pBkImage = nullptr;
     PixelRect m_rcBk;
     QWidget* m_pOwnerWnd = nullptr;
-    QLineEdit m_editQuery{this};
+    // Made by Create, as a dialog's controls come with its window: setting up the
+    // field's font is the slowest part of start-up, and it then follows the cloud.
+    QLineEdit* m_editQuery = nullptr;
     CPictureButton m_btnGo{QStringLiteral("Button1"), this};
     QString m_strQuery;
     int m_nDragTimer = 0;

@@ -76,7 +76,7 @@ private slots:
     }
 
     void controlsSitOnTheirThirds() {
-        QCOMPARE(m_panel->m_editQuery.geometry(), QRect(0, 26, 175, 23));
+        QCOMPARE(m_panel->m_editQuery->geometry(), QRect(0, 26, 175, 23));
         QCOMPARE(m_panel->m_btnGo.geometry(), QRect(175, 26, 30, 26));
         QCOMPARE(m_panel->m_btnBaidu.geometry(), QRect(0, 54, 68, 26));
         QCOMPARE(m_panel->m_btnPortal.geometry(), QRect(68, 54, 68, 26));
@@ -107,14 +107,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         Click(taobao ? m_panel->m_btnTaobao : m_panel->m_btnBaidu);
-        m_panel->m_editQuery.setText(text);
+        m_panel->m_editQuery->setText(text);
         if (byEnter) {
-            QTest::keyClick(&m_panel->m_editQuery, Qt::Key_Return);
+            QTest::keyClick(m_panel->m_editQuery, Qt::Key_Return);
         } else {
             Click(m_panel->m_btnGo);
         }
         QCOMPARE(m_opened, QStringList{expected});
-        QCOMPARE(m_panel->m_editQuery.text(), text);  // the field keeps what was typed
+        QCOMPARE(m_panel->m_editQuery->text(), text);  // the field keeps what was typed
     }
 
     void serviceButtonsSwitchTheLogoAndThePortalDoesNot() {
@@ -151,7 +151,7 @@ private slots:
 
     void typingTellsTheOwner() {
         QSignalSpy edited(m_panel.get(), &CDlgMain::queryEdited);
-        QTest::keyClicks(&m_panel->m_editQuery, QStringLiteral("ab"));
+        QTest::keyClicks(m_panel->m_editQuery, QStringLiteral("ab"));
         QCOMPARE(edited.count(), 2);
         QVERIFY(m_opened.isEmpty());
     }

@@ -171,9 +171,9 @@ void VeldtDlgTest::enterInTheQueryFieldSearchesWithoutEndingTheRun() {
     bool endedByEnter = true;
     const RunResult run = RunShown(dlg, [&] {
         for (int i = 0; i < 3; ++i) dlg.UpdateIdleTicks(true);
-        QTest::keyClicks(&dlg.m_dlgMain.m_editQuery, QStringLiteral("abc"));
+        QTest::keyClicks(dlg.m_dlgMain.m_editQuery, QStringLiteral("abc"));
         idleAfterTyping = dlg.m_visibility.IdleTicks();
-        QTest::keyClick(&dlg.m_dlgMain.m_editQuery, Qt::Key_Return);
+        QTest::keyClick(dlg.m_dlgMain.m_editQuery, Qt::Key_Return);
         QTest::qWait(50);
         endedByEnter = dlg.IsEnded();
         QTest::keyClick(&dlg, Qt::Key_Escape);
