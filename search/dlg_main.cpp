@@ -39,7 +39,7 @@ void CDlgMain::Create() {
     if (m_editQuery == nullptr) {
         m_editQuery = new QLineEdit(this);
         m_editQuery->setObjectName(QStringLiteral("m_editQuery"));
-        QWidget::setTabOrder(m_editQuery, &m_btnGo);
+        m_editQuery->setFocus();  // made after the buttons, yet the first to take keys
         connect(m_editQuery, &QLineEdit::textChanged, this, &CDlgMain::queryEdited);
         connect(m_editQuery, &QLineEdit::returnPressed, this, &CDlgMain::RunSearch);
         m_editQuery->show();

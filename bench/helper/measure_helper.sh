@@ -2,7 +2,9 @@
 # TavroHelper beside the floor of any Qt program of its kind (helper_translucent_floor:
 # one translucent window, one 100 ms timer), under Xvfb with a compositing manager:
 #   - start to visible: from the start to the X server mapping the window (the cloud
-#     "TavroHelper"), timed from the server's own map event rather than by polling;
+#     "TavroHelper"), timed from the server's own map event rather than by polling; the
+#     helper's usual start finds its database and launcher entry in place, its first
+#     start makes them, and both are given;
 #   - resident memory (VmRSS) ten seconds after the start;
 #   - CPU over an idle span while shown (the pointer visits the cloud first, so it stays);
 #   - CPU over an idle span while hidden (the pointer never visits: the helper hides after
@@ -38,13 +40,16 @@ rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # Sleeps until `seconds` after the epoch time `since`.
 sleep_until() { sleep "$(awk -v s="$1" -v d="$2" -v n="$EPOCHREALTIME" 'BEGIN { w = s + d - n; print (w > 0 ? w : 0) }')"; }
 
-# One start of a program with fresh folders. Sets: pid, started (epoch time), map_ms;
-# and opens the watcher's output on fd $watch.
+# One start of a program with fresh folders, or with a copy of the folders in $from_home
+# when that is set. Sets: pid, started (epoch time), map_ms; and opens the watcher's
+# output on fd $watch.
 launch() {
     local name=$1; shift
     local home
     home=$(mktemp -d "$work/home.XXXXXX")
+    if [ -n "${from_home:-}" ]; then cp -a "$from_home/." "$home/"; fi
     mkdir -p "$home/data" "$home/config" "$home/run" && chmod 700 "$home/run"
+    last_home=$home
     xdotool mousemove "$away_x" "$away_y"
     exec {watch}< <(exec "$bin/helper_map_watch" "$name")
     watch_pid=$!
@@ -92,13 +97,16 @@ pointer_over() {
 
 results=$work/results   # lines: program figure value
 record() { echo "$1 $2 $3" >> "$results"; }
+# The helper's first and usual starts are told apart; every start of the floor is alike.
+start_figure() { if [ "$1" = helper ]; then echo "start_$2_ms"; else echo start_ms; fi; }
 
 # Shown: the pointer visits the window just after it appears; memory at ten seconds,
 # then the idle span.
 run_shown() {
     local key=$1 name=$2; shift 2
-    launch "$name" "$@"
-    record "$key" start_ms "$map_ms"
+    from_home="" launch "$name" "$@"
+    record "$key" "$(start_figure "$key" first)" "$map_ms"
+    shown_home=$last_home
     pointer_over "$name"
     sleep_until "$started" "$settle_s"
     record "$key" rss10_mib "$(awk -v k="$(rss_kib "$pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
@@ -114,8 +122,8 @@ run_shown() {
 # Hidden: the pointer stays away; the span begins a second after the window is unmapped.
 run_hidden() {
     local key=$1 name=$2; shift 2
-    launch "$name" "$@"
-    record "$key" start_ms "$map_ms"
+    from_home=$shown_home launch "$name" "$@"
+    record "$key" "$(start_figure "$key" usual)" "$map_ms"
     local line
     read -r -t 30 -u "$watch" line && [ "${line%% *}" = unmap ] || fail "$name did not hide within 30 s"
     local hide_s
@@ -139,12 +147,13 @@ for run in $(seq "$runs"); do
     run_hidden floor "${floor[@]}" --hide-after-ms $((settle_s * 1000))
 done
 
-# Median and range of each figure, and the helper's ratio to the floor.
+# Median and range of each figure, and the helper's ratio to the floor's figure (the same
+# one unless a fourth argument names another).
 summary() {
-    local figure=$1 label=$2 target=$3
+    local figure=$1 label=$2 target=$3 floor_figure=${4:-$1}
     local h f
     h=$(awk -v f="$figure" '$1 == "helper" && $2 == f { print $3 }' "$results" | sort -g | tr '\n' ' ')
-    f=$(awk -v f="$figure" '$1 == "floor" && $2 == f { print $3 }' "$results" | sort -g | tr '\n' ' ')
+    f=$(awk -v f="$floor_figure" '$1 == "floor" && $2 == f { print $3 }' "$results" | sort -g | tr '\n' ' ')
     awk -v label="$label" -v h="$h" -v f="$f" -v target="$target" '
         function median(v, n) { return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
         BEGIN {
@@ -161,7 +170,8 @@ echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine skews start times)"
 echo "TavroHelper beside helper_translucent_floor: medians over $runs runs (range), ${span} s idle spans"
 printf "%-30s %9s %19s %9s %19s %7s  %s\n" figure helper "" floor "" ratio "<=1.5x"
-summary start_ms "start to visible (ms)" 1.5
+summary start_usual_ms "start to visible, usual (ms)" 1.5 start_ms
+summary start_first_ms "start to visible, first (ms)" "" start_ms
 summary rss10_mib "VmRSS after ${settle_s} s (MiB)" 1.5
 summary cpu_shown_ms "CPU shown, ms per ${span} s" 1.5
 summary cpu_hidden_ms "CPU hidden, ms per ${span} s" 1.5

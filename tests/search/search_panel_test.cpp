@@ -84,6 +84,14 @@ private slots:
         QCOMPARE(m_panel->childAt(100, 12), nullptr);  // the logo's third holds no control
     }
 
+    void queryFieldTakesKeysFirstThenGo() {
+        m_panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
+        QCOMPARE(QApplication::focusWidget(), m_panel->m_editQuery);
+        QTest::keyClick(m_panel->m_editQuery, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &m_panel->m_btnGo);
+    }
+
     void opensWhatTheQueryNames_data() {
         QTest::addColumn<bool>("byEnter");  // else by the go button
         QTest::addColumn<bool>("taobao");   // the service selected first

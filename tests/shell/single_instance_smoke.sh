@@ -21,6 +21,9 @@ first_shows_alone() { [ "$(window_pids)" = "$first" ]; }
 first=$!
 track_pid "$first"
 WAIT_TRIES=300 wait_for first_shows_alone || fail "the first instance shows no window (pids: $(window_pids))"
+# A visit over the cloud keeps it shown however slowly the rest goes; left alone it
+# would hide after ten seconds.
+xdotool mousemove 1760 200
 
 # With the launcher entry shipped beside it, the first start installs it for the user.
 if [ -f "$bin/skin/TavroHelper.desktop" ]; then
