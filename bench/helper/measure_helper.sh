@@ -9,15 +9,19 @@
 #   - CPU over an idle span while shown (the pointer visits the cloud first, so it stays);
 #   - CPU over an idle span while hidden (the pointer never visits: the helper hides after
 #     ten idle seconds; the floor is told to hide its window at the same moment).
-# Every start gets fresh HOME and XDG folders, so no real data is touched and no
-# single-instance lock is shared. Prints the median of each figure over the runs, the
-# range, and the ratio to the floor; the target is at most 1.5 times the floor.
+# Every start gets its own HOME and XDG folders, so no real data is touched and no
+# single-instance lock is shared. Start times vary from one start to the next far more
+# than the idle figures, so they come from a series of quick starts of their own (each
+# ended once mapped). Prints the median of each figure, the range, and the ratio to the
+# floor; the target is at most 1.5 times the floor.
 # Usage: measure_helper.sh [bin folder, default build/bin] [runs, default 3] [seconds, default 60]
+#                          [quick starts of each kind, default 15]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$(cd "${1:-$root/build/bin}" && pwd)
 runs=${2:-3}
 span=${3:-60}
+starts=${4:-15}
 for program in TavroHelper helper_translucent_floor helper_map_watch process_cpu_time; do
     [ -x "$bin/$program" ] || { echo "missing $bin/$program (build it first)" >&2; exit 1; }
 done
@@ -97,16 +101,12 @@ pointer_over() {
 
 results=$work/results   # lines: program figure value
 record() { echo "$1 $2 $3" >> "$results"; }
-# The helper's first and usual starts are told apart; every start of the floor is alike.
-start_figure() { if [ "$1" = helper ]; then echo "start_$2_ms"; else echo start_ms; fi; }
 
 # Shown: the pointer visits the window just after it appears; memory at ten seconds,
 # then the idle span.
 run_shown() {
     local key=$1 name=$2; shift 2
-    from_home="" launch "$name" "$@"
-    record "$key" "$(start_figure "$key" first)" "$map_ms"
-    shown_home=$last_home
+    launch "$name" "$@"
     pointer_over "$name"
     sleep_until "$started" "$settle_s"
     record "$key" rss10_mib "$(awk -v k="$(rss_kib "$pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
@@ -122,8 +122,7 @@ run_shown() {
 # Hidden: the pointer stays away; the span begins a second after the window is unmapped.
 run_hidden() {
     local key=$1 name=$2; shift 2
-    from_home=$shown_home launch "$name" "$@"
-    record "$key" "$(start_figure "$key" usual)" "$map_ms"
+    launch "$name" "$@"
     local line
     read -r -t 30 -u "$watch" line && [ "${line%% *}" = unmap ] || fail "$name did not hide within 30 s"
     local hide_s
@@ -139,6 +138,22 @@ run_hidden() {
 
 helper=(TavroHelper "$bin/TavroHelper")
 floor=(helper_translucent_floor "$bin/helper_translucent_floor")
+
+# Quick starts in turn: the helper's first start, its usual start (a copy of the folders
+# the first one made), and the floor.
+echo "$starts quick starts of each kind" >&2
+for _ in $(seq "$starts"); do
+    from_home="" launch "${helper[@]}"
+    first_home=$last_home
+    record helper start_first_ms "$map_ms"
+    finish
+    from_home=$first_home launch "${helper[@]}"
+    record helper start_usual_ms "$map_ms"
+    finish
+    from_home="" launch "${floor[@]}"
+    record floor start_ms "$map_ms"
+    finish
+done
 for run in $(seq "$runs"); do
     echo "run $run of $runs" >&2
     run_shown helper "${helper[@]}"
@@ -168,7 +183,7 @@ summary() {
 
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine skews start times)"
-echo "TavroHelper beside helper_translucent_floor: medians over $runs runs (range), ${span} s idle spans"
+echo "TavroHelper beside helper_translucent_floor: medians (range) over $starts quick starts, and over $runs runs with ${span} s idle spans"
 printf "%-30s %9s %19s %9s %19s %7s  %s\n" figure helper "" floor "" ratio "<=1.5x"
 summary start_usual_ms "start to visible, usual (ms)" 1.5 start_ms
 summary start_first_ms "start to visible, first (ms)" "" start_ms
