@@ -4,5 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 sanitize=${TAVRO_SANITIZE:-OFF}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DTAVRO_SANITIZE="$sanitize" >/dev/null
+launcher=()
+# A compiler cache, where one is installed, makes rebuilds of other trees cheap.
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DTAVRO_SANITIZE="$sanitize" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
