@@ -1,17 +1,11 @@
 #include "data/config_store.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-// The settings text must be byte for byte what the styled writer gives; the
-// newer builder API formats differently, so the older classes are used on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <json/reader.h>
-#include <json/writer.h>
 
 #include "data/data_paths.h"
 #include "data/named_lock.h"
@@ -20,6 +14,8 @@
 
 namespace {
 const uint32_t kWaitForever = 0xFFFFFFFFu;
+// Far above anything the program writes; a larger file is not taken into memory.
+const off_t kMaxFileBytes = 16 * 1024 * 1024;
 
 // A member's text; values that have none (arrays, objects) give false.
 bool MemberText(const Json::Value& member, std::string& text) {
@@ -28,88 +24,97 @@ bool MemberText(const Json::Value& member, std::string& text) {
     return true;
 }
 
-// Keeps an unreadable settings text aside before it is replaced, so nothing a
-// user typed into the file is lost.
-void KeepUnreadableCopy(const std::string& text) {
-    if (!text.empty()) platform::WriteFileAtomically(GetConfigDbPath() + ".bad", text, 0600);
+bool IsMissing(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
+
+// Moves a file that is about to be replaced without having been understood to
+// "config.db.bad", byte for byte, so nothing a user typed into it is lost.
+bool KeepAside(const std::string& path) { return ::rename(path.c_str(), (path + ".bad").c_str()) == 0; }
 }  // namespace
-
-std::string StyledJsonText(const Json::Value& value) { return Json::StyledWriter().write(value); }
-
-bool ParseJsonText(const std::string& text, Json::Value& value) {
-    return Json::Reader().parse(text, value, true);
-}
 
 bool ConfigStore::GetValue(std::string key, std::string& value) {
     if (key.empty()) return false;
-    bool ok = false;
-    Json::Value document = ReadDocument(ok);
+    CLockNamedMutex lock;
+    if (!lock.Lock(GetConfigDbPath(), kWaitForever)) return false;
+    bool ok = false, whole = false;
+    Json::Value document = ReadDocument(ok, whole);
     if (!ok || !document.isObject() || !document.isMember(key)) return false;
     return MemberText(document[key], value);
 }
 
 bool ConfigStore::SetValue(std::string key, std::string value) {
     if (key.empty()) return false;
-    bool ok = false;
-    Json::Value document = ReadDocument(ok);
+    const std::string path = GetConfigDbPath();
+    CLockNamedMutex lock;
+    if (!lock.Lock(path, kWaitForever)) return false;
+    // Every writer holds the lock while its temporary file exists, so any seen now is litter.
+    if (lock.IsHeld()) platform::RemoveStaleTemporaries(path);
+    bool ok = false, whole = false;
+    Json::Value document = ReadDocument(ok, whole);
     if (!ok) {
-        // Missing file: create it empty, private to the user.
-        int fd = ::open(GetConfigDbPath().c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd >= 0) ::close(fd);
-        document = ReadDocument(ok);
-        if (!ok) return false;
+        // A missing file is started afresh; one that is there but cannot be read
+        // (a folder in its place, no permission) is not replaced blind.
+        if (!IsMissing(path)) return false;
+        whole = true;
     }
-    if (!document.isObject()) {
-        bool readOk = false;
-        KeepUnreadableCopy(ReadFileText(readOk));
-        document = Json::Value(Json::objectValue);
+    if (!whole || !(document.isObject() || document.isNull())) {
+        if (!KeepAside(path)) return false;
     }
+    if (!document.isObject()) document = Json::Value(Json::objectValue);
     document[key] = Json::Value(value);
     return WriteDocument(document);
 }
 
-std::string ConfigStore::ReadFileText(bool& ok) {
-    ok = false;
-    CLockNamedMutex lock;
-    if (!lock.Lock(GetConfigDbPath(), kWaitForever)) return {};
-    FILE* file = std::fopen(GetConfigDbPath().c_str(), "rbe");
-    if (file == nullptr) return {};
-    ok = true;
-    std::string text;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        std::fseek(file, 0, SEEK_SET);
-        if (size > 0) {
-            std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
-            if (std::fread(buffer.data(), 1, static_cast<size_t>(size), file) == static_cast<size_t>(size)) {
-                text = buffer.data();  // up to the first zero byte
-            } else {
-                ok = false;
-            }
-        }
-    } else {
-        ok = false;
+ConfigStore::FileText ConfigStore::ReadFileText() {
+    FileText result;
+    const int fd = ::open(GetConfigDbPath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return result;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return result;
     }
-    std::fclose(file);
-    return text;
+    result.ok = true;
+    if (st.st_size <= kMaxFileBytes) {
+        std::string bytes(static_cast<size_t>(st.st_size), '\0');
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (got == bytes.size()) {
+            result.text = bytes.c_str();  // up to the first zero byte
+            result.whole = result.text.size() == bytes.size();
+        } else {
+            result.ok = false;
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 bool ConfigStore::WriteFileText(const std::string& text) {
-    CLockNamedMutex lock;
-    if (!lock.Lock(GetConfigDbPath(), kWaitForever)) return false;
     // Replaced whole, so an interrupted write leaves the earlier settings.
     return platform::WriteFileAtomically(GetConfigDbPath(), text, 0600);
 }
 
-Json::Value ConfigStore::ReadDocument(bool& ok) {
-    ok = false;
+Json::Value ConfigStore::ReadDocument(bool& ok, bool& whole) {
+    const FileText file = ReadFileText();
+    ok = file.ok;
+    whole = file.whole && file.text.empty();
     Json::Value document;
-    const std::string text = ReadFileText(ok);
-    if (!text.empty()) {
-        std::vector<char> decoded(text.size() * 2 + 1, '\0');
-        if (UrlDecodeToAnsi(text.c_str(), decoded.data(), static_cast<int>(decoded.size()))) {
-            if (!ParseJsonText(decoded.data(), document)) document = Json::Value();
+    if (!file.text.empty()) {
+        std::vector<char> decoded(file.text.size() * 2 + 1, '\0');
+        if (UrlDecodeToAnsi(file.text.c_str(), decoded.data(), static_cast<int>(decoded.size()))) {
+            if (ParseJsonText(decoded.data(), document)) {
+                whole = file.whole && IsUrlEncoded(file.text) && IsSingleJsonValue(decoded.data());
+            } else {
+                document = Json::Value();
+            }
         }
     }
     return document;
@@ -124,4 +129,3 @@ bool ConfigStore::WriteDocument(Json::Value document) {
     }
     return WriteFileText(encoded.data());
 }
-#pragma GCC diagnostic pop

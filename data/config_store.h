@@ -5,19 +5,25 @@
 
 #include <json/value.h>
 
+#include "data/json_text.h"
+
 class ConfigStore {
 public:
     static bool GetValue(std::string key, std::string& value);
     static bool SetValue(std::string key, std::string value);
 
 private:
-    static std::string ReadFileText(bool& ok);
+    // What one read of the file gave.
+    struct FileText {
+        bool ok = false;     // the file is there and could be read
+        bool whole = false;  // every byte of it is in `text`: no zero byte, not over the size limit
+        std::string text;
+    };
+    // These run while the caller holds the settings lock, so that a read and the
+    // write that follows it are one step for every other process.
+    static FileText ReadFileText();
     static bool WriteFileText(const std::string& text);
-    static Json::Value ReadDocument(bool& ok);
+    // `whole`: the file's entire content was understood as this document.
+    static Json::Value ReadDocument(bool& ok, bool& whole);
     static bool WriteDocument(Json::Value document);
 };
-
-// The document text exactly as Json::StyledWriter writes it.
-std::string StyledJsonText(const Json::Value& value);
-// Parses with comments collected; the reader's result is returned, the value kept as read.
-bool ParseJsonText(const std::string& text, Json::Value& value);

@@ -3,21 +3,30 @@
 #include "platform/platform.h"
 
 namespace {
-std::string BuildDataPath(const char* fileName) {
-    // When the folder cannot be made the path is still returned: opening it then
-    // fails, and the caller reports that.
-    std::string dir = platform::DataDir();
-    if (dir.empty()) dir = platform::DataHome() + "/tavro";
-    return dir + "/" + fileName;
+const char* const kDataFiles[] = {"notice.db", "config.db", "config.db.bad"};
+
+// The data folder, found once. Files left open to others by an earlier version,
+// a restore or a wide umask are made private before anything reads them.
+const std::string& DataFolder() {
+    static const std::string dir = [] {
+        std::string found = platform::DataDir();
+        for (const char* name : kDataFiles) {
+            if (!found.empty()) platform::KeepPrivate(found + "/" + name);
+        }
+        // When the folder cannot be made the path is still given: opening it then
+        // fails, and the caller reports that.
+        return found.empty() ? platform::DataHome() + "/tavro" : found;
+    }();
+    return dir;
 }
 }  // namespace
 
 std::string GetNoticeDbPath() {
-    static const std::string path = BuildDataPath("notice.db");
+    static const std::string path = DataFolder() + "/notice.db";
     return path;
 }
 
 std::string GetConfigDbPath() {
-    static const std::string path = BuildDataPath("config.db");
+    static const std::string path = DataFolder() + "/config.db";
     return path;
 }

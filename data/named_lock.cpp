@@ -1,6 +1,9 @@
 #include "data/named_lock.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "data/text_codec.h"
@@ -22,7 +25,20 @@ bool CLockNamedMutex::Lock(const std::string& path, uint32_t timeoutMs) {
     const uint32_t start = platform::TickCount();
     const std::string name = LockName(path);
     do {
-        if (m_lock.TryLock(name)) return true;
+        switch (m_lock.TryAcquire(name)) {
+        case platform::FileLock::Attempt::Held:
+            return true;
+        case platform::FileLock::Attempt::Failed: {
+            static std::atomic<bool> said{false};
+            if (!said.exchange(true)) {
+                std::fprintf(stderr, "%s: cannot use the lock file (%s); going on without the lock\n",
+                             program_invocation_short_name, m_lock.FailureReason().c_str());
+            }
+            return true;
+        }
+        case platform::FileLock::Attempt::Busy:
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (static_cast<uint32_t>(platform::TickCount() - start) < timeoutMs);
     return false;

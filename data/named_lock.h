@@ -14,8 +14,13 @@ public:
     CLockNamedMutex(const CLockNamedMutex&) = delete;
     CLockNamedMutex& operator=(const CLockNamedMutex&) = delete;
 
-    // Retries every 10 ms until `timeoutMs` has passed; the first attempt is always made.
+    // Retries every 10 ms while another holder has the lock, until `timeoutMs` has
+    // passed; the first attempt is always made. When the lock file cannot be used
+    // at all, waiting cannot help: it says so on stderr (once a run) and returns
+    // true without holding the lock, so the caller goes on unguarded.
     bool Lock(const std::string& path, uint32_t timeoutMs);
+    // Whether the lock is really held, not just gone without.
+    bool IsHeld() const { return m_lock.IsHeld(); }
     // '\\', '/' and ':' become '_', then the last 30 characters are kept.
     static std::string LockName(const std::string& path);
 

@@ -128,17 +128,24 @@ bool NoticeStore::Delete(const sNotice& notice) {
     return true;
 }
 
-std::vector<sNotice> NoticeStore::Query(int32_t noticeTime, int32_t isOver) {
+std::string NoticeStore::QuerySql(int32_t noticeTime, int32_t isOver) {
+    // Ordered by row id as the callers expect, but through "+ID": a plain ID lets
+    // the planner walk the whole table in id order instead of searching the due
+    // index, and sorting the few rows found is far cheaper on a large store.
     char sql[128];
     if (noticeTime == -1) {
-        std::snprintf(sql, sizeof sql, "SELECT * FROM INFO WHERE isOver = %d;", isOver);
+        std::snprintf(sql, sizeof sql, "SELECT * FROM INFO WHERE isOver = %d ORDER BY +ID;", isOver);
     } else {
-        std::snprintf(sql, sizeof sql, "SELECT * FROM INFO WHERE noticeTime <=%d AND isOver = %d;",
+        std::snprintf(sql, sizeof sql, "SELECT * FROM INFO WHERE noticeTime <=%d AND isOver = %d ORDER BY +ID;",
                       noticeTime, isOver);
     }
+    return sql;
+}
+
+std::vector<sNotice> NoticeStore::Query(int32_t noticeTime, int32_t isOver) {
     std::vector<sNotice> rows;
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql, &NoticeStore::OnRow, &rows, &error) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, QuerySql(noticeTime, isOver).c_str(), &NoticeStore::OnRow, &rows, &error) != SQLITE_OK) {
         ReportError("SQL error: %s\n", error);
         rows.clear();
     }

@@ -22,8 +22,10 @@ public:
     bool Insert(const sNotice& notice);
     bool Update(const sNotice& notice);
     bool Delete(const sNotice& notice);
-    // noticeTime -1: no time condition.
+    // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
     std::vector<sNotice> Query(int32_t noticeTime, int32_t isOver);
+    // The statement that Query runs.
+    static std::string QuerySql(int32_t noticeTime, int32_t isOver);
 
     // Row callback of Query: context is a std::vector<sNotice>*.
     static int OnRow(void* context, int columnCount, char** values, char** names);

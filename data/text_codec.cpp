@@ -9,6 +9,10 @@ bool IsUnreserved(unsigned char c) {
            c == '.' || c == '~';
 }
 
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 int HexValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -86,6 +90,19 @@ int UrlDecodeToAnsi(const char* text, char* out, int capacity) {
     }
     out[count] = '\0';
     return 1;
+}
+
+bool IsUrlEncoded(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsUnreserved(c) || c == '+') continue;
+        if (c != '%' || i + 2 >= text.size() || !IsHexDigit(text[i + 1]) || !IsHexDigit(text[i + 2]) ||
+            (text[i + 1] == '0' && text[i + 2] == '0')) {
+            return false;
+        }
+        i += 2;
+    }
+    return true;
 }
 
 std::string WideToAnsi(const std::u16string& text) {

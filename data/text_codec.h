@@ -12,6 +12,10 @@ int UrlEncodeAnsi(const char* text, char* out, int capacity, int upper);
 // near the end never reads past the input. Returns non-zero on success.
 int UrlDecodeToAnsi(const char* text, char* out, int capacity);
 
+// Whether `text` is made only of what UrlEncodeAnsi writes: unreserved characters,
+// '+' and escapes of two hexadecimal digits (either case), none of them a zero byte.
+bool IsUrlEncoded(const std::string& text);
+
 // Wide (UTF-16) text to narrow text; invalid code units become U+FFFD.
 std::string WideToAnsi(const std::u16string& text);
 // Narrow text to wide text; invalid bytes become U+FFFD.

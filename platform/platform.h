@@ -12,14 +12,18 @@ namespace platform {
 std::string DataHome();
 std::string ConfigHome();
 
-// The per-user data folder, DataHome() + "/tavro", created private (0700) when missing.
-// Empty when it cannot be made.
+// The per-user data folder, DataHome() + "/tavro", created private (0700) when missing
+// and made private when it is ours but open to others. Empty when it cannot be made.
 std::string DataDir();
 
 // The per-user folder for lock files: $XDG_RUNTIME_DIR, else a private folder
 // /tmp/tavro-<uid> that must be owned by us with no access for others.
-// Empty when no safe folder can be had.
+// Empty when no safe folder can be had; the first refusal says why on stderr.
 std::string RuntimeDir();
+
+// Takes the group's and others' rights off a file or folder that this user owns.
+// Symlinks and other users' files are left alone. False when nothing could be changed.
+bool KeepPrivate(const std::string& path);
 
 // Creates a folder and its missing parents; the last one gets `mode`.
 bool MakeDirs(const std::string& path, unsigned mode = 0700);
@@ -35,6 +39,10 @@ std::vector<std::string> CommandLineArguments();
 // folder, flushed to disk, then renamed over it. A failure leaves the old file.
 bool WriteFileAtomically(const std::string& path, const std::string& content, unsigned mode = 0600);
 
+// Removes the temporary files that writers of `path` killed mid-write left behind.
+// Call it only while no other writer of `path` can be at work.
+void RemoveStaleTemporaries(const std::string& path);
+
 // Milliseconds from a monotonic clock, cut to 32 bits; wraps like a tick counter.
 uint32_t TickCount();
 
@@ -42,18 +50,27 @@ uint32_t TickCount();
 // started children never inherit it. The system drops it when the process ends.
 class FileLock {
 public:
+    // Busy: another holder has the lock. Failed: the lock file could not be
+    // opened or locked at all (see FailureReason), so waiting cannot help.
+    enum class Attempt { Held, Busy, Failed };
+
     FileLock() = default;
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // One non-blocking attempt. True when this object now holds the lock.
-    bool TryLock(const std::string& name);
+    // One non-blocking attempt.
+    Attempt TryAcquire(const std::string& name);
+    // True when this object now holds the lock.
+    bool TryLock(const std::string& name) { return TryAcquire(name) == Attempt::Held; }
     void Unlock();
     bool IsHeld() const { return m_fd >= 0; }
+    // Why the last attempt failed: the lock file and the system's reason.
+    const std::string& FailureReason() const { return m_failure; }
 
 private:
     int m_fd = -1;
+    std::string m_failure;
 };
 
 // Starts `program` with `args` (argv[1..]) in `workDir` as a new session, through no

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <ctime>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -30,6 +33,28 @@ std::string EnvDir(const char* name) {
 std::string HomeDir() {
     std::string home = EnvDir("HOME");
     return home.empty() ? std::string("/") : home;
+}
+
+// "<folder>/.<name>." : the start of every temporary file written for `path`.
+std::string TemporaryPrefix(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "." + path + ".";
+    return path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".";
+}
+
+// A lock that cannot be had is never silent, but one line is enough for a whole run.
+void ExplainRuntimeRefusalOnce(const std::string& why) {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) {
+        std::fprintf(stderr, "%s: no private runtime folder for lock files: %s\n",
+                     program_invocation_short_name, why.c_str());
+    }
+}
+
+std::string OctalMode(unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode & 07777);
+    return text;
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -72,7 +97,22 @@ bool MakeDirs(const std::string& path, unsigned mode) {
 
 std::string DataDir() {
     std::string dir = DataHome() + "/tavro";
-    return MakeDirs(dir, 0700) ? dir : std::string();
+    if (!MakeDirs(dir, 0700)) return {};
+    // A folder made 0755 before our first start (by hand, or by a wider umask) holds reminders.
+    KeepPrivate(dir);
+    return dir;
+}
+
+bool KeepPrivate(const std::string& path) {
+    // Opened without following a symlink, so the rights change on what was checked.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+              (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, st.st_mode & 07700) == 0;
+    ::close(fd);
+    return ok;
 }
 
 std::string RuntimeDir() {
@@ -85,12 +125,26 @@ std::string RuntimeDir() {
     // Fallback: a private folder in /tmp. Someone else may have made it first
     // to capture our locks, so its owner and mode are checked.
     std::string dir = "/tmp/tavro-" + std::to_string(::getuid());
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        ExplainRuntimeRefusalOnce("cannot create " + dir + ": " + std::strerror(errno));
         return {};
     }
-    return dir;
+    if (::lstat(dir.c_str(), &st) != 0) {
+        ExplainRuntimeRefusalOnce("cannot inspect " + dir + ": " + std::strerror(errno));
+        return {};
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        ExplainRuntimeRefusalOnce(dir + " is not a folder");
+    } else if (st.st_uid != ::getuid()) {
+        ExplainRuntimeRefusalOnce(dir + " belongs to user id " + std::to_string(st.st_uid) +
+                                  ", not to this user; set XDG_RUNTIME_DIR to a private folder");
+    } else if ((st.st_mode & 077) != 0) {
+        ExplainRuntimeRefusalOnce(dir + " is open to other users (mode " + OctalMode(st.st_mode) +
+                                  "); make it 0700 or set XDG_RUNTIME_DIR");
+    } else {
+        return dir;
+    }
+    return {};
 }
 
 std::string ExecutablePath() {
@@ -124,8 +178,7 @@ std::vector<std::string> CommandLineArguments() {
 bool WriteFileAtomically(const std::string& path, const std::string& content, unsigned mode) {
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmpl = (slash == std::string::npos ? std::string() : dir) + "." + name + ".XXXXXX";
+    std::string tmpl = TemporaryPrefix(path) + "XXXXXX";
     std::vector<char> tmp(tmpl.begin(), tmpl.end());
     tmp.push_back('\0');
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
@@ -146,6 +199,31 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, un
     return false;
 }
 
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    const size_t slash = prefix.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash + 1);
+    const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    DIR* folder = ::opendir(dir.c_str());
+    if (folder == nullptr) return;
+    const int dfd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        // Exactly the names mkostemp makes from the template: six letters or digits.
+        if (name.size() != start.size() + 6 || name.compare(0, start.size(), start) != 0) continue;
+        bool generated = true;
+        for (size_t i = start.size(); i < name.size(); ++i) {
+            generated = generated && std::isalnum(static_cast<unsigned char>(name[i])) != 0;
+        }
+        struct stat st{};
+        if (generated && ::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid()) {
+            ::unlinkat(dfd, name.c_str(), 0);
+        }
+    }
+    ::closedir(folder);
+}
+
 uint32_t TickCount() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -155,20 +233,36 @@ uint32_t TickCount() {
 
 FileLock::~FileLock() { Unlock(); }
 
-bool FileLock::TryLock(const std::string& name) {
-    if (m_fd >= 0) return true;
-    if (name.empty() || name.find('/') != std::string::npos) return false;
+FileLock::Attempt FileLock::TryAcquire(const std::string& name) {
+    if (m_fd >= 0) return Attempt::Held;
+    m_failure.clear();
+    if (name.empty() || name.find('/') != std::string::npos) {
+        m_failure = "\"" + name + "\" is not a lock name";
+        return Attempt::Failed;
+    }
     std::string dir = RuntimeDir();
-    if (dir.empty()) return false;
+    if (dir.empty()) {
+        m_failure = "no private runtime folder";
+        return Attempt::Failed;
+    }
     std::string path = dir + "/" + name;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        m_failure = path + ": " + std::strerror(errno);
+        return Attempt::Failed;
+    }
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK) return Attempt::Busy;
+        m_failure = path + ": " + std::strerror(error);
+        return Attempt::Failed;
     }
     m_fd = fd;
-    return true;
+    return Attempt::Held;
 }
 
 void FileLock::Unlock() {

@@ -21,8 +21,14 @@ TempDir& Scratch() {
     return dir;
 }
 
-// A fresh store with `rows` reminders, one in `pendingEvery` pending and due at 1000.
-std::unique_ptr<NoticeStore> MakeStore(const std::string& name, int rows, int pendingEvery) {
+struct RowShape {
+    bool pending;
+    int32_t due;
+};
+
+// A fresh store with `rows` reminders, each shaped by `shape(i)`.
+template <typename Shape>
+std::unique_ptr<NoticeStore> MakeStore(const std::string& name, int rows, Shape shape) {
     const std::string path = Scratch().file(name);
     std::remove(path.c_str());
     auto store = std::make_unique<NoticeStore>(path);
@@ -30,15 +36,23 @@ std::unique_ptr<NoticeStore> MakeStore(const std::string& name, int rows, int pe
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     for (int i = 0; i < rows; ++i) {
-        const bool pending = i % pendingEvery == 0;
+        const RowShape row = shape(i);
         std::string sql = "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent) VALUES (" +
-                          std::to_string(pending ? 0 : 1) + ",1," + std::to_string(pending ? 1000 : i) +
+                          std::to_string(row.pending ? 0 : 1) + ",1," + std::to_string(row.due) +
                           ",300,'reminder text number " + std::to_string(i) + "');";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return store;
+}
+
+// One reminder in `pendingEvery` pending and due at 1000, the others finished.
+std::unique_ptr<NoticeStore> MakeStore(const std::string& name, int rows, int pendingEvery) {
+    return MakeStore(name, rows, [pendingEvery](int i) {
+        const bool pending = i % pendingEvery == 0;
+        return RowShape{pending, pending ? 1000 : i};
+    });
 }
 
 void BM_Insert(benchmark::State& state) {
@@ -57,6 +71,24 @@ void BM_DueQuery(benchmark::State& state) {
     state.counters["rows_returned"] = static_cast<double>(state.range(0) / 100);
 }
 BENCHMARK(BM_DueQuery)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same 10 due reminders in a small and a large store, spread over its ids; the
+// rest are finished or due later. The due index keeps the two figures close.
+void BM_DueQueryTenRows(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    auto store = MakeStore("due10.db", rows, [rows](int i) {
+        if (i % (rows / 10) == 0) return RowShape{true, 1000};
+        return i % 2 == 0 ? RowShape{false, i} : RowShape{true, 1000000 + i};
+    });
+    size_t returned = 0;
+    for (auto _ : state) {
+        auto due = store->Query(2000, 0);
+        returned = due.size();
+        benchmark::DoNotOptimize(due);
+    }
+    state.counters["rows_returned"] = static_cast<double>(returned);
+}
+BENCHMARK(BM_DueQueryTenRows)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_QueryAllPending(benchmark::State& state) {
     auto store = MakeStore("pending.db", static_cast<int>(state.range(0)), 1);

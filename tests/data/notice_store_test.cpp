@@ -89,6 +89,39 @@ TEST_F(NoticeStoreTest, QuerySelectsPendingAndDueRows) {
     EXPECT_EQ(texts(store.Query(-1, 1)), (std::vector<std::string>{"finished"}));
 }
 
+std::string QueryPlan(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &stmt, nullptr);
+    std::string plan;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        plan += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+        plan += '\n';
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return plan;
+}
+
+TEST_F(NoticeStoreTest, RowsComeInTheOrderTheyWereAdded_TheDueQueryStillSearchesTheIndex) {
+    NoticeStore store(path);
+    for (int32_t due : {500, 100, 300, 200, 400}) store.Insert(MakeNotice(due, std::to_string(due)));
+    sNotice done = MakeNotice(50, "finished");
+    done.isOver = 1;
+    store.Insert(done);
+    auto texts = [](const std::vector<sNotice>& rows) {
+        std::vector<std::string> out;
+        for (const auto& r : rows) out.push_back(r.noticeContent);
+        return out;
+    };
+    EXPECT_EQ(texts(store.Query(-1, 0)), (std::vector<std::string>{"500", "100", "300", "200", "400"}));
+    EXPECT_EQ(texts(store.Query(300, 0)), (std::vector<std::string>{"100", "300", "200"}));
+    // The due query must not fall back to reading every row: large stores stay fast.
+    const std::string plan = QueryPlan(path, NoticeStore::QuerySql(300, 0));
+    EXPECT_NE(plan.find("USING INDEX INFO_pending_due"), std::string::npos) << plan;
+}
+
 TEST_F(NoticeStoreTest, TextIsStoredByteForByte) {
     NoticeStore store(path);
     const std::vector<std::string> texts = {

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,14 +53,64 @@ TEST(Folders, XdgValuesAndTheirDefaults) {
     EXPECT_EQ(platform::DataDir(), "");
 }
 
-TEST(Folders, RuntimeFallbackMustBePrivate) {
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(Folders, OursAreMadePrivateOthersAndLinksAreLeftAlone) {
+    TempDir home;
+    ScopedEnv d("XDG_DATA_HOME", home.path().c_str());
+    const std::string dir = home.file("tavro");
+    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(platform::DataDir(), dir);
+    EXPECT_EQ(Mode(dir), 0700u);
+
+    const std::string store = dir + "/notice.db", link = dir + "/link";
+    WriteFile(store, "x");
+    ::chmod(store.c_str(), 0644);
+    ASSERT_EQ(::symlink(store.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(platform::KeepPrivate(link));
+    EXPECT_EQ(Mode(store), 0644u);
+    EXPECT_TRUE(platform::KeepPrivate(store));
+    EXPECT_EQ(Mode(store), 0600u);
+    if (::geteuid() == 0) {
+        ::chmod(store.c_str(), 0644);
+        ASSERT_EQ(::chown(store.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(platform::KeepPrivate(store));
+        EXPECT_EQ(Mode(store), 0644u);
+    }
+}
+
+TEST(Folders, RuntimeFallbackMustBePrivate_ARefusalSaysWhyOnce) {
     ScopedEnv r("XDG_RUNTIME_DIR", nullptr);
     const std::string dir = platform::RuntimeDir();
     ASSERT_EQ(dir, "/tmp/tavro-" + std::to_string(::getuid()));
     EXPECT_EQ(Mode(dir), 0700u);
-    ::chmod(dir.c_str(), 0777);  // as if someone else had prepared it for us
-    EXPECT_EQ(platform::RuntimeDir(), "");
-    ::chmod(dir.c_str(), 0700);
+    // As if someone else had prepared it for us. Each refusal runs in a child,
+    // since the reason is given once a process.
+    struct Case {
+        unsigned mode;
+        uid_t owner;
+        const char* reason;
+    };
+    std::vector<Case> cases = {{0777, ::getuid(), "is open to other users (mode 0777)"}};
+    if (::geteuid() == 0) cases.push_back({0700, 65534, "belongs to user id 65534, not to this user"});
+    for (const Case& c : cases) {
+        ASSERT_EQ(::chown(dir.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        ::chmod(dir.c_str(), c.mode);
+        const ChildResult child = RunInChild([] {
+            platform::FileLock lock;
+            return platform::RuntimeDir().empty() && lock.TryAcquire("x") == platform::FileLock::Attempt::Failed;
+        });
+        ::chown(dir.c_str(), ::getuid(), static_cast<gid_t>(-1));
+        ::chmod(dir.c_str(), 0700);
+        EXPECT_TRUE(child.passed) << c.reason;
+        EXPECT_EQ(Count(child.stderrText, "no private runtime folder for lock files"), 1u) << child.stderrText;
+        EXPECT_EQ(Count(child.stderrText, c.reason), 1u) << child.stderrText;
+    }
     EXPECT_EQ(platform::RuntimeDir(), dir);
 }
 
@@ -76,15 +128,37 @@ TEST(WriteFileAtomically, ReplacesWholeOrNotAtAll) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST(FileLock, ExclusiveUntilReleased) {
+TEST(WriteFileAtomically, OnlyItsOwnLeftoversCountAsStale) {
+    TempDir dir;
+    const std::string path = dir.file("config.db");
+    const std::vector<std::string> stale = {".config.db.Ab12Cd", ".config.db.zzzzzz"};
+    const std::vector<std::string> kept = {".config.db.bad", ".config.db.Ab12C", ".config.db.Ab12Cde",
+                                           "config.db.Ab12Cd", ".other.db.Ab12Cd", ".config.db.x-12Cd"};
+    for (const auto& name : stale) WriteFile(dir.file(name), "partial");
+    for (const auto& name : kept) WriteFile(dir.file(name), "keep");
+    ASSERT_EQ(::mkdir(dir.file(".config.db.Folder").c_str(), 0700), 0);
+    platform::RemoveStaleTemporaries(path);
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file(".config.db.Folder")));
+}
+
+TEST(FileLock, ExclusiveUntilReleased_BusyApartFromBroken) {
+    using Attempt = platform::FileLock::Attempt;
     platform::FileLock a, b;
     ASSERT_TRUE(a.TryLock("platform_test_lock"));
-    EXPECT_FALSE(b.TryLock("platform_test_lock"));
+    EXPECT_EQ(b.TryAcquire("platform_test_lock"), Attempt::Busy);
     a.Unlock();
     EXPECT_TRUE(b.TryLock("platform_test_lock"));
     platform::FileLock c;
-    EXPECT_FALSE(c.TryLock("../escape"));
-    EXPECT_FALSE(c.TryLock(""));
+    EXPECT_EQ(c.TryAcquire("../escape"), Attempt::Failed);
+    EXPECT_EQ(c.TryAcquire(""), Attempt::Failed);
+    // A folder in the lock file's place cannot be locked, ever: not a reason to wait.
+    const std::string folder = platform::RuntimeDir() + "/platform_test_folder";
+    ::mkdir(folder.c_str(), 0700);
+    EXPECT_EQ(c.TryAcquire("platform_test_folder"), Attempt::Failed);
+    EXPECT_NE(c.FailureReason().find(folder), std::string::npos) << c.FailureReason();
+    ::rmdir(folder.c_str());
 }
 
 TEST(SpawnDetached, RunsWithArgumentsInTheFolderThroughNoShell) {
