@@ -63,7 +63,13 @@ std::string JsonEscapesToUtf8(const std::string& json) {
     std::string out;
     out.reserve(json.size());
     const size_t n = json.size();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    auto takePair = [&](const char* pair, At then) {
+        out += pair;
+        ++i;
+        at = then;
+    };
+    for (; i < n; ++i) {
         const char c = json[i];
         const char next = i + 1 < n ? json[i + 1] : '\0';
         switch (at) {
@@ -71,9 +77,7 @@ std::string JsonEscapesToUtf8(const std::string& json) {
             if (c == '"') at = At::String;
             if (c == '/' && next == '/') at = At::LineComment;
             if (c == '/' && next == '*') {
-                out += "/*";  // taken whole, so "/*/" does not end the comment
-                ++i;
-                at = At::BlockComment;
+                takePair("/*", At::BlockComment);  // whole, so "/*/" does not end the comment
                 continue;
             }
             break;
@@ -82,9 +86,7 @@ std::string JsonEscapesToUtf8(const std::string& json) {
             break;
         case At::BlockComment:
             if (c == '*' && next == '/') {
-                out += "*/";
-                ++i;
-                at = At::Value;
+                takePair("*/", At::Value);
                 continue;
             }
             break;

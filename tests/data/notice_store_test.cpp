@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <sys/stat.h>
 
 #include <string>
@@ -40,6 +39,12 @@ std::string TableSql(const std::string& path) {
     return sql;
 }
 
+std::vector<std::string> Texts(const std::vector<sNotice>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r.noticeContent);
+    return out;
+}
+
 class NoticeStoreTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -78,15 +83,9 @@ TEST_F(NoticeStoreTest, QuerySelectsPendingAndDueRows) {
     done.isOver = 1;
     store.Insert(done);
 
-    auto texts = [](const std::vector<sNotice>& rows) {
-        std::vector<std::string> out;
-        for (const auto& r : rows) out.push_back(r.noticeContent);
-        std::sort(out.begin(), out.end());
-        return out;
-    };
-    EXPECT_EQ(texts(store.Query(200, 0)), (std::vector<std::string>{"due-before", "due-exactly"}));
-    EXPECT_EQ(texts(store.Query(-1, 0)), (std::vector<std::string>{"due-before", "due-exactly", "later"}));
-    EXPECT_EQ(texts(store.Query(-1, 1)), (std::vector<std::string>{"finished"}));
+    EXPECT_EQ(Texts(store.Query(200, 0)), (std::vector<std::string>{"due-before", "due-exactly"}));
+    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"due-before", "due-exactly", "later"}));
+    EXPECT_EQ(Texts(store.Query(-1, 1)), (std::vector<std::string>{"finished"}));
 }
 
 std::string QueryPlan(const std::string& path, const std::string& sql) {
@@ -110,13 +109,8 @@ TEST_F(NoticeStoreTest, RowsComeInTheOrderTheyWereAdded_TheDueQueryStillSearches
     sNotice done = MakeNotice(50, "finished");
     done.isOver = 1;
     store.Insert(done);
-    auto texts = [](const std::vector<sNotice>& rows) {
-        std::vector<std::string> out;
-        for (const auto& r : rows) out.push_back(r.noticeContent);
-        return out;
-    };
-    EXPECT_EQ(texts(store.Query(-1, 0)), (std::vector<std::string>{"500", "100", "300", "200", "400"}));
-    EXPECT_EQ(texts(store.Query(300, 0)), (std::vector<std::string>{"100", "300", "200"}));
+    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"500", "100", "300", "200", "400"}));
+    EXPECT_EQ(Texts(store.Query(300, 0)), (std::vector<std::string>{"100", "300", "200"}));
     // The due query must not fall back to reading every row: large stores stay fast.
     const std::string plan = QueryPlan(path, NoticeStore::QuerySql(300, 0));
     EXPECT_NE(plan.find("USING INDEX INFO_pending_due"), std::string::npos) << plan;
