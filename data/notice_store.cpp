@@ -1,5 +1,6 @@
 #include "data/notice_store.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,7 +60,10 @@ void NoticeStore::Open(const std::string& path) {
     m_db = nullptr;
     CreatePrivateFile(path);
     if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
-        // Nothing can work without the store; the program ends quietly before any window.
+        // Nothing can work without the store: the program ends before any window, with
+        // the described status 0, but says why.
+        std::fprintf(stderr, "%s: cannot open the reminder store %s: %s\n", program_invocation_short_name,
+                     path.c_str(), m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
         std::exit(0);

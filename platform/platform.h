@@ -82,12 +82,4 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 // Whether `dir` is writable by this user.
 bool IsWritableDir(const std::string& dir);
 
-// State of the left pointer button as the X server sees it, also over other
-// programs' windows. Unknown where there is no X server.
-enum class ButtonState { Up, Down, Unknown };
-ButtonState LeftButtonState();
-
-// Whether a compositing manager owns _NET_WM_CM_S<screen> on the X display.
-bool CompositingManagerRunning();
-
 }  // namespace platform

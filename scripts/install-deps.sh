@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libjsoncpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxcb1-dev libxcb-xinput-dev
+  libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
   fonts-noto-cjk desktop-file-utils libglib2.0-bin
 )

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
@@ -107,22 +108,38 @@ void CDlgMain::OnBtnTaobao() {
     repaint();
 }
 
-void CDlgMain::OnBtnPortal() { OpenWebAddress(PortalAddress()); }
+void CDlgMain::OnBtnPortal() {
+    if (const std::optional<QUrl> url = WebUrlOf(PortalAddress())) s_openUrl(*url);
+}
 
 void CDlgMain::RunSearch() {
     m_strQuery = m_editQuery != nullptr ? m_editQuery->text() : QString();
-    OpenWebAddress(BuildSearchTarget(m_strQuery.toStdString(), m_nEngine));
+    const std::string text = m_strQuery.toStdString();
+    std::optional<QUrl> url = WebUrlOf(BuildSearchTarget(text, m_nEngine));
+    // A text that looks like an address but names no web page is searched for instead.
+    if (!url) url = WebUrlOf(BuildServiceSearch(text, m_nEngine));
+    if (!url) return;
+    if (static_cast<std::size_t>(url->toEncoded().size()) > kLongestOpenableAddress) {
+        SayTooLong();
+        return;
+    }
+    s_openUrl(*url);
 }
 
-bool CDlgMain::OpenWebAddress(const std::string& address) {
+std::optional<QUrl> CDlgMain::WebUrlOf(const std::string& address) {
     // Tolerant, as a browser's address bar: characters such as '|' or '{' in a typed
     // address are escaped instead of the address being dropped. Only web pages ever
     // reach the desktop's opener.
-    const QUrl url(QString::fromStdString(address), QUrl::TolerantMode);
+    QUrl url(QString::fromStdString(address), QUrl::TolerantMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        return false;
+        return std::nullopt;
     }
-    return s_openUrl(url);
+    return url;
+}
+
+void CDlgMain::SayTooLong() {
+    QWidget* field = m_editQuery != nullptr ? static_cast<QWidget*>(m_editQuery) : this;
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), tr("文字太长，无法打开"), field);
 }
 
 void CDlgMain::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QImage>
 #include <QLineEdit>
@@ -71,5 +73,8 @@ private:
     void OnSize(int cx, int cy);
     void PlaceToolPanel();
     void StopDrag();
-    bool OpenWebAddress(const std::string& address);
+    // The address as a web page's URL; nothing when it is none (another scheme, no host).
+    static std::optional<QUrl> WebUrlOf(const std::string& address);
+    // Tells the user, beside the field, that the text makes an address too long to open.
+    void SayTooLong();
 };

@@ -58,10 +58,14 @@ std::string EncodeQueryComponent(const std::string& text) {
 }
 
 std::string BuildSearchTarget(const std::string& text, SearchEngine engine, const SearchHosts& hosts) {
-    const std::string lowered = LowerAsciiLetters(text);
-    const std::string address = AddressOf(lowered);
+    const std::string address = AddressOf(LowerAsciiLetters(text));
     // Anything that would open something other than a web page is searched for instead.
     if (IsWebAddress(address)) return address;
+    return BuildServiceSearch(text, engine, hosts);
+}
+
+std::string BuildServiceSearch(const std::string& text, SearchEngine engine, const SearchHosts& hosts) {
+    const std::string lowered = LowerAsciiLetters(text);
     if (engine == SearchEngine::Taobao) {
         if (lowered.empty()) return std::string("https://") + hosts.taobaoHome;
         return std::string("https://") + hosts.taobaoSearch + "/search?q=" + EncodeQueryComponent(lowered);

@@ -1,12 +1,23 @@
 // TavroHelper. The process-wide objects (process_objects.cpp) are built before
 // main and destroyed after it; the application object lives inside main, so it
 // comes after them and goes before them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/module_paths.h"
 #include "shell/session_platform.h"
+#include "shell/start_up.h"
 #include "shell/veldt_app.h"
 
 int main(int argc, char** argv) {
-    AskForXcbUnderWayland();
-    CVeldtApp app(argc, argv);
+    ProgramPath();  // as it is now, before an upgrade can replace the file
+    platform::FileLock instance;
+    if (std::optional<int> status = StartWithoutInterface(std::vector<std::string>(argv, argv + argc), instance)) {
+        return *status;
+    }
+    QtArguments qtArguments(argc, argv, SessionEnvironment::FromProcess());
+    CVeldtApp app(qtArguments.Argc(), qtArguments.Argv(), instance);
     app.InitInstance();
     return app.ExitInstance();
 }

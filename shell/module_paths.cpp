@@ -32,10 +32,23 @@ bool FillCache(char* cache, size_t capacity, const std::string& text) {
 
 }  // namespace
 
+std::string WithoutDeletedMarker(std::string path) {
+    constexpr std::string_view kMarker = " (deleted)";
+    if (path.ends_with(kMarker)) path.resize(path.size() - kMarker.size());
+    return path;
+}
+
+const std::string& ProgramPath() {
+    // Read once, at the first call (main makes it early): a program replaced by an
+    // upgrade afterwards is still found under the same name.
+    static const std::string path = WithoutDeletedMarker(platform::ExecutablePath());
+    return path;
+}
+
 const char* GetModuleDir() {
     std::lock_guard lock(g_cacheMutex);
     if (g_moduleDir[0] == '\0') {
-        std::string path = platform::ExecutablePath();
+        std::string path = ProgramPath();
         size_t sep = FindLastSeparator(path);
         if (sep != std::string::npos) path.resize(sep + 1);
         FillCache(g_moduleDir, sizeof g_moduleDir, path);
@@ -77,7 +90,7 @@ int CreateShortcut(const char* target, const char* shortcutPath) {
 const char* GetStartupShortcutPath() {
     std::lock_guard lock(g_cacheMutex);
     if (g_startupShortcutPath[0] == '\0') {
-        std::string program = platform::ExecutablePath();
+        const std::string& program = ProgramPath();
         size_t sep = FindLastSeparator(program);
         if (sep == std::string::npos || sep + 1 == program.size()) return nullptr;
         // The program's file name with ".desktop": the entry's name is what the
@@ -90,7 +103,7 @@ const char* GetStartupShortcutPath() {
 
 int AddStartupShortcut() {
     const char* path = GetStartupShortcutPath();
-    std::string program = platform::ExecutablePath();
+    const std::string& program = ProgramPath();
     if (path == nullptr) return 0;
     // An existing entry is never replaced, whatever it starts.
     if (FILE* f = std::fopen(path, "rbe")) {

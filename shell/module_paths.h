@@ -3,8 +3,13 @@
 
 #include <string>
 
+// `path` without the " (deleted)" that /proc/self/exe adds once the file is replaced.
+std::string WithoutDeletedMarker(std::string path);
+// Absolute path of the running program as it was first read; empty when unreadable.
+const std::string& ProgramPath();
+
 // Directory of the running program, ending with its separator; cached once filled.
-// Empty when the program's path cannot be read (the next call tries again).
+// Empty when the program's path cannot be read.
 const char* GetModuleDir();
 // GetModuleDir() as wide text.
 std::u16string GetModuleDirW();

@@ -1,9 +1,9 @@
 #include "shell/process_objects.h"
 
 // Construction runs in this order and destruction in reverse, so the store
-// outlives every window and its locks outlive the store.
-CLockMultiThread g_lockPanel;
+// outlives every window; the locks outlive everything.
+CLockMultiThread& g_lockPanel = *new CLockMultiThread;
 Json::Value g_noticeDoc;
-CLockMultiThread g_lockNotice;
+CLockMultiThread& g_lockNotice = *new CLockMultiThread;
 NoticeStore g_noticeStore;
 std::atomic<int> g_bStayVisible{0};

@@ -9,8 +9,11 @@
 #include "data/locks.h"
 #include "data/notice_store.h"
 
-extern CLockMultiThread g_lockPanel;   // tool panel's new-reminder flag, save of notice_data
-extern Json::Value g_noticeDoc;        // the "notice_data" settings document
-extern CLockMultiThread g_lockNotice;  // every call into g_noticeStore
-extern NoticeStore g_noticeStore;      // opened at load; the process ends with 0 when it cannot be
+// The locks are never destroyed: a lock's destructor waits for its holder, and an
+// exit() from inside Qt (its X connection breaking) runs the destructors while the
+// scheduler thread may still hold one.
+extern CLockMultiThread& g_lockPanel;   // tool panel's new-reminder flag, save of notice_data
+extern Json::Value g_noticeDoc;         // the "notice_data" settings document
+extern CLockMultiThread& g_lockNotice;  // every call into g_noticeStore
+extern NoticeStore g_noticeStore;       // opened at load; the process ends with 0 when it cannot be
 extern std::atomic<int> g_bStayVisible;  // while 1 the floating widget does not hide

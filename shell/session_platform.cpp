@@ -1,5 +1,6 @@
 #include "shell/session_platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,28 @@ bool ShouldAskForXcb(const SessionEnvironment& env) {
     return wayland && !env.display.empty() && env.qpaPlatform.empty();
 }
 
-void AskForXcbUnderWayland() {
-    if (ShouldAskForXcb(SessionEnvironment::FromProcess())) ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+bool ChoosesPlatform(const std::vector<std::string>& args) {
+    // Qt takes its options with one dash or two.
+    return std::any_of(args.begin() + std::min<size_t>(1, args.size()), args.end(), [](const std::string& a) {
+        std::string_view s(a);
+        if (s.starts_with("--")) s.remove_prefix(1);
+        return s == "-platform" || s == "-display" || s.starts_with("-platform=") || s.starts_with("-display=");
+    });
+}
+
+std::string_view MissingDisplayReason(const SessionEnvironment& env, const std::vector<std::string>& args) {
+    if (!env.qpaPlatform.empty() || ChoosesPlatform(args)) return {};
+    if (env.display.empty() && env.waylandDisplay.empty()) {
+        return "no display to show the helper on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
+    return {};
+}
+
+QtArguments::QtArguments(int argc, char** argv, const SessionEnvironment& env) : m_args(argv, argv + argc) {
+    if (ShouldAskForXcb(env) && !ChoosesPlatform(m_args)) {
+        m_args.insert(m_args.begin() + std::min<size_t>(1, m_args.size()), {"-platform", "xcb"});
+    }
+    for (std::string& a : m_args) m_pointers.push_back(a.data());
+    m_pointers.push_back(nullptr);
+    m_argc = static_cast<int>(m_args.size());
 }

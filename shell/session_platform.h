@@ -3,7 +3,9 @@
 // runs on XWayland when it can. No Qt here.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct SessionEnvironment {
     std::string_view sessionType;     // XDG_SESSION_TYPE
@@ -17,5 +19,28 @@ struct SessionEnvironment {
 // Under Wayland, with an X display at hand and no platform chosen by the user.
 bool ShouldAskForXcb(const SessionEnvironment& env);
 
-// Sets QT_QPA_PLATFORM=xcb when ShouldAskForXcb; call before the application object.
-void AskForXcbUnderWayland();
+// Whether the command line chooses Qt's platform or display itself (-platform, -display).
+bool ChoosesPlatform(const std::vector<std::string>& args);
+
+// Why no window could be shown, or empty when there is a display to try (or the user
+// chose the platform, whose own failure Qt reports).
+std::string_view MissingDisplayReason(const SessionEnvironment& env, const std::vector<std::string>& args);
+
+// The arguments handed to the application object: the process's own, with
+// "-platform xcb" added when ShouldAskForXcb. The choice travels on the command line,
+// not in the environment, so that started programs inherit the session as it was.
+class QtArguments {
+public:
+    QtArguments(int argc, char** argv, const SessionEnvironment& env);
+    QtArguments(const QtArguments&) = delete;
+    QtArguments& operator=(const QtArguments&) = delete;
+
+    // Qt keeps both for the application's life.
+    int& Argc() { return m_argc; }
+    char** Argv() { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<char*> m_pointers;  // into m_args, then a null
+    int m_argc = 0;
+};

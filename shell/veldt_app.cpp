@@ -1,13 +1,11 @@
 #include "shell/veldt_app.h"
 
+#include "shell/exit_stop.h"
 #include "shell/termination_signal.h"
 #include "shell/veldt_dlg.h"
 
-namespace {
-constexpr const char* kInstanceMutexName = "tavro_helper_mutex";
-}
-
-CVeldtApp::CVeldtApp(int& argc, char** argv) : QApplication(argc, argv) {
+CVeldtApp::CVeldtApp(int& argc, char** argv, platform::FileLock& instanceLock)
+    : QApplication(argc, argv), m_hInstanceMutex(instanceLock) {
     // Only the main window's end ends the program; a reminder closed while the
     // cloud is hidden must not.
     setQuitOnLastWindowClosed(false);
@@ -16,13 +14,11 @@ CVeldtApp::CVeldtApp(int& argc, char** argv) : QApplication(argc, argv) {
 CVeldtApp::~CVeldtApp() = default;
 
 bool CVeldtApp::InitInstance() {
-    // Another instance holds the lock: leave without a word to it or the user.
-    if (!m_hInstanceMutex.TryLock(kInstanceMutexName)) return false;
-
     // The window, and all it owns, is gone before InitInstance returns, so
     // nothing of it outlives the process-wide objects.
     CVeldtDlg dlg;
     m_pMainWnd = &dlg;
+    StopAtProcessExit stopAtExit([&dlg] { dlg.StopSchedulerAtExit(); });
     WatchTerminationSignals(&dlg, [&dlg] { dlg.EndDialog(CVeldtDlg::IdCancel); });
     dlg.DoModal();
     m_pMainWnd = nullptr;

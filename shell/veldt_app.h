@@ -1,4 +1,5 @@
-// The application object: one instance per user, running the main window once.
+// The application object: runs the main window once. The single-instance lock is
+// taken before it exists (start_up.h), so a second start needs no display.
 #pragma once
 
 #include <QApplication>
@@ -9,11 +10,12 @@ class CVeldtApp : public QApplication {
     Q_OBJECT
 
 public:
-    CVeldtApp(int& argc, char** argv);
+    // `instanceLock` is held by this instance; ExitInstance drops it.
+    CVeldtApp(int& argc, char** argv, platform::FileLock& instanceLock);
     ~CVeldtApp() override;
 
-    // Refuses a second instance; otherwise runs the main window until it ends.
-    // Returns false either way, as there is nothing left to run afterwards.
+    // Runs the main window until it ends. Returns false, as there is nothing left to
+    // run afterwards.
     virtual bool InitInstance();
     // Drops the single-instance lock; returns the exit status.
     virtual int ExitInstance();
@@ -23,6 +25,6 @@ public:
 
 private:
     // "tavro_helper_mutex": a lock file held while this instance runs.
-    platform::FileLock m_hInstanceMutex;
+    platform::FileLock& m_hInstanceMutex;
     QWidget* m_pMainWnd = nullptr;
 };

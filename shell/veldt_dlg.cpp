@@ -11,12 +11,14 @@
 #include <QScreen>
 
 #include "platform/platform.h"
+#include "reminders/notice_scheduler.h"
 #include "render/skin_files.h"
 #include "render/skin_image.h"
 #include "shell/command_line.h"
 #include "shell/launcher_entry.h"
 #include "shell/module_paths.h"
 #include "shell/process_objects.h"
+#include "shell/qt_x11.h"
 #include "shell/widget_geometry.h"
 
 namespace {
@@ -79,6 +81,13 @@ void CVeldtDlg::EndDialog(int code) {
     if (m_pModalLoop != nullptr) m_pModalLoop->quit();
 }
 
+void CVeldtDlg::StopSchedulerAtExit() {
+    CDlgClose& tools = m_dlgMain.m_dlgClose;
+    // An exit() from the scheduler thread itself cannot wait for that thread.
+    if (!tools.m_hThread.joinable() || tools.m_hThread.get_id() == std::this_thread::get_id()) return;
+    StopNoticeScheduler(tools.m_bRunning, tools.m_hThread);
+}
+
 bool CVeldtDlg::OnInitDialog() {
     // The uninstall verb ends the program before anything else is set up.
     if (ApplyTaskbarShortcut()) return true;
@@ -88,20 +97,24 @@ bool CVeldtDlg::OnInitDialog() {
 
     // Premultiplied once; later moves only reposition the window.
     LoadSkinImage(m_imgCloud, SkinPath(GetModuleDirW(), skin::kCloud));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen != nullptr ? screen->geometry().width() : 0;
-    const PixelRect r = WidgetRect(screenWidth, m_imgCloud.width(), m_imgCloud.height());
-    setGeometry(r.left, r.top, r.Width(), r.Height());
+    PlaceOnPrimaryScreen();
+    m_xScreen = QtXScreenOf(this);
     ApplyLayeredImage(m_imgCloud, this);
+    if (m_xScreen) {
+        m_compositorFollower = std::make_unique<CompositorFollower>(
+            *m_xScreen, this, [this] { ApplyLayeredImage(m_imgCloud, this); });
+    }
     // Shown before its panels, so that they stack above it even without a window manager.
     show();
 
     m_dlgMain.m_pBkImage = &m_imgCloud;
     m_dlgMain.m_pOwnerWnd = this;
-    m_dlgMain.m_rcBk = PanelRectInWidget(r.Width(), r.Height());
+    m_dlgMain.m_rcBk = PanelRectInWidget(width(), height());
     m_dlgMain.Create();
     PlaceSearchPanel();
     m_dlgMain.show();
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &CVeldtDlg::KeepOnAScreen);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CVeldtDlg::KeepOnAScreen, Qt::QueuedConnection);
 
     // The 250-pixel icon costs a decode and a large window property per window, so it
     // comes once the cloud and its panels are on the screen.
@@ -109,14 +122,34 @@ bool CVeldtDlg::OnInitDialog() {
     QApplication::setWindowIcon(m_hAppIcon);
 
     m_nDragTimer = 0;
-    m_nAutoTimer = startTimer(kAutoPeriodMs);
+    // Hidden, the cloud comes back only by the held button: where that cannot be seen,
+    // it never hides itself.
+    m_nAutoTimer = m_xScreen ? startTimer(kAutoPeriodMs) : 0;
     m_visibility.Reset();
     return true;
 }
 
+void CVeldtDlg::PlaceOnPrimaryScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect g = screen != nullptr ? screen->geometry() : QRect();
+    const PixelRect r = WidgetRect(PixelRect::FromSize(g.x(), g.y(), g.width(), g.height()), m_imgCloud.width(),
+                                   m_imgCloud.height());
+    setGeometry(r.left, r.top, r.Width(), r.Height());
+    if (m_dlgMain.m_editQuery != nullptr) PlaceSearchPanel();
+}
+
+void CVeldtDlg::KeepOnAScreen() {
+    const QRect cloud = frameGeometry();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(cloud)) return;
+    }
+    PlaceOnPrimaryScreen();
+}
+
 int CVeldtDlg::ApplyLayeredImage(const QImage& picture, QWidget* window) {
     if (window == nullptr || picture.isNull()) return -1;
-    const int minimumAlpha = platform::CompositingManagerRunning() ? 1 : 128;
+    const std::optional<platform::XScreen> screen = QtXScreenOf(window);
+    const int minimumAlpha = screen && platform::CompositingManagerRunning(*screen) ? 1 : 128;
     window->setMask(OpaqueRegion(picture, minimumAlpha));
     window->update();
     return 0;
@@ -173,7 +206,8 @@ void CVeldtDlg::OnAutoTick() {
     // Once the flag is set a visit changes nothing, so the pointer is asked only until then:
     // each question is a round trip to the X server, ten times a second.
     in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
-    in.leftButtonDown = !in.visible && platform::LeftButtonState() == platform::ButtonState::Down;
+    in.leftButtonDown =
+        !in.visible && m_xScreen && platform::LeftButtonState(*m_xScreen) == platform::ButtonState::Down;
     switch (m_visibility.Tick(in, g_bStayVisible)) {
     case AutoTickAction::HideAll:
         ShowAllWindows(false);
@@ -208,7 +242,7 @@ bool CVeldtDlg::ApplyTaskbarShortcut() {
         close();
         return true;
     }
-    InstallLauncherEntry(ShippedLauncherEntryPath(), platform::ExecutablePath(),
+    InstallLauncherEntry(ShippedLauncherEntryPath(), ProgramPath(),
                          InstalledLauncherEntryPath());
     return false;
 }

@@ -4,14 +4,19 @@
 // Its end, by any path, ends the program.
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QIcon>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
 
+#include "platform/x11.h"
 #include "search/dlg_main.h"
 #include "shell/auto_visibility.h"
 
+class CompositorFollower;
 class QEventLoop;
 
 class CVeldtDlg : public QWidget {
@@ -29,6 +34,8 @@ public:
     // Ends the modal run with `code`; the window hides when DoModal returns.
     void EndDialog(int code);
     bool IsEnded() const { return m_bEnded; }
+    // Stops and joins the scheduler from an exit() during the run (see exit_stop.h).
+    void StopSchedulerAtExit();
 
     // The process's second argument begins with "uninstall".
     static bool IsUninstallCommand();
@@ -68,7 +75,15 @@ private:
     void OnAutoTick();
     void ShowAllWindows(bool visible);
     void PlaceSearchPanel();
+    // At its start place on the primary screen, the search panel with it.
+    void PlaceOnPrimaryScreen();
+    // Back to the start place when no screen shows the cloud any more.
+    void KeepOnAScreen();
 
+    // Where Qt runs on X11: the pointer's button is asked there, and the cloud's edges
+    // follow the compositing manager. Elsewhere the button is unknown.
+    std::optional<platform::XScreen> m_xScreen;
+    std::unique_ptr<CompositorFollower> m_compositorFollower;
     QEventLoop* m_pModalLoop = nullptr;
     bool m_bEnded = false;
     int m_nEndCode = IdCancel;

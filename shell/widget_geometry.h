@@ -8,10 +8,11 @@ constexpr int kWidgetTop = 150;
 constexpr int kPanelWidth = 205;
 constexpr int kPanelHeight = 80;
 
-// The widget's window: the picture's size, 10 pixels from the screen's right edge.
-constexpr PixelRect WidgetRect(int screenWidth, int pictureWidth, int pictureHeight) {
-    return PixelRect::FromSize(screenWidth - pictureWidth - kWidgetRightMargin, kWidgetTop, pictureWidth,
-                               pictureHeight);
+// The widget's window: the picture's size, 10 pixels from the right edge of `screen`
+// (the primary screen's rectangle on the desktop) and 150 below its top.
+constexpr PixelRect WidgetRect(const PixelRect& screen, int pictureWidth, int pictureHeight) {
+    return PixelRect::FromSize(screen.right - pictureWidth - kWidgetRightMargin, screen.top + kWidgetTop,
+                               pictureWidth, pictureHeight);
 }
 
 // The search panel's rectangle in widget coordinates: centred, 2 left and 15 down.

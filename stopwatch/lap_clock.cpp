@@ -1,8 +1,16 @@
 #include "stopwatch/lap_clock.h"
 
+#include <ctime>
 #include <utility>
 
 namespace lapsa {
+
+uint32_t BootTickCount() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_BOOTTIME, &ts);
+    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
 
 CLapClock::CLapClock(TickSource tick) : m_tick(std::move(tick)), m_dwLapStartTick(m_tick()) {}
 

@@ -10,6 +10,10 @@ namespace lapsa {
 // can drive the counter through its wrap without waiting 49.7 days.
 using TickSource = std::function<uint32_t()>;
 
+// Milliseconds since boot, cut to 32 bits. It keeps counting while the machine
+// sleeps, so a lap that spans a suspend is logged at its full length.
+uint32_t BootTickCount();
+
 // Ticks from `from` to `to`. Unsigned subtraction is modulo 2^32, so a wrap of the
 // counter between the two never gives a negative or huge span.
 constexpr uint32_t TicksBetween(uint32_t from, uint32_t to) { return to - from; }

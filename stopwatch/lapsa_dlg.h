@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QMargins>
 
-#include "platform/platform.h"
 #include "stopwatch/digits_painter.h"
 #include "stopwatch/lap_clock.h"
 
@@ -16,7 +15,7 @@ class QPushButton;
 class ClapsaDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit ClapsaDlg(lapsa::TickSource tick = platform::TickCount, QWidget* parent = nullptr);
+    explicit ClapsaDlg(lapsa::TickSource tick = lapsa::BootTickCount, QWidget* parent = nullptr);
     ~ClapsaDlg() override;
 
     static constexpr int kOuterWidth = 555;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/platform.h"
+#include "stopwatch/lap_clock.h"
 
 namespace lapsa {
 namespace {
@@ -56,7 +56,7 @@ void WriteTimeLog(const char* format, ...) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    AppendTimeLogLine(kTimeLogFile, TimeLogLine(local, platform::TickCount(), message), s_bLogStarted);
+    AppendTimeLogLine(kTimeLogFile, TimeLogLine(local, BootTickCount(), message), s_bLogStarted);
 }
 
 }  // namespace lapsa

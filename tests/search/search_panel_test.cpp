@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 #include "render/skin_files.h"
@@ -107,6 +108,11 @@ private slots:
         // Characters a browser escapes itself do not make the address go unopened.
         QTest::newRow("address with characters to escape")
             << false << false << "Example.com/a|b^{c}%zz" << "http://example.com/a%7Cb%5E%7Bc%7D%25zz";
+        // Address-like texts that name no web page are searched for, on the selected service.
+        QTest::newRow("another scheme before the address")
+            << true << false << "javascript:alert(1)//x.com"
+            << "https://www.baidu.com/s?wd=javascript%3Aalert%281%29%2F%2Fx.com";
+        QTest::newRow("no host name") << true << true << "-x.com" << "https://s.taobao.com/search?q=-x.com";
     }
 
     void opensWhatTheQueryNames() {
@@ -123,6 +129,18 @@ private slots:
         }
         QCOMPARE(m_opened, QStringList{expected});
         QCOMPARE(m_panel->m_editQuery->text(), text);  // the field keeps what was typed
+    }
+
+    void aTextTooLongToOpenSaysSo() {
+        // Each Han character takes nine bytes in the address.
+        m_panel->m_editQuery->setText(QString(15000, QChar(0x4e2d)));
+        QTest::keyClick(m_panel->m_editQuery, Qt::Key_Return);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("太长")), qPrintable(QToolTip::text()));
+
+        m_panel->m_editQuery->setText(QString(1000, QChar(0x4e2d)));
+        QTest::keyClick(m_panel->m_editQuery, Qt::Key_Return);
+        QCOMPARE(m_opened.size(), 1);
     }
 
     void serviceButtonsSwitchTheLogoAndThePortalDoesNot() {

@@ -63,21 +63,26 @@ TEST(AutoVisibility, ShowsOnTheEleventhHeldTickAndAReleaseStartsAgain) {
 }
 
 TEST(WidgetGeometry, PlacesTheWidgetAndItsPanel) {
+    constexpr PixelRect kFullHd{0, 0, 1920, 1080};
     struct Case {
-        int screen, w, h;
+        PixelRect screen;
+        int w, h;
         PixelRect widget, panelInWidget;
     };
     const std::vector<Case> cases = {
-        {1920, 300, 200, {1610, 150, 1910, 350}, {45, 75, 250, 155}},
-        {1920, 205, 80, {1705, 150, 1910, 230}, {-2, 15, 203, 95}},
-        {1920, 0, 0, {1910, 150, 1910, 150}, {-104, -25, 101, 55}},  // no picture
+        {kFullHd, 300, 200, {1610, 150, 1910, 350}, {45, 75, 250, 155}},
+        {kFullHd, 205, 80, {1705, 150, 1910, 230}, {-2, 15, 203, 95}},
+        {kFullHd, 0, 0, {1910, 150, 1910, 150}, {-104, -25, 101, 55}},  // no picture
+        // A primary screen right of another, and one below another: its own edges count.
+        {{1280, 0, 3200, 1080}, 300, 200, {2890, 150, 3190, 350}, {45, 75, 250, 155}},
+        {{0, 1024, 1280, 2048}, 300, 200, {970, 1174, 1270, 1374}, {45, 75, 250, 155}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WidgetRect(c.screen, c.w, c.h), c.widget);
         EXPECT_EQ(PanelRectInWidget(c.w, c.h), c.panelInWidget);
     }
     // The panel on screen for the 300 x 200 cloud.
-    const PixelRect widget = WidgetRect(1920, 300, 200);
+    const PixelRect widget = WidgetRect(kFullHd, 300, 200);
     EXPECT_EQ(PanelRectInWidget(300, 200).Offset(widget.left, widget.top), (PixelRect{1655, 225, 1860, 305}));
 }
 

@@ -42,6 +42,21 @@ TEST(FindLastSeparator, CutsAfterWhicheverSeparatorComesLast) {
     for (const Case& c : cases) EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
 }
 
+TEST(ProgramPath, AReplacedProgramKeepsItsName) {
+    struct Case {
+        const char* link;
+        const char* path;
+    } cases[] = {
+        {"/opt/tavro/bin/TavroHelper (deleted)", "/opt/tavro/bin/TavroHelper"},
+        {"/opt/tavro/bin/TavroHelper", "/opt/tavro/bin/TavroHelper"},
+        {"/opt/my (deleted) apps/TavroHelper", "/opt/my (deleted) apps/TavroHelper"},  // only at the end
+        {"/opt/tavro/bin/TavroHelper (deleted) (deleted)", "/opt/tavro/bin/TavroHelper (deleted)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithoutDeletedMarker(c.link), c.path) << c.link;
+    EXPECT_EQ(ProgramPath(), ThisProgram());
+}
+
 TEST(GetModuleDir, IsTheProgramsFolderEndingWithItsSeparator) {
     const char* dir = GetModuleDir();
     EXPECT_EQ(std::string(dir), TAVRO_TEST_BIN_DIR "/");

@@ -4,13 +4,16 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/command_line.h"
 #include "shell/desktop_entry.h"
 #include "shell/session_platform.h"
+#include "shell/start_request.h"
 #include "test_process.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +62,63 @@ TEST(SessionPlatform, AsksForXcbOnlyUnderWaylandWithADisplayAndNoChoiceMade) {
         EXPECT_EQ(ShouldAskForXcb(c.env), c.xcb)
             << c.env.sessionType << "|" << c.env.waylandDisplay << "|" << c.env.display << "|" << c.env.qpaPlatform;
     }
+}
+
+TEST(StartRequest, HelpAndVersionAnswerOnlyWhenNothingElseIsAsked) {
+    struct Case {
+        std::vector<std::string> args;
+        StartRequest request;
+    } cases[] = {
+        {{"TavroHelper"}, StartRequest::Run},
+        {{"TavroHelper", "--help"}, StartRequest::Help},
+        {{"TavroHelper", "-h"}, StartRequest::Help},
+        {{"TavroHelper", "--version"}, StartRequest::Version},
+        {{"TavroHelper", "-v"}, StartRequest::Version},
+        {{"TavroHelper", "uninstall", "--help"}, StartRequest::Uninstall},  // the verb comes first
+        {{"TavroHelper", "uninstall-all"}, StartRequest::Uninstall},
+        // Anything the helper does not know starts it, as it always did.
+        {{"TavroHelper", "--help", "--frobnicate"}, StartRequest::Run},
+        {{"TavroHelper", "--frobnicate"}, StartRequest::Run},
+        {{"TavroHelper", "-display", ":1"}, StartRequest::Run},
+        {{"TavroHelper", "Uninstall"}, StartRequest::Run},
+        {{}, StartRequest::Run},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += "[" + a + "]";
+        EXPECT_EQ(ReadStartRequest(c.args), c.request) << shown;
+    }
+    EXPECT_NE(HelpText().find("uninstall"), std::string::npos) << HelpText();
+}
+
+TEST(SessionPlatform, ADisplayIsMissingOnlyWhenNothingCouldShowAWindow) {
+    const std::vector<std::string> plain = {"TavroHelper"};
+    EXPECT_FALSE(MissingDisplayReason({"", "", "", ""}, plain).empty());
+    EXPECT_FALSE(MissingDisplayReason({"x11", "", "", ""}, plain).empty());
+    EXPECT_TRUE(MissingDisplayReason({"", "", ":0", ""}, plain).empty());
+    EXPECT_TRUE(MissingDisplayReason({"wayland", "wayland-0", "", ""}, plain).empty());
+    // The user's own choice of platform is left to Qt.
+    EXPECT_TRUE(MissingDisplayReason({"", "", "", "offscreen"}, plain).empty());
+    EXPECT_TRUE(MissingDisplayReason({"", "", "", ""}, {"TavroHelper", "-platform", "offscreen"}).empty());
+    EXPECT_TRUE(MissingDisplayReason({"", "", "", ""}, {"TavroHelper", "-display", ":3"}).empty());
+}
+
+TEST(SessionPlatform, XcbIsAskedForOnTheCommandLineNotInTheEnvironment) {
+    ::unsetenv("QT_QPA_PLATFORM");
+    char program[] = "TavroHelper", arg[] = "-x";
+    char* argv[] = {program, arg, nullptr};
+    QtArguments asked(2, argv, {"wayland", "wayland-0", ":0", ""});
+    ASSERT_EQ(asked.Argc(), 4);
+    EXPECT_EQ(std::vector<std::string>(asked.Argv(), asked.Argv() + 4),
+              (std::vector<std::string>{"TavroHelper", "-platform", "xcb", "-x"}));
+    EXPECT_EQ(asked.Argv()[4], nullptr);
+    EXPECT_EQ(std::getenv("QT_QPA_PLATFORM"), nullptr) << "started programs would inherit it";
+
+    QtArguments plain(2, argv, {"x11", "", ":0", ""});
+    EXPECT_EQ(plain.Argc(), 2);
+    char platform[] = "-platform", wayland[] = "wayland";
+    char* chosen[] = {program, platform, wayland, nullptr};
+    EXPECT_EQ(QtArguments(3, chosen, {"wayland", "wayland-0", ":0", ""}).Argc(), 3) << "the user's choice stands";
 }
 
 // A copy of TavroHelper in a folder of its own (with spaces and quotes in its name),
@@ -150,4 +210,62 @@ TEST_F(HelperProcess, AStoreThatCannotBeOpenedEndsWithZeroBeforeAnyWindow) {
     EXPECT_FALSE(FileExists(LockFile())) << "it reached the single-instance step";
     EXPECT_FALSE(FileExists(InstalledEntry())) << "it reached the window's start";
     EXPECT_EQ(ReadFile(m_root + "/data/tavro"), "a file where the data folder belongs");
+}
+
+TEST_F(HelperProcess, HelpAndVersionAnswerAndEndWithoutADisplay) {
+    m_env = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR=" + m_root + "/runtime",
+             "XDG_DATA_HOME=" + m_root + "/data"};
+    struct Case {
+        const char* arg;
+        const char* says;
+    } cases[] = {{"--help", "Usage: TavroHelper"}, {"-h", "--version"}, {"--version", "TavroHelper "}, {"-v", "TavroHelper "}};
+    for (const Case& c : cases) {
+        const size_t n = m_started.size();
+        EXPECT_EQ(Run({c.arg}), 0) << c.arg;
+        EXPECT_NE(ReadFile(m_root + "/output-" + std::to_string(n)).find(c.says), std::string::npos) << c.arg;
+    }
+    EXPECT_FALSE(FileExists(LockFile())) << "an answer to --help took the single-instance lock";
+}
+
+TEST_F(HelperProcess, WithoutADisplayASecondStartAndUninstallWorkAndAFirstStartSaysWhy) {
+    ShipLauncherEntry();
+    std::vector<std::string> withDisplay = m_env;
+    m_env.insert(m_env.end(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+
+    EXPECT_EQ(Run(), 1);
+    std::istringstream said(ReadFile(m_root + "/output-0"));
+    std::vector<std::string> reasons;
+    for (std::string line; std::getline(said, line);) {
+        if (line.starts_with("TavroHelper: ")) reasons.push_back(line);
+    }
+    ASSERT_EQ(reasons.size(), 1u) << ReadFile(m_root + "/output-0");
+    EXPECT_NE(reasons[0].find("DISPLAY"), std::string::npos) << reasons[0];
+
+    WriteFile(InstalledEntry(), "[Desktop Entry]\n");
+    EXPECT_EQ(Run({"uninstall"}), 0);
+    EXPECT_FALSE(FileExists(InstalledEntry()));
+
+    std::swap(m_env, withDisplay);
+    pid_t first = Start();
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(InstalledEntry()); }));
+    std::swap(m_env, withDisplay);
+    EXPECT_EQ(Run(), 0) << "a second start without a display";
+    EXPECT_FALSE(WaitForExit(first, 0ms)) << "the first instance still runs";
+}
+
+TEST_F(HelperProcess, ArgumentsItDoesNotKnowStillStartTheHelper) {
+    ShipLauncherEntry();
+    pid_t helper = Start({"--frobnicate", "x"});
+    EXPECT_TRUE(WaitUntil([&] { return FileExists(InstalledEntry()); })) << ReadFile(m_root + "/output-0");
+    EXPECT_FALSE(WaitForExit(helper, 0ms));
+}
+
+TEST_F(HelperProcess, AStoreInPlaceOfADirectoryEndsAtOnceSayingWhy) {
+    fs::create_directories(m_root + "/data/tavro/notice.db");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(FileExists(LockFile())) << "it reached the single-instance step";
+    const std::string said = ReadFile(m_root + "/output-0");
+    EXPECT_NE(said.find("TavroHelper: cannot open the reminder store " + m_root + "/data/tavro/notice.db"),
+              std::string::npos)
+        << said;
 }

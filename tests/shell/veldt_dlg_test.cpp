@@ -2,6 +2,8 @@
 // and its panels stand, what a press on it does, and every way its modal run ends.
 #include <functional>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -98,13 +100,17 @@ void VeldtDlgTest::endsTheRun() {
 }
 
 void VeldtDlgTest::standsAtTheRightEdgeWithItsPanels() {
+    // The places on a 1920 x 1080 primary screen at the origin; elsewhere they move with
+    // its top-right corner (the test also runs with the primary right of another screen).
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    const QPoint shift(primary.x() + primary.width() - 1920, primary.y());
     CVeldtDlg dlg;
     QRect cloud, panel, tool;
     bool allShown = false;
     const RunResult run = RunShown(dlg, [&] {
         // The tool panel takes its place when the search panel's move reaches it.
         // The checks after the run tell what did not happen in time.
-        static_cast<void>(QTest::qWaitFor([&] { return ToolPanel(dlg).pos() == QPoint(1875, 210); }, kWait));
+        static_cast<void>(QTest::qWaitFor([&] { return ToolPanel(dlg).pos() == QPoint(1875, 210) + shift; }, kWait));
         cloud = dlg.frameGeometry();
         panel = dlg.m_dlgMain.frameGeometry();
         tool = ToolPanel(dlg).frameGeometry();
@@ -113,9 +119,9 @@ void VeldtDlgTest::standsAtTheRightEdgeWithItsPanels() {
     });
     QVERIFY(!run.timedOut);
     QCOMPARE(dlg.m_imgCloud.size(), QSize(300, 200));  // the shipped cloud
-    QCOMPARE(cloud, QRect(1610, 150, 300, 200));  // (1610,150)-(1910,350)
-    QCOMPARE(panel, QRect(1655, 225, 205, 80));   // (1655,225)-(1860,305)
-    QCOMPARE(tool, QRect(1875, 210, 15, 60));
+    QCOMPARE(cloud, QRect(1610, 150, 300, 200).translated(shift));  // (1610,150)-(1910,350)
+    QCOMPARE(panel, QRect(1655, 225, 205, 80).translated(shift));   // (1655,225)-(1860,305)
+    QCOMPARE(tool, QRect(1875, 210, 15, 60).translated(shift));
     QVERIFY(allShown);
 }
 

@@ -1,0 +1,16 @@
+// What a start of TavroHelper is asked to do, read from its command line before any
+// window exists. Qt Core only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class StartRequest { Run, Uninstall, Help, Version };
+
+// The uninstall verb (second argument) comes first; then -h/--help and -v/--version.
+// Anything else, unknown options included, starts the helper.
+StartRequest ReadStartRequest(const std::vector<std::string>& args);
+
+// What --help and --version print.
+std::string HelpText();
+std::string VersionText();

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Under a Wayland session with XWayland, the helper runs on X11 yet the stopwatch it
+# starts gets the session's environment as it was: no platform choice leaks into it.
+set -u
+bin=$1
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
+
+# A copy of the helper whose "lapsa" only writes down the environment it was given.
+app=$(mktemp -d)
+at_exit "rm -rf '$app'"
+cp "$bin/TavroHelper" "$app/"
+cp -r "$bin/skin" "$app/"
+environ="$HOME/lapsa.environ"
+rm -f "$environ"
+printf '#!/bin/sh\nenv > "%s.part" && mv "%s.part" "%s"\n' "$environ" "$environ" "$environ" > "$app/lapsa"
+chmod +x "$app/lapsa"
+helper="$app/TavroHelper"
+
+start_xvfb 1920x1080x24
+window_of() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; }
+
+# No compositor answers on this Wayland socket: only XWayland (the Xvfb) can show the helper.
+XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=tavro-no-such-wayland "$helper" >>"$HOME/child_environment.log" 2>&1 &
+pid=$!
+track_pid "$pid"
+WAIT_TRIES=300 wait_for window_of "TavroHelper tools" ||
+    fail "the helper shows no tool panel on X11 (log: $(tail -n 5 "$HOME/child_environment.log"))"
+
+# The tool panel's second button, "time", starts the stopwatch.
+xdotool mousemove 1882 232 click 1
+wait_for test -f "$environ" || fail "\"time\" started no stopwatch"
+grep -q '^WAYLAND_DISPLAY=tavro-no-such-wayland$' "$environ" || fail "the stopwatch did not get the session's environment"
+if grep '^QT_QPA_PLATFORM=' "$environ"; then fail "the helper's platform choice leaked into the stopwatch"; fi
+echo "the helper ran on X11 under a Wayland session and the stopwatch got the session's environment"
