@@ -19,8 +19,6 @@
 #include "platform/platform.h"
 
 namespace {
-const uint32_t kWaitForever = 0xFFFFFFFFu;
-
 // A member's text; values that have none (arrays, objects) give false.
 bool MemberText(const Json::Value& member, std::string& text) {
     if (member.isArray() || member.isObject()) return false;
@@ -49,30 +47,30 @@ bool ConfigStore::GetValue(std::string key, std::string& value) {
     return MemberText(document[key], value);
 }
 
-bool ConfigStore::SetValue(std::string key, std::string value) {
+bool ConfigStore::SetValue(std::string key, std::string value, uint32_t lockTimeoutMs) {
     if (key.empty()) return false;
     bool ok = false;
-    Json::Value document = ReadDocument(ok);
+    Json::Value document = ReadDocument(ok, lockTimeoutMs);
     if (!ok) {
         // Missing file: create it empty, private to the user.
         int fd = ::open(GetConfigDbPath().c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
-        document = ReadDocument(ok);
+        document = ReadDocument(ok, lockTimeoutMs);
         if (!ok) return false;
     }
     if (!document.isObject()) {
         bool readOk = false;
-        KeepUnreadableCopy(ReadFileText(readOk));
+        KeepUnreadableCopy(ReadFileText(readOk, lockTimeoutMs));
         document = Json::Value(Json::objectValue);
     }
     document[key] = Json::Value(value);
-    return WriteDocument(document);
+    return WriteDocument(document, lockTimeoutMs);
 }
 
-std::string ConfigStore::ReadFileText(bool& ok) {
+std::string ConfigStore::ReadFileText(bool& ok, uint32_t lockTimeoutMs) {
     ok = false;
     CLockNamedMutex lock;
-    if (!lock.Lock(GetConfigDbPath(), kWaitForever)) return {};
+    if (!lock.Lock(GetConfigDbPath(), lockTimeoutMs)) return {};
     FILE* file = std::fopen(GetConfigDbPath().c_str(), "rbe");
     if (file == nullptr) return {};
     ok = true;
@@ -95,17 +93,17 @@ std::string ConfigStore::ReadFileText(bool& ok) {
     return text;
 }
 
-bool ConfigStore::WriteFileText(const std::string& text) {
+bool ConfigStore::WriteFileText(const std::string& text, uint32_t lockTimeoutMs) {
     CLockNamedMutex lock;
-    if (!lock.Lock(GetConfigDbPath(), kWaitForever)) return false;
+    if (!lock.Lock(GetConfigDbPath(), lockTimeoutMs)) return false;
     // Replaced whole, so an interrupted write leaves the earlier settings.
     return platform::WriteFileAtomically(GetConfigDbPath(), text, 0600);
 }
 
-Json::Value ConfigStore::ReadDocument(bool& ok) {
+Json::Value ConfigStore::ReadDocument(bool& ok, uint32_t lockTimeoutMs) {
     ok = false;
     Json::Value document;
-    const std::string text = ReadFileText(ok);
+    const std::string text = ReadFileText(ok, lockTimeoutMs);
     if (!text.empty()) {
         std::vector<char> decoded(text.size() * 2 + 1, '\0');
         if (UrlDecodeToAnsi(text.c_str(), decoded.data(), static_cast<int>(decoded.size()))) {
@@ -115,13 +113,13 @@ Json::Value ConfigStore::ReadDocument(bool& ok) {
     return document;
 }
 
-bool ConfigStore::WriteDocument(Json::Value document) {
+bool ConfigStore::WriteDocument(Json::Value document, uint32_t lockTimeoutMs) {
     const std::string styled = StyledJsonText(document);
     std::vector<char> encoded(styled.size() * 3 + 1, '\0');
     if (!UrlEncodeAnsi(styled.c_str(), encoded.data(), static_cast<int>(encoded.size()), 0) ||
         encoded[0] == '\0') {
         return false;
     }
-    return WriteFileText(encoded.data());
+    return WriteFileText(encoded.data(), lockTimeoutMs);
 }
 #pragma GCC diagnostic pop
