@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 
 namespace {
-const uint32_t kWaitForever = 0xFFFFFFFFu;
 // Far above anything the program writes; a larger file is not taken into memory.
 const off_t kMaxFileBytes = 16 * 1024 * 1024;
 
@@ -44,11 +43,11 @@ bool ConfigStore::GetValue(std::string key, std::string& value) {
     return MemberText(document[key], value);
 }
 
-bool ConfigStore::SetValue(std::string key, std::string value) {
+bool ConfigStore::SetValue(std::string key, std::string value, uint32_t lockTimeoutMs) {
     if (key.empty()) return false;
     const std::string path = GetConfigDbPath();
     CLockNamedMutex lock;
-    if (!lock.Lock(path, kWaitForever)) return false;
+    if (!lock.Lock(path, lockTimeoutMs)) return false;
     // Every writer holds the lock while its temporary file exists, so any seen now is litter.
     if (lock.IsHeld()) platform::RemoveStaleTemporaries(path);
     bool ok = false, whole = false;

@@ -1,6 +1,7 @@
 // The settings file "config.db": one styled JSON object, percent-encoded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <json/value.h>
@@ -9,8 +10,12 @@
 
 class ConfigStore {
 public:
+    // Waits without limit for another process's lock on the file.
+    static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+
     static bool GetValue(std::string key, std::string& value);
-    static bool SetValue(std::string key, std::string value);
+    // False also when the file's lock is not had within `lockTimeoutMs`.
+    static bool SetValue(std::string key, std::string value, uint32_t lockTimeoutMs = kWaitForever);
 
 private:
     // What one read of the file gave.

@@ -12,10 +12,10 @@
 #include <QScreen>
 #include <QTableView>
 
-#include "reminders/dialog_loop.h"
 #include "reminders/dialog_template.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_table_model.h"
+#include "reminders/reminder_messages.h"
 #include "reminders/task_columns.h"
 #include "shell/module_paths.h"
 #include "shell/process_objects.h"
@@ -38,6 +38,8 @@ CDialogTaskList::CDialogTaskList(QWidget* parent) : QDialog(parent) {
 }
 
 CDialogTaskList::~CDialogTaskList() {
+    // Destroyed without Discard: its reminder dialog goes too, unanswered.
+    delete m_pEditing.data();
     g_lockNotice.Unlock();
     g_bStayVisible = 0;
 }
@@ -136,7 +138,7 @@ int CDialogTaskList::FirstSelectedRow() const {
 void CDialogTaskList::OnEdit() {
     const int sel = FirstSelectedRow();
     if (sel < 0) return;
-    // One reminder dialog per list: its answer is awaited here.
+    // One reminder dialog per list.
     if (m_pEditing) {
         m_pEditing->raise();
         m_pEditing->activateWindow();
@@ -145,17 +147,24 @@ void CDialogTaskList::OnEdit() {
     const sNotice& notice = m_model->NoticeAt(sel);
     const int64_t id = notice.ID;
 
-    CDlgNotice dialog;
-    dialog.m_nState = 1;
-    dialog.m_sContent = notice.noticeContent;
-    dialog.m_nInterval = notice.noticeInterval;
-    dialog.m_nNoticeTime = notice.noticeTime;
-    m_pEditing = &dialog;
-    RunUntilClosed(dialog);
-    m_pEditing = nullptr;
-
-    ApplyEditAnswer(id, dialog);
-    if (m_bCloseAfterEdit) QDialog::done(m_nCloseResult);
+    auto* dialog = new CDlgNotice;
+    dialog->m_nState = 1;
+    dialog->m_sContent = notice.noticeContent;
+    dialog->m_nInterval = notice.noticeInterval;
+    dialog->m_nNoticeTime = notice.noticeTime;
+    m_pEditing = dialog;
+    // The answer is stored when it is given, whatever else is open meanwhile.
+    connect(
+        dialog, &QDialog::finished, this,
+        [this, dialog, id] {
+            m_pEditing = nullptr;
+            dialog->deleteLater();
+            ApplyEditAnswer(id, *dialog);
+        },
+        Qt::SingleShotConnection);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {
@@ -164,26 +173,34 @@ void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {
     if (row < 0) return;
     sNotice notice = m_model->NoticeAt(row);
     if (dialog.m_nState == 0) {
-        m_model->RemoveRow(row);
-        CLockScope scope(&g_lockNotice);
-        g_noticeStore.Delete(notice);
+        if (DeleteFromStore(notice)) m_model->RemoveRow(row);
     } else if (dialog.m_nState == 2) {
         notice.noticeContent = dialog.m_sContent;
         notice.noticeInterval = dialog.m_nInterval;
         notice.noticeTime = dialog.m_nNoticeTime;
-        m_model->ReplaceRow(row, notice);
-        CLockScope scope(&g_lockNotice);
-        g_noticeStore.Update(notice);
+        if (WriteToStore([&notice] { return g_noticeStore.Update(notice); })) m_model->ReplaceRow(row, notice);
     }
 }
 
 void CDialogTaskList::OnDelete() {
     const int sel = FirstSelectedRow();
     if (sel < 0) return;
-    const sNotice notice = m_model->NoticeAt(sel);
-    m_model->RemoveRow(sel);
-    CLockScope scope(&g_lockNotice);
-    g_noticeStore.Delete(notice);
+    if (DeleteFromStore(m_model->NoticeAt(sel))) m_model->RemoveRow(sel);
+}
+
+bool CDialogTaskList::DeleteFromStore(const sNotice& notice) {
+    return WriteToStore([&notice] { return g_noticeStore.Delete(notice); });
+}
+
+bool CDialogTaskList::WriteToStore(const std::function<bool()>& write) {
+    bool stored = false;
+    {
+        CLockScope scope(&g_lockNotice);
+        stored = write();
+    }
+    // The table shows what the store holds: a refused change is said, not shown.
+    if (!stored) ShowStoreRefused(this);
+    return stored;
 }
 
 void CDialogTaskList::OnStartup() {
@@ -210,10 +227,7 @@ void CDialogTaskList::done(int result) {
             m_pEditing->activateWindow();
             return;
         }
-        m_bCloseAfterEdit = true;
-        m_nCloseResult = result;
         m_pEditing->Discard();
-        return;
     }
     QDialog::done(result);
 }

@@ -7,13 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 
 #include "data/notice.h"
+#include "reminders/dlg_notice.h"
 
-class CDlgNotice;
 class NoticeTableModel;
 class QMenu;
 class QPoint;
@@ -31,6 +33,8 @@ public:
     void Discard();
     // The pending reminders as listed, in the table's order.
     const std::vector<sNotice>& Notices() const;
+    // The reminder dialog of a running "编辑", or null.
+    CDlgNotice* EditingDialog() const { return m_pEditing; }
 
     QTableView* m_listTasks = nullptr;
 
@@ -49,13 +53,14 @@ private:
     void OnInitDialog();
     int FirstSelectedRow() const;
     void ApplyEditAnswer(int64_t id, const CDlgNotice& dialog);
+    bool DeleteFromStore(const sNotice& notice);
+    // Runs a store write under g_lockNotice; a refused one is reported. True when stored.
+    bool WriteToStore(const std::function<bool()>& write);
 
     NoticeTableModel* m_model = nullptr;
     QRadioButton* m_radioStartup = nullptr;
     QMenu* m_menu = nullptr;
-    CDlgNotice* m_pEditing = nullptr;  // the reminder dialog of a running "编辑"
+    QPointer<CDlgNotice> m_pEditing;  // the reminder dialog of a running "编辑"
     bool m_bInitialized = false;
     bool m_bDiscarding = false;
-    bool m_bCloseAfterEdit = false;
-    int m_nCloseResult = 0;
 };

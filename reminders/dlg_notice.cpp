@@ -3,10 +3,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTime>
@@ -17,6 +15,7 @@
 #include "reminders/dialog_template.h"
 #include "reminders/interval_table.h"
 #include "reminders/notice_time.h"
+#include "reminders/reminder_messages.h"
 #include "shell/process_objects.h"
 
 namespace {
@@ -110,6 +109,7 @@ void CDlgNotice::OnInitDialog() {
     }
 
     const bool isNew = m_nState == 0;
+    m_bNew = isNew;
     if (isNew) {
         m_cbInterval->setCurrentIndex(0);
     } else {
@@ -119,6 +119,8 @@ void CDlgNotice::OnInitDialog() {
     m_btnFinish->setVisible(!isNew);
     m_btnContinue->setVisible(!isNew);
     m_btnSubmit->setVisible(isNew);
+    m_btnSubmit->setDefault(isNew);
+    m_btnFinish->setDefault(!isNew);
 }
 
 void CDlgNotice::UpdateData(bool bSaveAndValidate) {
@@ -148,19 +150,10 @@ void CDlgNotice::SelectIntervalFor(int32_t interval) {
     m_cbInterval->setCurrentIndex(IndexForInterval(interval));
 }
 
-void CDlgNotice::ShowMessage(const QString& text) {
-    // Window-modal and without a local loop: the dialog stays as it is behind it.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("messageBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
 void CDlgNotice::OnSubmit() {
     UpdateData(true);
     if (m_strContent.isEmpty()) {
-        ShowMessage(QStringLiteral("数据为空"));
+        ShowReminderMessage(this, QStringLiteral("数据为空"));
         return;
     }
     ComposeNoticeTime();
@@ -179,7 +172,7 @@ void CDlgNotice::OnSubmit() {
     }
     // A reminder that was not stored must not look stored: the text stays for another try.
     if (!stored) {
-        ShowMessage(QStringLiteral("提醒保存失败"));
+        ShowStoreRefused(this);
         return;
     }
     QDialog::done(QDialog::Accepted);
@@ -212,7 +205,9 @@ void CDlgNotice::reject() { OnContinue(); }
 void CDlgNotice::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            OnFinish();
+            // A new reminder is submitted, checks included: finishing it would drop the text.
+            if (m_bNew) OnSubmit();
+            else OnFinish();
             return;
         }
     }

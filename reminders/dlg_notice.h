@@ -10,8 +10,7 @@
 // one only while that thread holds the lock already (OpenNewNoticeDialog, the task list), so
 // construction never waits for the scheduler.
 //
-// It is not application-modal: show() it, and wait with RunUntilClosed where the answer is
-// needed before going on.
+// It is not application-modal: show() it and read the answer when finished() comes.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +64,7 @@ protected:
     void setVisible(bool visible) override;
     // Escape and the close box.
     void reject() override;
-    // Enter outside the text edit and the buttons runs "完成任务", in every state.
+    // Enter outside the text edit and the buttons: "提交" for a new reminder, else "完成任务".
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -75,9 +74,9 @@ private:
     void ComposeNoticeTime();
     int32_t IntervalFromCombo() const;
     void SelectIntervalFor(int32_t interval);
-    void ShowMessage(const QString& text);
 
     QPlainTextEdit* m_editContent = nullptr;
     NoticeLockMode m_lockMode;
     bool m_bInitialized = false;
+    bool m_bNew = false;  // shown as a new reminder (state 0 when it opened)
 };

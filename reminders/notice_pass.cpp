@@ -19,16 +19,39 @@ bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer) {
     }
 }
 
-int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt) {
+namespace {
+// A kept answer that the pass raises again: its own due time has come.
+bool RaisedAgain(const sNotice& answered, int32_t now) {
+    return answered.isOver == 0 && answered.noticeTime <= now && answered.noticeInterval >= 1;
+}
+}  // namespace
+
+int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt,
+                  RefusedAnswers& refused, const std::function<void()>& onRefused) {
     const int32_t now = clock();
     std::vector<sNotice> due = store.Query(now, 0);
+    refused.KeepOnlyUnchanged(due);
     int answered = 0;
-    for (sNotice& notice : due) {
+    for (const sNotice& stored : due) {
+        sNotice notice = stored;
+        if (const sNotice* kept = refused.AnswerFor(stored)) {
+            if (!RaisedAgain(*kept, now)) {
+                refused.Retry(store, stored, now);
+                continue;
+            }
+            notice = *kept;
+        }
         if (notice.noticeInterval < 1) continue;
         const std::optional<NoticeAnswer> answer = prompt(notice);
         if (!answer) break;
         ++answered;
-        if (ApplyNoticeAnswer(notice, *answer)) store.Update(notice);
+        if (!ApplyNoticeAnswer(notice, *answer)) continue;
+        if (store.Update(notice)) {
+            refused.Forget(stored.ID);
+        } else {
+            refused.Keep(stored, notice, now);
+            if (onRefused) onRefused();
+        }
     }
     return answered;
 }

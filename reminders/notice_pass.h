@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/notice.h"
+#include "reminders/refused_answers.h"
 
 class NoticeStore;
 
@@ -28,6 +29,9 @@ using NoticeClock = std::function<int32_t()>;
 bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer);
 
 // Runs one pass against a single reading of `clock`. The caller holds g_lockNotice.
-// Reminders with an interval below 1 stay pending and are never prompted.
+// Reminders with an interval below 1 stay pending and are never prompted. An answer the
+// store refuses is kept in `refused` (which lives from pass to pass) and `onRefused` runs;
+// the reminder then follows the kept answer until the store takes it.
 // Returns how many reminders were prompted and answered.
-int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt);
+int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt,
+                  RefusedAnswers& refused, const std::function<void()>& onRefused = {});

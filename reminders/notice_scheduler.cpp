@@ -1,6 +1,8 @@
 #include "reminders/notice_scheduler.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -10,6 +12,7 @@
 #include "data/config_store.h"
 #include "data/notice.h"
 #include "reminders/notice_pass.h"
+#include "reminders/reminder_messages.h"
 #include "reminders/scheduler_popup.h"
 #include "shell/process_objects.h"
 
@@ -17,6 +20,8 @@ namespace {
 constexpr auto kPassPeriod = std::chrono::milliseconds(1000);
 constexpr auto kLockRetry = std::chrono::milliseconds(10);
 const char* const kNoticeDataKey = "notice_data";
+// Each wait for the settings file's lock at stop.
+constexpr uint32_t kWriteBackLockMs = 2000;
 
 // The pause between passes ends early when the flag is cleared. One timed wait rather
 // than ten 100 ms sleeps: an idle helper then wakes once a second, not ten times.
@@ -56,23 +61,32 @@ public:
     StoreLockHeld& operator=(const StoreLockHeld&) = delete;
 };
 
-void RunPass(const std::atomic<bool>& running) {
+void RunPass(const std::atomic<bool>& running, RefusedAnswers& refused) {
     if (!TakeStoreLock(running)) return;
     StoreLockHeld held;
-    RunNoticePass(g_noticeStore, &NowSeconds32,
-                  [&running](const sNotice& notice) { return PromptOnInterfaceThread(notice, running); });
+    RunNoticePass(
+        g_noticeStore, &NowSeconds32,
+        [&running](const sNotice& notice) { return PromptOnInterfaceThread(notice, running); }, refused,
+        &ShowStoreRefusedFromAnyThread);
 }
 
 void WriteBackNoticeDoc() {
     CLockScope scope(&g_lockPanel);
-    ConfigStore::SetValue(kNoticeDataKey, StyledJsonText(g_noticeDoc));
+    // The helper is ending and waits for this thread: another process that holds the
+    // settings file must not keep it from ending.
+    if (!ConfigStore::SetValue(kNoticeDataKey, StyledJsonText(g_noticeDoc), kWriteBackLockMs)) {
+        std::fprintf(stderr,
+                     "TavroHelper: notice_data not saved: the settings file stayed locked or could "
+                     "not be written\n");
+    }
 }
 }  // namespace
 
 int NoticeThreadProc(std::atomic<bool>& bRunning) {
+    RefusedAnswers refused;
     while (bRunning) {
         if (!WaitForNextPass(bRunning)) return 0;
-        RunPass(bRunning);
+        RunPass(bRunning, refused);
     }
     WriteBackNoticeDoc();
     return 0;

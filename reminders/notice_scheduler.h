@@ -20,8 +20,9 @@
 void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread);
 
 // Clears the flag, waits for the thread, closes the pop-up it may have left open without
-// storing, and clears g_noticeDoc. A stop during a pass writes "notice_data" back; a stop
-// while the thread waits between passes ends it at once and writes nothing.
+// storing, and clears g_noticeDoc. A stop during a pass writes "notice_data" back, giving
+// up after a few seconds while another process holds the settings file; a stop while the
+// thread waits between passes ends it at once and writes nothing.
 void StopNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread);
 
 // The thread's loop; returns 0.

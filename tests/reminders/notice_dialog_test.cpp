@@ -270,6 +270,39 @@ private slots:
         }
     }
 
+    // Enter outside the text box submits a new reminder like "提交", checks included.
+    void enterSubmitsANewReminder_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("text, Return") << QStringLiteral("别丢") << false;
+        QTest::newRow("text, keypad Enter") << QStringLiteral("别丢") << true;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void enterSubmitsANewReminder() {
+        QFETCH(QString, text);
+        QFETCH(bool, keypad);
+        CDlgNotice dialog;
+        dialog.show();
+        Edit(dialog)->setPlainText(text);
+        if (keypad) QTest::keyClick(dialog.m_cbInterval, Qt::Key_Enter, Qt::KeypadModifier);
+        else QTest::keyClick(dialog.m_cbInterval, Qt::Key_Return);
+
+        const std::vector<sNotice> all = AllNotices();
+        if (text.isEmpty()) {
+            QMessageBox* box = ShownMessage(dialog);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("数据为空"));
+            QVERIFY(dialog.isVisible());
+            QVERIFY(all.empty());
+            box->accept();
+            return;
+        }
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(all.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(all[0].noticeContent), text);
+        QCOMPARE(all[0].noticeInterval, 300);
+    }
+
     void pickersHoldOnlyDatesTheTimeFieldsCanKeep() {
         CDlgNotice dialog;
         dialog.show();

@@ -29,16 +29,24 @@ protected:
         return -1;
     }
 
-    int Pass(int32_t now) {
+    // One pass on `store`, by default the writable one; the refused answers carry over.
+    int Pass(int32_t now, NoticeStore* store = nullptr) {
         return RunNoticePass(
-            m_store, [this, now] { ++m_clockReadings; return now; },
+            store ? *store : m_store, [this, now] { ++m_clockReadings; return now; },
             [this](const sNotice& notice) -> std::optional<NoticeAnswer> {
                 m_shown.push_back(notice.noticeContent);
                 if (m_answers.empty()) return std::nullopt;
                 NoticeAnswer answer = m_answers.front();
                 m_answers.pop_front();
                 return answer;
-            });
+            },
+            m_refused, [this] { ++m_refusals; });
+    }
+
+    // The same file opened read-only: every write is refused, reads work.
+    NoticeStore& ReadOnly() {
+        if (!m_readOnly) m_readOnly.emplace("file:" + m_dir.file("notice.db") + "?mode=ro");
+        return *m_readOnly;
     }
 
     std::optional<sNotice> Find(int64_t id) {
@@ -63,6 +71,9 @@ protected:
 
     TempDir m_dir;
     NoticeStore m_store;
+    std::optional<NoticeStore> m_readOnly;
+    RefusedAnswers m_refused;
+    int m_refusals = 0;
     int m_clockReadings = 0;
     std::vector<std::string> m_shown;
     std::deque<NoticeAnswer> m_answers;
@@ -122,4 +133,66 @@ TEST_F(NoticePassTest, StoppingEndsThePassAndLeavesTheRestDue) {
     EXPECT_EQ(m_shown, (std::vector<std::string>{"first"}));
     EXPECT_EQ(Find(first)->isOver, 0);
     EXPECT_EQ(Find(second)->isOver, 0);
+}
+
+// A refused answer is said once and followed from memory: the reminder comes up again only
+// at the time the answer gave it, with the answer's text, and the answer is written once
+// the store takes writes again.
+TEST_F(NoticePassTest, RefusedContinueHoldsTheReminderUntilItsNewTime) {
+    const int64_t id = Add("x", 10, 300);
+    m_answers = {Continue("x2", 600, 500)};
+    EXPECT_EQ(Pass(20, &ReadOnly()), 1);
+    EXPECT_EQ(m_refusals, 1);
+    EXPECT_EQ(Find(id)->noticeTime, 10);
+    EXPECT_EQ(Pass(21, &ReadOnly()), 0);
+    EXPECT_EQ(Pass(499, &ReadOnly()), 0);
+
+    m_answers = {Continue("x3", 600, 900)};
+    EXPECT_EQ(Pass(500, &ReadOnly()), 1);
+    EXPECT_EQ(m_shown, (std::vector<std::string>{"x", "x2"}));
+    EXPECT_EQ(m_refusals, 2);
+
+    // Writable again: the kept answer is stored at its next try, without raising anything.
+    EXPECT_EQ(Pass(500 + RefusedAnswers::kRetrySeconds, &m_store), 0);
+    const sNotice stored = *Find(id);
+    EXPECT_EQ(stored.noticeContent, "x3");
+    EXPECT_EQ(stored.noticeInterval, 600);
+    EXPECT_EQ(stored.noticeTime, 900);
+    EXPECT_TRUE(m_refused.Empty());
+}
+
+TEST_F(NoticePassTest, RefusedFinishIsNotRaisedAgainAndIsRetriedSparingly) {
+    const int64_t id = Add("done?", 10, 300);
+    m_answers = {Finish()};
+    EXPECT_EQ(Pass(20, &ReadOnly()), 1);
+    EXPECT_EQ(m_refusals, 1);
+    for (int32_t now : {21, 1000, 100000}) EXPECT_EQ(Pass(now, &ReadOnly()), 0);
+    EXPECT_EQ(m_shown.size(), 1u);
+    EXPECT_EQ(m_refusals, 1);
+
+    m_refused = RefusedAnswers();
+    m_answers = {Finish()};
+    EXPECT_EQ(Pass(20, &ReadOnly()), 1);
+    EXPECT_EQ(Pass(21, &m_store), 0);
+    EXPECT_EQ(Find(id)->isOver, 0);  // not before the retry time
+    EXPECT_EQ(Pass(20 + RefusedAnswers::kRetrySeconds, &m_store), 0);
+    EXPECT_EQ(Find(id)->isOver, 1);
+}
+
+// A row changed in the store after the refusal (by the task list, say) is newer than the
+// kept answer, which is dropped rather than written over it.
+TEST_F(NoticePassTest, RowChangedSinceTheRefusalWins) {
+    const int64_t id = Add("x", 10, 300);
+    m_answers = {Continue("mine", 300, 5000)};
+    EXPECT_EQ(Pass(20, &ReadOnly()), 1);
+
+    sNotice edited = *Find(id);
+    edited.noticeContent = "edited";
+    edited.noticeTime = 30;
+    ASSERT_TRUE(m_store.Update(edited));
+    m_answers = {NoAnswer()};
+    EXPECT_EQ(Pass(20 + RefusedAnswers::kRetrySeconds, &m_store), 1);
+    EXPECT_EQ(m_shown.back(), "edited");
+    EXPECT_EQ(Find(id)->noticeContent, "edited");
+    EXPECT_TRUE(m_refused.Empty());
 }

@@ -4,11 +4,14 @@
 #include <string>
 #include <thread>
 
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "data/config_store.h"
+#include "data/data_paths.h"
+#include "data/named_lock.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_scheduler.h"
@@ -53,10 +56,12 @@ class SchedulerTest : public QObject {
 
 private slots:
     void init() {
+        AllowStoreWrites();
         ClearStore();
         QVERIFY(ConfigStore::SetValue("notice_data", kCompactDocument));
     }
     void cleanup() {
+        AllowStoreWrites();
         StopNoticeScheduler(m_bRunning, m_hThread);
         CloseReminderWindows();
         QTest::qWait(50);
@@ -178,6 +183,40 @@ private slots:
         QTest::qWait(200);
         QVERIFY(VisibleWindows<CDlgNotice>().isEmpty());
         QCOMPARE(AllNotices().size(), size_t(1));
+    }
+
+    // A refused answer is said, and its reminder does not come back before the time the
+    // answer gave it ("完成任务": not at all).
+    void refusedAnswerIsReportedAndNotRaisedAgain() {
+        const int32_t due = NowSeconds32() - 10;
+        const int64_t id = AddNotice("只读", due, 300);
+        RefuseStoreWrites();
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        QTest::mouseClick(Popups()[0]->m_btnFinish, Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!VisibleWindows<QMessageBox>().isEmpty(), kWait);
+        QMessageBox* box = VisibleWindows<QMessageBox>()[0];
+        QCOMPARE(box->text(), QStringLiteral("提醒保存失败"));
+        box->accept();
+        QTest::qWait(2500);  // two passes at least
+        QVERIFY(Popups().isEmpty());
+        QCOMPARE(PeekNotice(id)->isOver, 0);
+        QCOMPARE(PeekNotice(id)->noticeTime, due);
+    }
+
+    // Another process holding the settings file cannot keep the stop from ending.
+    void stopGivesUpOnAHeldSettingsFile() {
+        AddNotice("shown at stop", NowSeconds32() - 10, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        {
+            CLockNamedMutex other;
+            QVERIFY(other.Lock(GetConfigDbPath(), 0));
+            StopNoticeScheduler(m_bRunning, m_hThread);
+            QVERIFY(!m_hThread.joinable());
+        }
+        QCOMPARE(NoticeData(), kCompactDocument);
     }
 
     void startTwiceKeepsOneThreadAndStopKeepsAPlainValue() {

@@ -1,7 +1,36 @@
 #include "tests/reminders/store_fixture.h"
 
+#include <sqlite3.h>
+
 #include "data/data_paths.h"
 #include "shell/process_objects.h"
+
+namespace {
+// Through a connection of its own: the store's connection notices the schema change.
+void ExecOnStoreFile(const char* statements) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(GetNoticeDbPath().c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+}  // namespace
+
+void RefuseStoreWrites() {
+    ExecOnStoreFile(
+        "CREATE TRIGGER IF NOT EXISTS refuse_insert BEFORE INSERT ON INFO "
+        "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END;"
+        "CREATE TRIGGER IF NOT EXISTS refuse_update BEFORE UPDATE ON INFO "
+        "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END;"
+        "CREATE TRIGGER IF NOT EXISTS refuse_delete BEFORE DELETE ON INFO "
+        "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END;");
+}
+
+void AllowStoreWrites() {
+    ExecOnStoreFile(
+        "DROP TRIGGER IF EXISTS refuse_insert; DROP TRIGGER IF EXISTS refuse_update;"
+        "DROP TRIGGER IF EXISTS refuse_delete;");
+}
 
 void ClearStore() {
     CLockScope scope(&g_lockNotice);

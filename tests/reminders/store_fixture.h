@@ -17,5 +17,9 @@ std::optional<sNotice> FindNotice(int64_t id);
 std::optional<sNotice> PeekNotice(int64_t id);
 // Marks a stored reminder done.
 void MarkDone(int64_t id);
+// While refused, every insert, update and delete of the process-wide store fails the way
+// a read-only file fails, and reads go on working. Works as root, where file modes do not.
+void RefuseStoreWrites();
+void AllowStoreWrites();
 // Stores a pending reminder and returns its ID.
 int64_t AddNotice(const std::string& text, int32_t due, int32_t interval, int32_t addTime = NowSeconds32());

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,17 +31,22 @@ void SelectRow(CDialogTaskList& list, int row) {
 }
 
 // Runs "编辑" on the selected row and answers the reminder dialog it opens with `answer`.
-void EditAndAnswer(CDialogTaskList& list, std::function<void(CDlgNotice&)> answer) {
-    WhenShown(
-        [] { return VisibleWindows<CDlgNotice>().value(0); },
-        [answer](QWidget* window) { answer(*static_cast<CDlgNotice*>(window)); },
-        [] {});
-    // The loop that waits for the answer ends even if the dialog never showed up.
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, [] { CloseReminderWindows(); });
-    timeout.start(6000);
+void EditAndAnswer(CDialogTaskList& list, const std::function<void(CDlgNotice&)>& answer) {
     list.OnEdit();
+    CDlgNotice* dialog = list.EditingDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    answer(*dialog);
+}
+
+// The text of the message shown over `window`, which is then closed; empty when none shows.
+QString TakeMessage(QWidget& window) {
+    for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
+        if (!box->isVisible()) continue;
+        const QString text = box->text();
+        box->accept();
+        return text;
+    }
+    return {};
 }
 
 QPlainTextEdit* Edit(CDlgNotice& dialog) {
@@ -54,10 +60,12 @@ class TaskListTest : public QObject {
 
 private slots:
     void init() {
+        AllowStoreWrites();
         ClearStore();
         RemoveStartupShortcut();
     }
     void cleanup() {
+        AllowStoreWrites();
         CloseReminderWindows();
         QTest::qWait(0);
     }
@@ -207,6 +215,83 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(FindNotice(id)->noticeContent, std::string("keep"));
         QCOMPARE(FindNotice(id)->noticeTime, 100);
+    }
+
+    // Each list's answer is stored when its dialog closes, whatever else is open, and a list
+    // can close while another list's dialog waits.
+    void twoListsEditAtOnce() {
+        const int64_t a = AddNotice("a", 100, 300);
+        const int64_t b = AddNotice("b", 100, 300);
+        CDialogTaskList first;
+        CDialogTaskList second;
+        QSignalSpy firstFinished(&first, &QDialog::finished);
+        first.show();
+        second.show();
+        SelectRow(first, 0);
+        first.OnEdit();
+        SelectRow(second, 1);
+        second.OnEdit();
+        CDlgNotice* firstEdit = first.EditingDialog();
+        CDlgNotice* secondEdit = second.EditingDialog();
+        QVERIFY(firstEdit && secondEdit && firstEdit != secondEdit);
+        QVERIFY(firstEdit->isVisible() && secondEdit->isVisible());
+
+        Edit(*firstEdit)->setPlainText(QStringLiteral("a2"));
+        QTest::mouseClick(firstEdit->m_btnContinue, Qt::LeftButton);
+        QCOMPARE(FindNotice(a)->noticeContent, std::string("a2"));
+        QCOMPARE(Cell(first, 0, 3), QStringLiteral("a2"));
+        QVERIFY(secondEdit->isVisible());
+
+        first.close();
+        QVERIFY(!first.isVisible());
+        QCOMPARE(firstFinished.count(), 1);
+        QVERIFY(secondEdit->isVisible());
+
+        QTest::mouseClick(secondEdit->m_btnFinish, Qt::LeftButton);
+        QVERIFY(!FindNotice(b));
+        QCOMPARE(second.m_listTasks->model()->rowCount(), 1);
+        QVERIFY(!second.EditingDialog());
+    }
+
+    // A change the store refuses is reported and the table keeps what the store holds.
+    void refusedChangesAreReportedAndNotShown() {
+        const int64_t id = AddNotice("keep", 100, 300);
+        const sNotice before = *FindNotice(id);
+        CDialogTaskList list;
+        list.show();
+        const QString due = Cell(list, 0, 1);
+        RefuseStoreWrites();
+
+        const std::pair<const char*, std::function<void()>> actions[] = {
+            {"删除", [&] { list.OnDelete(); }},
+            {"编辑, 完成任务", [&] {
+                 EditAndAnswer(list, [](CDlgNotice& d) { QTest::mouseClick(d.m_btnFinish, Qt::LeftButton); });
+             }},
+            {"编辑, 继续执行", [&] {
+                 EditAndAnswer(list, [](CDlgNotice& d) {
+                     Edit(d)->setPlainText(QStringLiteral("changed"));
+                     QTest::mouseClick(d.m_btnContinue, Qt::LeftButton);
+                 });
+             }},
+        };
+        for (const auto& [name, act] : actions) {
+            SelectRow(list, 0);
+            act();
+            QVERIFY2(TakeMessage(list) == QStringLiteral("提醒保存失败"), name);
+            QVERIFY2(list.m_listTasks->model()->rowCount() == 1, name);
+            QVERIFY2(Cell(list, 0, 3) == QStringLiteral("keep") && Cell(list, 0, 1) == due, name);
+            const std::optional<sNotice> stored = FindNotice(id);
+            QVERIFY2(stored && stored->noticeContent == before.noticeContent &&
+                         stored->noticeTime == before.noticeTime, name);
+        }
+
+        // Once the store takes writes again, the same list works.
+        AllowStoreWrites();
+        SelectRow(list, 0);
+        list.OnDelete();
+        QCOMPARE(TakeMessage(list), QString());
+        QCOMPARE(list.m_listTasks->model()->rowCount(), 0);
+        QVERIFY(!FindNotice(id));
     }
 
     void radioSwitchesTheRunAtLoginEntry() {

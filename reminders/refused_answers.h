@@ -1,0 +1,45 @@
+// Answers to due reminders that the store refused to take. Until it takes them they are
+// kept here, so a reminder the user has answered does not come up again before the time
+// the answer gave it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "data/notice.h"
+
+class NoticeStore;
+
+class RefusedAnswers {
+public:
+    // Another try to store a kept answer comes at most this often: a store that refuses
+    // one write usually refuses the next, and each failure leaves a line on stderr.
+    static constexpr int32_t kRetrySeconds = 60;
+
+    // `stored` is the row as the store still has it, `answered` the same reminder with the
+    // user's answer applied.
+    void Keep(const sNotice& stored, const sNotice& answered, int32_t now);
+    void Forget(int64_t id) { m_kept.erase(id); }
+
+    // Keeps only the answers whose row is among `due` exactly as it was when refused:
+    // a row changed or no longer due in the store is the store's word, newer than ours.
+    void KeepOnlyUnchanged(const std::vector<sNotice>& due);
+
+    // The answered reminder kept for `stored`, or null.
+    const sNotice* AnswerFor(const sNotice& stored) const;
+
+    // Writes the kept answer for `stored` again once its retry time has come. True when
+    // the store took it; the answer is then forgotten.
+    bool Retry(NoticeStore& store, const sNotice& stored, int32_t now);
+
+    bool Empty() const { return m_kept.empty(); }
+
+private:
+    struct Kept {
+        sNotice stored;
+        sNotice answered;
+        int32_t nextTry = 0;
+    };
+    std::map<int64_t, Kept> m_kept;
+};

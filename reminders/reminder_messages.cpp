@@ -1,0 +1,29 @@
+#include "reminders/reminder_messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+
+void ShowReminderMessage(QWidget* over, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, over);
+    box->setObjectName(QStringLiteral("messageBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (over) {
+        box->open();
+        return;
+    }
+    // Said after its window has closed (a due reminder's answer): it must still be seen.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
+void ShowStoreRefused(QWidget* over) { ShowReminderMessage(over, QStringLiteral("提醒保存失败")); }
+
+void ShowStoreRefusedFromAnyThread() {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application) return;
+    QMetaObject::invokeMethod(application, [] { ShowStoreRefused(nullptr); }, Qt::QueuedConnection);
+}

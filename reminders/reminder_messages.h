@@ -1,0 +1,16 @@
+// The short messages of the reminder windows. None of them runs a local event loop.
+#pragma once
+
+class QString;
+class QWidget;
+
+// Shows `text` in a box window-modal to `over`; with no `over`, in a box of its own above
+// the other windows.
+void ShowReminderMessage(QWidget* over, const QString& text);
+
+// The store refused a write the user asked for ("提醒保存失败").
+void ShowStoreRefused(QWidget* over);
+
+// The same from any thread, shown on the user-interface thread; nothing without a
+// widget application.
+void ShowStoreRefusedFromAnyThread();
