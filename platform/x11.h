@@ -24,6 +24,25 @@ std::optional<XScreen> XScreenOf(xcb_connection_t* connection, xcb_window_t wind
 enum class ButtonState { Up, Down, Unknown };
 ButtonState LeftButtonState(const XScreen& screen);
 
+// LeftButtonState without a round trip while nothing changed: the server reports raw
+// button presses and releases of every pointer on the connection (wherever they happen,
+// during other clients' grabs too), and the state is asked again only after one. Without
+// such reports every call asks.
+class LeftButtonReader {
+public:
+    explicit LeftButtonReader(const XScreen& screen);
+    // To be shown every event read from the connection.
+    void Notice(const xcb_generic_event_t* event);
+    ButtonState State();
+
+private:
+    XScreen m_screen;
+    uint8_t m_xinput = 0;  // the input extension's request code, which its events carry
+    bool m_watching = false;
+    bool m_known = false;  // m_down holds the answer since the last button event
+    bool m_down = false;
+};
+
 // Whether a compositing manager owns _NET_WM_CM_S<screen>.
 bool CompositingManagerRunning(const XScreen& screen);
 

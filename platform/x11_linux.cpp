@@ -4,6 +4,7 @@
 #include <string>
 
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 
 #include "platform/x11.h"
 
@@ -47,6 +48,46 @@ ButtonState LeftButtonState(const XScreen& screen) {
         xcb_query_pointer_reply(screen.connection, xcb_query_pointer(screen.connection, screen.root), nullptr));
     if (!pointer) return ButtonState::Unknown;
     return (pointer->mask & XCB_BUTTON_MASK_1) != 0 ? ButtonState::Down : ButtonState::Up;
+}
+
+LeftButtonReader::LeftButtonReader(const XScreen& screen) : m_screen(screen) {
+    if (screen.connection == nullptr) return;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(screen.connection, &xcb_input_id);
+    if (ext == nullptr || !ext->present) return;
+    // Raw events come during other clients' grabs only from version 2.1 on.
+    Reply<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
+        screen.connection, xcb_input_xi_query_version(screen.connection, 2, 2), nullptr));
+    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1)) {
+        return;
+    }
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask{};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+    Reply<xcb_generic_error_t> error(xcb_request_check(
+        screen.connection, xcb_input_xi_select_events_checked(screen.connection, screen.root, 1, &mask.head)));
+    m_xinput = ext->major_opcode;
+    m_watching = !error;
+}
+
+void LeftButtonReader::Notice(const xcb_generic_event_t* event) {
+    if (event == nullptr || (event->response_type & 0x7f) != XCB_GE_GENERIC) return;
+    const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+    if (generic->extension == m_xinput &&
+        (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS || generic->event_type == XCB_INPUT_RAW_BUTTON_RELEASE)) {
+        m_known = false;
+    }
+}
+
+ButtonState LeftButtonReader::State() {
+    if (m_watching && m_known) return m_down ? ButtonState::Down : ButtonState::Up;
+    const ButtonState state = LeftButtonState(m_screen);
+    m_known = state != ButtonState::Unknown;
+    m_down = state == ButtonState::Down;
+    return state;
 }
 
 bool CompositingManagerRunning(const XScreen& screen) {

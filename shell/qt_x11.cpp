@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 
 std::optional<platform::XScreen> QtXScreenOf(QWidget* window) {
@@ -11,20 +10,15 @@ std::optional<platform::XScreen> QtXScreenOf(QWidget* window) {
     return platform::XScreenOf(x11->connection(), static_cast<xcb_window_t>(window->winId()));
 }
 
-CompositorFollower::CompositorFollower(const platform::XScreen& screen, QObject* context,
-                                       std::function<void()> onChange)
-    : m_watch(screen), m_context(context), m_onChange(std::move(onChange)) {
-    if (m_watch.IsWatching()) QCoreApplication::instance()->installNativeEventFilter(this);
+XEventTap::XEventTap(std::function<void(const xcb_generic_event_t*)> onEvent) : m_onEvent(std::move(onEvent)) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-CompositorFollower::~CompositorFollower() {
+XEventTap::~XEventTap() {
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
 }
 
-bool CompositorFollower::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType == "xcb_generic_event_t" && m_watch.IsOwnerChange(static_cast<xcb_generic_event_t*>(message))) {
-        // Not from inside Qt's event dispatch: the change may reshape windows.
-        QTimer::singleShot(0, m_context, m_onChange);
-    }
+bool XEventTap::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType == "xcb_generic_event_t") m_onEvent(static_cast<const xcb_generic_event_t*>(message));
     return false;
 }

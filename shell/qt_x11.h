@@ -14,22 +14,17 @@ class QWidget;
 // The X screen of `window` (its native window is made when missing).
 std::optional<platform::XScreen> QtXScreenOf(QWidget* window);
 
-class QObject;
-
-// Calls `onChange` on the user-interface thread, from the event loop and while
-// `context` lives, whenever a compositing manager starts or stops on `screen`.
-class CompositorFollower : public QAbstractNativeEventFilter {
+// Shows `onEvent` every event Qt reads from its X connection, on the user-interface
+// thread, while the tap lives. Qt goes on handling each event as usual.
+class XEventTap : public QAbstractNativeEventFilter {
 public:
-    CompositorFollower(const platform::XScreen& screen, QObject* context, std::function<void()> onChange);
-    ~CompositorFollower() override;
-    CompositorFollower(const CompositorFollower&) = delete;
-    CompositorFollower& operator=(const CompositorFollower&) = delete;
+    explicit XEventTap(std::function<void(const xcb_generic_event_t*)> onEvent);
+    ~XEventTap() override;
+    XEventTap(const XEventTap&) = delete;
+    XEventTap& operator=(const XEventTap&) = delete;
 
-    bool IsFollowing() const { return m_watch.IsWatching(); }
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    platform::CompositorWatch m_watch;
-    QObject* m_context;
-    std::function<void()> m_onChange;
+    std::function<void(const xcb_generic_event_t*)> m_onEvent;
 };

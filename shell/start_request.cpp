@@ -42,6 +42,8 @@ StartRequest ReadStartRequest(const std::vector<std::string>& args) {
 
 std::string HelpText() {
     Parser p;
+    // Qt's own usage line would name the program through the application object,
+    // which does not exist yet.
     return "Usage: TavroHelper [options] [uninstall]\n" + p.parser.helpText().section(QLatin1Char('\n'), 1).toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/platform.h"
 #include "reminders/notice_scheduler.h"
@@ -98,12 +99,8 @@ bool CVeldtDlg::OnInitDialog() {
     // Premultiplied once; later moves only reposition the window.
     LoadSkinImage(m_imgCloud, SkinPath(GetModuleDirW(), skin::kCloud));
     PlaceOnPrimaryScreen();
-    m_xScreen = QtXScreenOf(this);
     ApplyLayeredImage(m_imgCloud, this);
-    if (m_xScreen) {
-        m_compositorFollower = std::make_unique<CompositorFollower>(
-            *m_xScreen, this, [this] { ApplyLayeredImage(m_imgCloud, this); });
-    }
+    WatchXServer();
     // Shown before its panels, so that they stack above it even without a window manager.
     show();
 
@@ -124,9 +121,23 @@ bool CVeldtDlg::OnInitDialog() {
     m_nDragTimer = 0;
     // Hidden, the cloud comes back only by the held button: where that cannot be seen,
     // it never hides itself.
-    m_nAutoTimer = m_xScreen ? startTimer(kAutoPeriodMs) : 0;
+    m_nAutoTimer = m_leftButton ? startTimer(kAutoPeriodMs) : 0;
     m_visibility.Reset();
     return true;
+}
+
+void CVeldtDlg::WatchXServer() {
+    const std::optional<platform::XScreen> screen = QtXScreenOf(this);
+    if (!screen) return;
+    m_leftButton.emplace(*screen);
+    m_compositor.emplace(*screen);
+    m_xEvents = std::make_unique<XEventTap>([this](const xcb_generic_event_t* event) {
+        m_leftButton->Notice(event);
+        // Reshaped from the event loop, not from inside Qt's event handling.
+        if (m_compositor->IsOwnerChange(event)) {
+            QTimer::singleShot(0, this, [this] { ApplyLayeredImage(m_imgCloud, this); });
+        }
+    });
 }
 
 void CVeldtDlg::PlaceOnPrimaryScreen() {
@@ -207,7 +218,7 @@ void CVeldtDlg::OnAutoTick() {
     // each question is a round trip to the X server, ten times a second.
     in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
     in.leftButtonDown =
-        !in.visible && m_xScreen && platform::LeftButtonState(*m_xScreen) == platform::ButtonState::Down;
+        !in.visible && m_leftButton && m_leftButton->State() == platform::ButtonState::Down;
     switch (m_visibility.Tick(in, g_bStayVisible)) {
     case AutoTickAction::HideAll:
         ShowAllWindows(false);

@@ -16,7 +16,7 @@
 #include "search/dlg_main.h"
 #include "shell/auto_visibility.h"
 
-class CompositorFollower;
+class XEventTap;
 class QEventLoop;
 
 class CVeldtDlg : public QWidget {
@@ -75,6 +75,8 @@ private:
     void OnAutoTick();
     void ShowAllWindows(bool visible);
     void PlaceSearchPanel();
+    // Where Qt runs on X11: follows the pointer's button and the compositing manager.
+    void WatchXServer();
     // At its start place on the primary screen, the search panel with it.
     void PlaceOnPrimaryScreen();
     // Back to the start place when no screen shows the cloud any more.
@@ -82,8 +84,9 @@ private:
 
     // Where Qt runs on X11: the pointer's button is asked there, and the cloud's edges
     // follow the compositing manager. Elsewhere the button is unknown.
-    std::optional<platform::XScreen> m_xScreen;
-    std::unique_ptr<CompositorFollower> m_compositorFollower;
+    std::optional<platform::LeftButtonReader> m_leftButton;
+    std::optional<platform::CompositorWatch> m_compositor;
+    std::unique_ptr<XEventTap> m_xEvents;
     QEventLoop* m_pModalLoop = nullptr;
     bool m_bEnded = false;
     int m_nEndCode = IdCancel;
