@@ -46,7 +46,23 @@ std::unique_ptr<NoticeDb> NoticeDb::Open(const std::string& path, std::string& e
     return store;
 }
 
-NoticeDb::~NoticeDb() { sqlite3_close(m_db); }
+NoticeDb::~NoticeDb() {
+    for (const auto& [sql, stmt] : m_kept) sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+}
+
+sqlite3_stmt* NoticeDb::Kept(const char* sql) {
+    sqlite3_stmt*& stmt = m_kept[sql];
+    if (stmt == nullptr) {
+        const int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            m_kept.erase(sql);
+            Fail(rc);
+            return nullptr;
+        }
+    }
+    return stmt;
+}
 
 bool NoticeDb::Fail(int rc) {
     const int primary = rc & 0xff;
@@ -96,31 +112,34 @@ bool NoticeDb::List(bool includeFinished, std::vector<sNotice>& rows) {
 }
 
 bool NoticeDb::Find(int64_t id, std::optional<sNotice>& row) {
-    const std::string sql = std::string(kSelectColumns) + "WHERE ID = ?1;";
-    SqliteStatement stmt(m_db, sql.c_str());
-    if (!stmt.prepared()) return Fail(stmt.rc());
-    sqlite3_bind_int64(stmt.get(), 1, id);
+    static const std::string sql = std::string(kSelectColumns) + "WHERE ID = ?1;";
+    sqlite3_stmt* stmt = Kept(sql.c_str());
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    sqlite3_bind_int64(stmt, 1, id);
     row.reset();
-    const int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_ROW) row = ReadRow(stmt.get());
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) row = ReadRow(stmt);
     return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
 }
 
 int64_t NoticeDb::Insert(const sNotice& notice) {
-    SqliteStatement stmt(m_db, kNoticeInsert);
-    if (!stmt.prepared()) return Fail(stmt.rc()), -1;
-    BindNoticeColumns(stmt.get(), notice);
-    const int rc = sqlite3_step(stmt.get());
+    sqlite3_stmt* stmt = Kept(kNoticeInsert);
+    if (stmt == nullptr) return -1;
+    StatementUse use(stmt);
+    BindNoticeColumns(stmt, notice);
+    const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) return Fail(rc), -1;
     return sqlite3_last_insert_rowid(m_db);
 }
 
 bool NoticeDb::Update(const sNotice& notice, bool& changed) {
-    SqliteStatement stmt(m_db, kNoticeUpdate);
-    if (!stmt.prepared()) return Fail(stmt.rc());
-    BindNoticeColumns(stmt.get(), notice);
-    sqlite3_bind_int64(stmt.get(), 6, notice.ID);
-    const int rc = sqlite3_step(stmt.get());
+    sqlite3_stmt* stmt = Kept(kNoticeUpdate);
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindNoticeColumns(stmt, notice);
+    sqlite3_bind_int64(stmt, 6, notice.ID);
+    const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) return Fail(rc);
     changed = sqlite3_changes(m_db) > 0;
     return true;

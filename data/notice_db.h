@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "data/notice.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class NoticeDb {
 public:
@@ -52,8 +54,12 @@ private:
     bool EnsureInfoTable();
     bool Exec(const char* sql);
     bool Fail(int rc);
+    // The statement of `sql` (a string constant), prepared once per connection: an
+    // import runs the same few statements for every reminder. Null after Fail.
+    sqlite3_stmt* Kept(const char* sql);
 
     sqlite3* m_db;
+    std::map<const char*, sqlite3_stmt*> m_kept;
     std::string m_path;
     std::string m_error;
 };

@@ -1,4 +1,4 @@
-// A prepared SQLite statement that finalizes itself on every return path.
+// Prepared SQLite statements that clean up after themselves on every return path.
 #pragma once
 
 #include <sqlite3.h>
@@ -17,4 +17,20 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc;
+};
+
+// Resets a kept statement when a call is done with it, so that no half-read result
+// holds the file's read lock between calls.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* m_stmt;
 };
