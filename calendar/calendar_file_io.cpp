@@ -1,6 +1,8 @@
 #include "calendar/calendar_file_io.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -29,10 +31,14 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-mode_t CreationMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// A new file beside `target`, made as any new file would be (the umask applies).
+int CreateBeside(const std::string& target, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".tavro-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -61,16 +67,20 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+    // Through a link the file it names is replaced, not the link.
+    char resolved[PATH_MAX];
+    const std::string target = ::realpath(path.c_str(), resolved) ? resolved : path;
     struct stat st{};
-    const bool inPlace = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-    std::string temp = path + ".XXXXXX";
-    const int fd = inPlace ? ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : ::mkostemp(temp.data(), O_CLOEXEC);
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool inPlace = exists && !S_ISREG(st.st_mode);
+    std::string temp;
+    const int fd = inPlace ? ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : CreateBeside(target, temp);
     if (fd < 0) return Refuse(error, "cannot write", path);
     int reason = 0;
-    if (!inPlace) ::fchmod(fd, CreationMode());
+    if (exists && !inPlace) ::fchmod(fd, st.st_mode & 07777);
     if (!WriteAll(fd, text) || (!inPlace && ::fsync(fd) != 0)) reason = errno;
     if (::close(fd) != 0 && reason == 0) reason = errno;
-    if (!inPlace && reason == 0 && ::rename(temp.c_str(), path.c_str()) != 0) reason = errno;
+    if (!inPlace && reason == 0 && ::rename(temp.c_str(), target.c_str()) != 0) reason = errno;
     if (reason == 0) return true;
     if (!inPlace) ::unlink(temp.c_str());
     errno = reason;

@@ -8,26 +8,6 @@
 #include "data/notice_schema.h"
 #include "data/sqlite_statement.h"
 
-namespace {
-
-const char* const kSelectColumns =
-    "SELECT ID,isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent FROM INFO ";
-
-sNotice ReadRow(sqlite3_stmt* stmt) {
-    sNotice n;
-    n.ID = sqlite3_column_int64(stmt, 0);
-    // sqlite3_column_int keeps the low 32 bits, as the helper reads these columns.
-    n.isOver = sqlite3_column_int(stmt, 1);
-    n.noticeAddTime = sqlite3_column_int(stmt, 2);
-    n.noticeTime = sqlite3_column_int(stmt, 3);
-    n.noticeInterval = sqlite3_column_int(stmt, 4);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 5));
-    if (text) n.noticeContent.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 5)));
-    return n;
-}
-
-}  // namespace
-
 std::unique_ptr<NoticeDb> NoticeDb::Open(const std::string& path, std::string& error) {
     CreatePrivateDbFile(path);
     sqlite3* db = nullptr;
@@ -98,12 +78,12 @@ bool NoticeDb::EnsureInfoTable() {
 }
 
 bool NoticeDb::List(bool includeFinished, std::vector<sNotice>& rows) {
-    const std::string sql = std::string(kSelectColumns) + (includeFinished ? "" : "WHERE isOver = 0 ") + "ORDER BY ID;";
+    const std::string sql = std::string(kNoticeSelectColumns) + (includeFinished ? "" : "WHERE isOver = 0 ") + "ORDER BY ID;";
     SqliteStatement stmt(m_db, sql.c_str());
     if (!stmt.prepared()) return Fail(stmt.rc());
     rows.clear();
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) rows.push_back(ReadRow(stmt.get()));
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) rows.push_back(ReadNoticeRow(stmt.get()));
     if (rc != SQLITE_DONE) {
         rows.clear();
         return Fail(rc);
@@ -112,14 +92,14 @@ bool NoticeDb::List(bool includeFinished, std::vector<sNotice>& rows) {
 }
 
 bool NoticeDb::Find(int64_t id, std::optional<sNotice>& row) {
-    static const std::string sql = std::string(kSelectColumns) + "WHERE ID = ?1;";
+    static const std::string sql = std::string(kNoticeSelectColumns) + "WHERE ID = ?1;";
     sqlite3_stmt* stmt = Kept(sql.c_str());
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
     sqlite3_bind_int64(stmt, 1, id);
     row.reset();
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) row = ReadRow(stmt);
+    if (rc == SQLITE_ROW) row = ReadNoticeRow(stmt);
     return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
 }
 

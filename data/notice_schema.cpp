@@ -21,6 +21,22 @@ const char* const kNoticeUpdate =
     "UPDATE INFO SET isOver = ?1,noticeAddTime = ?2,noticeTime = ?3,noticeInterval = ?4,"
     "noticeContent = ?5 WHERE ID = ?6;";
 
+const char* const kNoticeSelectColumns =
+    "SELECT ID,isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent FROM INFO ";
+
+sNotice ReadNoticeRow(sqlite3_stmt* stmt) {
+    sNotice n;
+    n.ID = sqlite3_column_int64(stmt, 0);
+    // sqlite3_column_int keeps the low 32 bits, as the helper reads these columns.
+    n.isOver = sqlite3_column_int(stmt, 1);
+    n.noticeAddTime = sqlite3_column_int(stmt, 2);
+    n.noticeTime = sqlite3_column_int(stmt, 3);
+    n.noticeInterval = sqlite3_column_int(stmt, 4);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 5));
+    if (text) n.noticeContent.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 5)));
+    return n;
+}
+
 void BindNoticeColumns(sqlite3_stmt* stmt, const sNotice& n) {
     sqlite3_bind_int(stmt, 1, n.isOver);
     sqlite3_bind_int(stmt, 2, n.noticeAddTime);

@@ -17,6 +17,11 @@ extern const char* const kNoticeCreateDueIndex;
 extern const char* const kNoticeInsert;
 extern const char* const kNoticeUpdate;
 
+// The six columns in field order, followed by a space for the condition.
+extern const char* const kNoticeSelectColumns;
+// One row of a kNoticeSelectColumns query.
+sNotice ReadNoticeRow(sqlite3_stmt* stmt);
+
 // Binds the record's five data columns to parameters 1..5 of `stmt`.
 void BindNoticeColumns(sqlite3_stmt* stmt, const sNotice& notice);
 

@@ -113,19 +113,10 @@ void BM_PlainSqliteRead(benchmark::State& state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(FullStore().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ID,isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent FROM INFO "
-                               "WHERE isOver = 0 ORDER BY ID;", -1, &stmt, nullptr);
+        const std::string sql = std::string(kNoticeSelectColumns) + "WHERE isOver = 0 ORDER BY ID;";
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
         std::vector<sNotice> rows;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            sNotice n;
-            n.ID = sqlite3_column_int64(stmt, 0);
-            n.isOver = sqlite3_column_int(stmt, 1);
-            n.noticeAddTime = sqlite3_column_int(stmt, 2);
-            n.noticeTime = sqlite3_column_int(stmt, 3);
-            n.noticeInterval = sqlite3_column_int(stmt, 4);
-            n.noticeContent = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 5));
-            rows.push_back(std::move(n));
-        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) rows.push_back(ReadNoticeRow(stmt));
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         benchmark::DoNotOptimize(rows.data());

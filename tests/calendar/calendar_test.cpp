@@ -1,5 +1,6 @@
 // The calendar library against files of other tools, malformed files, and its own exports.
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -293,6 +294,14 @@ TEST_F(CalendarStoreTest, FileFunctionsReportEachKindOfFailure) {
     EXPECT_EQ(ImportRemindersFromFile(store, dir.file("missing.ics")).status, CalendarStatus::BadInput);
     // The earlier export is still whole after the failed ones.
     EXPECT_TRUE(ImportRemindersFromFile(dir.file("copy.db"), file).ok());
+
+    // Through a link, the linked file is replaced and the link stays.
+    std::filesystem::create_symlink(file, dir.file("link.ics"));
+    ASSERT_TRUE(ExportRemindersToFile(store, dir.file("link.ics")).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.ics")));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().string().find(".tavro-"), std::string::npos) << "left behind: " << entry.path();
+    }
 }
 
 TEST(Utf8CheckTest, RefusesWhatIsNotUtf8) {
