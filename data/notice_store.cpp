@@ -4,33 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <sqlite3.h>
 
 #include "data/data_paths.h"
+#include "data/notice_schema.h"
 
 namespace {
-
-const char* const kCreateTable =
-    "CREATE TABLE INFO(ID INTEGER PRIMARY KEY     AUTOINCREMENT,isOver      INT    NOT NULL,"
-    "noticeAddTime      INT    NOT NULL,noticeTime      INT    NOT NULL,noticeInterval      INT"
-    "    NOT NULL,noticeContent      TEXT    NOT NULL);";
-
-// Lets the due query skip finished rows, which pile up over the years.
-const char* const kCreateDueIndex =
-    "CREATE INDEX IF NOT EXISTS INFO_pending_due ON INFO(noticeTime) WHERE isOver = 0;";
-
-const char* const kInsert =
-    "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent) "
-    "VALUES (?1,?2,?3,?4,?5);";
-const char* const kUpdate =
-    "UPDATE INFO SET isOver = ?1,noticeAddTime = ?2,noticeTime = ?3,noticeInterval = ?4,"
-    "noticeContent = ?5 WHERE ID = ?6;";
-
-// Another process (a command-line tool) may hold the file for a moment.
-const int kBusyTimeoutMs = 5000;
 
 void ReportError(const char* format, char* message) {
     std::fprintf(stderr, format, message ? message : "unknown error");
@@ -40,12 +19,6 @@ void ReportError(const char* format, char* message) {
 int32_t ToInt32(const char* text) {
     // atoi's rule, without its undefined overflow: out-of-range values keep their low bits.
     return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 10)));
-}
-
-// Creates the file private to the user before SQLite does (its journals copy these rights).
-void CreatePrivateFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -58,7 +31,7 @@ NoticeStore::~NoticeStore() { Close(); }
 
 void NoticeStore::Open(const std::string& path) {
     m_db = nullptr;
-    CreatePrivateFile(path);
+    CreatePrivateDbFile(path);
     if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
         // Nothing can work without the store: the program ends before any window, with
         // the described status 0, but says why.
@@ -68,16 +41,16 @@ void NoticeStore::Open(const std::string& path) {
         m_db = nullptr;
         std::exit(0);
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, kNoticeBusyTimeoutMs);
 
     char* error = nullptr;
-    if (sqlite3_exec(m_db, kCreateTable, nullptr, nullptr, &error) == SQLITE_OK) {
+    if (sqlite3_exec(m_db, kNoticeCreateTable, nullptr, nullptr, &error) == SQLITE_OK) {
         std::fprintf(stdout, "Table created successfully\n");
     } else {
         ReportError("SQL create error: %s\n", error);
     }
     error = nullptr;
-    if (sqlite3_exec(m_db, kCreateDueIndex, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, kNoticeCreateDueIndex, nullptr, nullptr, &error) != SQLITE_OK) {
         ReportError("SQL error: %s\n", error);
     }
 }
@@ -94,12 +67,7 @@ bool RunRecordStatement(sqlite3* db, const char* sql, const sNotice& n, bool bin
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_int(stmt, 1, n.isOver);
-        sqlite3_bind_int(stmt, 2, n.noticeAddTime);
-        sqlite3_bind_int(stmt, 3, n.noticeTime);
-        sqlite3_bind_int(stmt, 4, n.noticeInterval);
-        sqlite3_bind_text(stmt, 5, n.noticeContent.data(), static_cast<int>(n.noticeContent.size()),
-                          SQLITE_TRANSIENT);
+        BindNoticeColumns(stmt, n);
         if (bindId) sqlite3_bind_int64(stmt, 6, n.ID);
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -113,11 +81,11 @@ bool RunRecordStatement(sqlite3* db, const char* sql, const sNotice& n, bool bin
 }  // namespace
 
 bool NoticeStore::Insert(const sNotice& notice) {
-    return RunRecordStatement(m_db, kInsert, notice, false);
+    return RunRecordStatement(m_db, kNoticeInsert, notice, false);
 }
 
 bool NoticeStore::Update(const sNotice& notice) {
-    return RunRecordStatement(m_db, kUpdate, notice, true);
+    return RunRecordStatement(m_db, kNoticeUpdate, notice, true);
 }
 
 bool NoticeStore::Delete(const sNotice& notice) {

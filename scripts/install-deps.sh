@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev libjsoncpp-dev
+  libsqlite3-dev libjsoncpp-dev libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3

@@ -1,0 +1,14 @@
+// export and import: the store to and from iCalendar.
+#pragma once
+
+#include "cli/cli_io.h"
+#include "cli/command_line.h"
+
+class NoticeDb;
+
+int RunExport(NoticeDb& db, const CliCommand& command, const CliIo& io);
+// `values.calendar` holds the input, read before the store was opened.
+int RunImport(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io);
+
+// Reads the import's input (a file or "-" for standard input) into `values`.
+int ReadImportInput(const CliCommand& command, CliValues& values, const CliIo& io);

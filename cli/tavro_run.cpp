@@ -1,0 +1,76 @@
+#include "cli/tavro_run.h"
+
+#include "cli/calendar_verbs.h"
+#include "cli/command_line.h"
+#include "cli/help_text.h"
+#include "cli/store_verbs.h"
+#include "cli/time_options.h"
+#include "data/data_paths.h"
+#include "data/notice_db.h"
+#include "data/utf8_check.h"
+
+namespace {
+
+bool CheckText(const std::string& text, std::string& error) {
+    if (!IsValidUtf8(text)) {
+        error = "the reminder text is not valid UTF-8";
+        return false;
+    }
+    if (text.empty()) {
+        error = "the reminder text is empty";
+        return false;
+    }
+    return true;
+}
+
+// Every value is checked before the store is touched, so bad usage changes nothing.
+bool CheckValues(const CliCommand& command, CliValues& values, std::string& error) {
+    const std::string& verb = command.verb;
+    if (verb == "add" || command.text) {
+        values.text = verb == "add" ? command.operands[0] : *command.text;
+        if (!CheckText(values.text, error)) return false;
+    }
+    if (verb == "done" || verb == "delete" || verb == "edit") {
+        if (!ParseReminderId(command.operands[0], values.id, error)) return false;
+    }
+    int32_t number = 0;
+    if (command.at) {
+        if (!ParseAtOption(*command.at, number, error)) return false;
+        values.at = number;
+    }
+    if (command.every) {
+        if (!ParseEveryOption(*command.every, number, error)) return false;
+        values.every = number;
+    }
+    return true;
+}
+
+int RunVerb(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
+    const std::string& verb = command.verb;
+    if (verb == "add") return RunAdd(db, values, io);
+    if (verb == "list") return RunList(db, command, io);
+    if (verb == "done") return RunDone(db, values, io);
+    if (verb == "delete") return RunDelete(db, values, io);
+    if (verb == "edit") return RunEdit(db, command, values, io);
+    if (verb == "export") return RunExport(db, command, io);
+    return RunImport(db, command, values, io);
+}
+
+}  // namespace
+
+int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
+    CliCommand command;
+    std::string error;
+    if (!ParseCommandLine(args, command, error)) return Complain(io, kExitBadUsage, error + " (see tavro --help)");
+    if (command.help) return Emit(io, HelpText());
+    if (command.version) return Emit(io, VersionText());
+
+    CliValues values;
+    if (!CheckValues(command, values, error)) return Complain(io, kExitBadUsage, error);
+    if (command.verb == "import") {
+        if (const int status = ReadImportInput(command, values, io); status != kExitOk) return status;
+    }
+    auto db = NoticeDb::Open(command.db ? *command.db : GetNoticeDbPath(), error);
+    if (!db) return Complain(io, kExitStoreFailed, error);
+    return RunVerb(*db, command, values, io);
+}

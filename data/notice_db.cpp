@@ -1,0 +1,144 @@
+#include "data/notice_db.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sqlite3.h>
+
+#include "data/notice_schema.h"
+#include "data/sqlite_statement.h"
+
+std::unique_ptr<NoticeDb> NoticeDb::Open(const std::string& path, std::string& error) {
+    CreatePrivateDbFile(path);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<NoticeDb> store(new NoticeDb(db, path));
+    if (rc != SQLITE_OK) {
+        store->Fail(rc);
+        error = store->m_error;
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kNoticeBusyTimeoutMs);
+    if (!store->EnsureInfoTable()) {
+        error = store->m_error;
+        return nullptr;
+    }
+    return store;
+}
+
+NoticeDb::~NoticeDb() {
+    for (const auto& [sql, stmt] : m_kept) sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+}
+
+sqlite3_stmt* NoticeDb::Kept(const char* sql) {
+    sqlite3_stmt*& stmt = m_kept[sql];
+    if (stmt == nullptr) {
+        const int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            m_kept.erase(sql);
+            Fail(rc);
+            return nullptr;
+        }
+    }
+    return stmt;
+}
+
+bool NoticeDb::Fail(int rc) {
+    const int primary = rc & 0xff;
+    const char* detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        m_error = "the reminder store " + m_path + " is locked by another program (" + detail + ")";
+    } else if (primary == SQLITE_READONLY) {
+        m_error = "the reminder store " + m_path + " is read-only (" + detail + ")";
+    } else {
+        m_error = "the reminder store " + m_path + " failed: " + detail;
+        // The system's reason (a read-only folder, a missing one) is what the user can act on.
+        const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
+        if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+            if (systemError != 0) m_error += std::string(" (") + std::strerror(systemError) + ")";
+        }
+    }
+    return false;
+}
+
+bool NoticeDb::Exec(const char* sql) {
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK || Fail(rc);
+}
+
+bool NoticeDb::EnsureInfoTable() {
+    SqliteStatement probe(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'INFO';");
+    if (!probe.prepared()) return Fail(probe.rc());
+    const int rc = sqlite3_step(probe.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) return Fail(rc);
+    // A store opened first by a tool looks exactly as if the helper had made it.
+    return Exec(kNoticeCreateTable) && Exec(kNoticeCreateDueIndex);
+}
+
+bool NoticeDb::List(bool includeFinished, std::vector<sNotice>& rows) {
+    const std::string sql = std::string(kNoticeSelectColumns) + (includeFinished ? "" : "WHERE isOver = 0 ") + "ORDER BY ID;";
+    SqliteStatement stmt(m_db, sql.c_str());
+    if (!stmt.prepared()) return Fail(stmt.rc());
+    rows.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) rows.push_back(ReadNoticeRow(stmt.get()));
+    if (rc != SQLITE_DONE) {
+        rows.clear();
+        return Fail(rc);
+    }
+    return true;
+}
+
+bool NoticeDb::Find(int64_t id, std::optional<sNotice>& row) {
+    static const std::string sql = std::string(kNoticeSelectColumns) + "WHERE ID = ?1;";
+    sqlite3_stmt* stmt = Kept(sql.c_str());
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    sqlite3_bind_int64(stmt, 1, id);
+    row.reset();
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) row = ReadNoticeRow(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
+}
+
+int64_t NoticeDb::Insert(const sNotice& notice) {
+    sqlite3_stmt* stmt = Kept(kNoticeInsert);
+    if (stmt == nullptr) return -1;
+    StatementUse use(stmt);
+    BindNoticeColumns(stmt, notice);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return Fail(rc), -1;
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool NoticeDb::Update(const sNotice& notice, bool& changed) {
+    sqlite3_stmt* stmt = Kept(kNoticeUpdate);
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindNoticeColumns(stmt, notice);
+    sqlite3_bind_int64(stmt, 6, notice.ID);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return Fail(rc);
+    changed = sqlite3_changes(m_db) > 0;
+    return true;
+}
+
+bool NoticeDb::Delete(int64_t id, bool& changed) {
+    SqliteStatement stmt(m_db, "DELETE FROM INFO WHERE ID = ?1;");
+    if (!stmt.prepared()) return Fail(stmt.rc());
+    sqlite3_bind_int64(stmt.get(), 1, id);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_DONE) return Fail(rc);
+    changed = sqlite3_changes(m_db) > 0;
+    return true;
+}
+
+bool NoticeDb::Begin() { return Exec("BEGIN IMMEDIATE;"); }
+
+bool NoticeDb::Commit() { return Exec("COMMIT;"); }
+
+void NoticeDb::Rollback() {
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+}

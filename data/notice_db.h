@@ -1,0 +1,65 @@
+// A connection to "notice.db" for tools and file imports: unlike NoticeStore it
+// prints nothing, never ends the process, and says why a call failed, so a
+// command-line caller can tell a locked store from a read-only one.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/notice.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class NoticeDb {
+public:
+    // Opens (and creates when missing) the store at `path` with table INFO as the
+    // helper makes it. Null with `error` set when that fails.
+    static std::unique_ptr<NoticeDb> Open(const std::string& path, std::string& error);
+    ~NoticeDb();
+    NoticeDb(const NoticeDb&) = delete;
+    NoticeDb& operator=(const NoticeDb&) = delete;
+
+    // Every call returns false on failure, with Error() saying why.
+    // Rows in row-id order; finished ones too when `includeFinished`.
+    bool List(bool includeFinished, std::vector<sNotice>& rows);
+    // `row` stays empty when no row has that ID.
+    bool Find(int64_t id, std::optional<sNotice>& row);
+    // The new row's ID, or -1 on failure.
+    int64_t Insert(const sNotice& notice);
+    // `changed` tells whether a row had that ID.
+    bool Update(const sNotice& notice, bool& changed);
+    bool Delete(int64_t id, bool& changed);
+
+    // One write transaction, its lock taken at once so a busy store fails before any change.
+    bool Begin();
+    bool Commit();
+    void Rollback();
+
+    // Calendar UIDs imported before and the reminder each became (table beside INFO).
+    bool EnsureUidTable();
+    // `id` is -1 when the UID is unknown.
+    bool FindUid(const std::string& uid, int64_t& id);
+    bool RememberUid(const std::string& uid, int64_t id);
+
+    // Why the last call failed, in one line naming the cause.
+    const std::string& Error() const { return m_error; }
+
+private:
+    NoticeDb(sqlite3* db, std::string path) : m_db(db), m_path(std::move(path)) {}
+    bool EnsureInfoTable();
+    bool Exec(const char* sql);
+    bool Fail(int rc);
+    // The statement of `sql` (a string constant), prepared once per connection: an
+    // import runs the same few statements for every reminder. Null after Fail.
+    sqlite3_stmt* Kept(const char* sql);
+
+    sqlite3* m_db;
+    std::map<const char*, sqlite3_stmt*> m_kept;
+    std::string m_path;
+    std::string m_error;
+};

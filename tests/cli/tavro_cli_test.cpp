@@ -1,0 +1,219 @@
+// The real tavro binary: exit statuses, its one-line errors, its output for scripts.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <sqlite3.h>
+
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class TavroCliTest : public ::testing::Test {
+protected:
+    // Runs tavro in UTC with `input` on its standard input.
+    ToolRun Tavro(const std::vector<std::string>& args, const std::string& input = "") {
+        WriteFile(dir.file("stdin"), input);
+        std::string command = "TZ=UTC " + Quote(TAVRO_BINARY);
+        for (const std::string& arg : args) command += " " + Quote(arg);
+        command += " <" + Quote(dir.file("stdin")) + " >" + Quote(dir.file("stdout")) + " 2>" +
+                   Quote(dir.file("stderr"));
+        const int wait = std::system(command.c_str());
+        return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, ReadFile(dir.file("stdout")), ReadFile(dir.file("stderr"))};
+    }
+    // The same on this test's store.
+    ToolRun OnStore(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), {"--db", db});
+        return Tavro(args, input);
+    }
+    Json::Value ListJson(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"list", "--json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ToolRun run = OnStore(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        Json::Value value;
+        std::string errors;
+        std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+        EXPECT_TRUE(reader->parse(run.out.data(), run.out.data() + run.out.size(), &value, &errors)) << errors;
+        return value;
+    }
+
+    TempDir dir;
+    std::string db = dir.file("notice.db");
+};
+
+// One line on stderr that names the cause, and nothing on stdout.
+void ExpectOneLineError(const ToolRun& run, int status, const std::string& cause) {
+    EXPECT_EQ(run.status, status) << run.err;
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err.rfind("tavro: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(cause), std::string::npos) << run.err;
+}
+
+TEST_F(TavroCliTest, HelpAndVersion) {
+    ToolRun help = Tavro({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: tavro"), std::string::npos);
+    ToolRun version = Tavro({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tavro ", 0), 0u);
+}
+
+TEST_F(TavroCliTest, BadUsageIsRefusedBeforeTheStoreIsTouched) {
+    const struct {
+        std::vector<std::string> args;
+        const char* cause;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"frob"}, "unknown command 'frob'"},
+        {{"list", "--frob"}, "unknown option --frob"},
+        {{"add"}, "takes the reminder text"},
+        {{"add", "a", "b"}, "takes the reminder text"},
+        {{"list", "--at", "2030-01-01 10:00"}, "--at does not apply to 'list'"},
+        {{"add", "x", "--every"}, "--every needs a value"},
+        {{"add", "x", "--every", "7"}, "bad interval '7'"},
+        {{"add", "x", "--every", "5m"}, "bad interval"},
+        {{"add", "x", "--at", "tomorrow"}, "bad date 'tomorrow'"},
+        {{"add", "x", "--at", "2030-02-29 10:00"}, "no such day"},
+        {{"add", "x", "--at", "2030-01-01 24:00"}, "no such day or time"},
+        {{"add", "x", "--at", "2030-01-01 10:00:00 "}, "bad date"},
+        {{"add", "x", "--at", "2099-01-01 10:00"}, "can be due from"},
+        {{"add", "caf\xe9"}, "not valid UTF-8"},
+        {{"add", ""}, "text is empty"},
+        {{"done", "abc"}, "bad reminder ID 'abc'"},
+        {{"delete", "0"}, "bad reminder ID"},
+        {{"edit", "1"}, "needs --text, --at or --every"},
+        {{"edit", "1", "--text", "\xc0\xaf"}, "not valid UTF-8"},
+        {{"import"}, "takes a file"},
+        {{"import", "missing.ics"}, "cannot read missing.ics"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        ExpectOneLineError(OnStore(c.args), 2, c.cause);
+    }
+    EXPECT_FALSE(std::filesystem::exists(db));
+}
+
+TEST_F(TavroCliTest, AddListDoneEditDelete) {
+    // The dialog's rule: the given time plus the interval; "none" is one second early.
+    ToolRun add = OnStore({"add", "买牛奶 'and' \"eggs\"", "--at", "2030-01-02 10:00"});
+    EXPECT_EQ(add.status, 0) << add.err;
+    EXPECT_EQ(add.out, "1\n");
+    EXPECT_EQ(OnStore({"add", "line\tone\nline two", "--at", "2030-01-02 10:00:30", "--every", "none"}).out, "2\n");
+    EXPECT_EQ(OnStore({"add", "--every", "60", "--", "-starts with a dash"}).out, "3\n");
+
+    ToolRun list = OnStore({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out.substr(0, list.out.rfind("\n3\t") + 1),
+              "1\t2030-01-02 10:05:00\t300\t买牛奶 'and' \"eggs\"\n"
+              "2\t2030-01-02 10:00:29\t不提醒\tline\\tone\\nline two\n");
+
+    Json::Value all = ListJson();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]["id"].asInt64(), 1);
+    EXPECT_EQ(all[0]["due"].asString(), "2030-01-02 10:05:00");
+    EXPECT_EQ(all[0]["due_epoch"].asInt(), 1893578700);
+    EXPECT_EQ(all[0]["interval"].asInt(), 300);
+    EXPECT_EQ(all[1]["text"].asString(), "line\tone\nline two");
+    EXPECT_EQ(all[2]["text"].asString(), "-starts with a dash");
+    EXPECT_EQ(all[2]["interval"].asInt(), 3600);
+    EXPECT_FALSE(all[0]["finished"].asBool());
+
+    EXPECT_EQ(OnStore({"done", "1"}).status, 0);
+    EXPECT_EQ(ListJson().size(), 2u);
+    Json::Value withDone = ListJson({"--all"});
+    ASSERT_EQ(withDone.size(), 3u);
+    EXPECT_TRUE(withDone[0]["finished"].asBool());
+    EXPECT_NE(OnStore({"list", "--all"}).out.find("\tdone\t买牛奶"), std::string::npos);
+
+    // --at is the next due time exactly, as a changed picker in the dialog.
+    EXPECT_EQ(OnStore({"edit", "2", "--text", "新的", "--every", "15", "--at", "2031-05-06 07:08:09"}).status, 0);
+    Json::Value edited = ListJson()[0];
+    EXPECT_EQ(edited["text"].asString(), "新的");
+    EXPECT_EQ(edited["interval"].asInt(), 900);
+    EXPECT_EQ(edited["due"].asString(), "2031-05-06 07:08:09");
+
+    EXPECT_EQ(OnStore({"delete", "2"}).status, 0);
+    ExpectOneLineError(OnStore({"delete", "2"}), 1, "no reminder with ID 2");
+    ExpectOneLineError(OnStore({"done", "99"}), 1, "no reminder with ID 99");
+    ExpectOneLineError(OnStore({"edit", "99", "--every", "none"}), 1, "no reminder with ID 99");
+    EXPECT_EQ(ListJson({"--all"}).size(), 2u);
+}
+
+TEST_F(TavroCliTest, StoreFailuresAreExitStatusOne) {
+    WriteFile(dir.file("not-a-db"), std::string(4096, 'x'));
+    ExpectOneLineError(Tavro({"--db", dir.file("missing/notice.db"), "list"}), 1, "No such file or directory");
+    ExpectOneLineError(Tavro({"--db", dir.file("not-a-db"), "list"}), 1, "not a database");
+
+    // Another program holds the store's write lock for longer than tavro waits.
+    ASSERT_EQ(OnStore({"add", "first"}).status, 0);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ExpectOneLineError(OnStore({"add", "second"}), 1, "locked");
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(ListJson().size(), 1u);
+}
+
+TEST_F(TavroCliTest, ExportAndImportFilesAndStreams) {
+    ASSERT_EQ(OnStore({"add", "导出", "--at", "2030-01-02 10:00"}).status, 0);
+    ASSERT_EQ(OnStore({"add", "second", "--every", "none"}).status, 0);
+
+    ToolRun toStdout = OnStore({"export"});
+    EXPECT_EQ(toStdout.status, 0);
+    EXPECT_EQ(toStdout.out.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+    EXPECT_NE(toStdout.out.find("SUMMARY:导出"), std::string::npos);
+
+    const std::string file = dir.file("out.ics");
+    ToolRun toFile = OnStore({"export", file});
+    EXPECT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "exported 2 reminders to " + file + "\n");
+
+    const std::string copy = dir.file("copy.db");
+    ToolRun first = Tavro({"--db", copy, "import", file});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "imported 2 reminders: 2 added, 0 updated\n");
+    ToolRun again = Tavro({"--db", copy, "import", "-"}, ReadFile(file));
+    EXPECT_EQ(again.out, "imported 2 reminders: 0 added, 2 updated\n");
+
+    // A failed write says so, and the earlier file stays whole.
+    ExpectOneLineError(OnStore({"export", "/dev/full"}), 1, "No space left on device");
+    ExpectOneLineError(OnStore({"export", dir.file("missing/out.ics")}), 1, "cannot write");
+    EXPECT_EQ(ReadFile(file).substr(0, 15), "BEGIN:VCALENDAR");
+
+    // A malformed file: its line and reason, and nothing imported.
+    WriteFile(dir.file("bad.ics"), "BEGIN:VCALENDAR\nBEGIN:VTODO\nSUMMARY:x\nDUE:never\nEND:VTODO\nEND:VCALENDAR\n");
+    ExpectOneLineError(OnStore({"import", dir.file("bad.ics")}), 2, "bad.ics:4: ");
+    EXPECT_EQ(ListJson().size(), 2u);
+}
+
+TEST_F(TavroCliTest, WithoutDbUsesTheUsersDataFolder) {
+    ASSERT_EQ(Tavro({"add", "in the data folder"}).status, 0);
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(dataHome, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(std::string(dataHome) + "/tavro/notice.db"));
+    EXPECT_NE(Tavro({"list"}).out.find("in the data folder"), std::string::npos);
+}
+
+}  // namespace
