@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libjsoncpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-xinput-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
+  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3 openbox
   fonts-noto-cjk desktop-file-utils libglib2.0-bin
 )
 
