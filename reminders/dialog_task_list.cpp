@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "access/control_text.h"
 #include "reminders/dialog_template.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_table_model.h"
@@ -70,17 +71,20 @@ void CDialogTaskList::BuildTemplate() {
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setHighlightSections(false);
 
-    m_radioStartup = new ManualRadioButton(QStringLiteral("开机启动"), this);
+    m_radioStartup = new ManualRadioButton(tr("开机启动"), this);
     m_radioStartup->setObjectName(QStringLiteral("m_radioStartup"));
     m_radioStartup->setAutoExclusive(false);
     m_radioStartup->setGeometry(du.Rect(225, 91, 51, 17));
 
-    m_menu = new QMenu(QStringLiteral("菜单"), this);
+    m_menu = new QMenu(tr("菜单"), this);
     m_menu->setObjectName(QStringLiteral("m_menuTask"));
-    QAction* edit = m_menu->addAction(QStringLiteral("编辑"));
+    QAction* edit = m_menu->addAction(tr("编辑"));
     edit->setObjectName(QStringLiteral("actionEdit"));
-    QAction* remove = m_menu->addAction(QStringLiteral("删除"));
+    QAction* remove = m_menu->addAction(tr("删除"));
     remove->setObjectName(QStringLiteral("actionDelete"));
+
+    m_listTasks->setAccessibleName(tr("任务列表"));
+    DescribeControl(*m_radioStartup, tr("开机启动"), tr("登录桌面时自动启动 TavroHelper"));
 
     connect(m_listTasks, &QWidget::customContextMenuRequested, this, &CDialogTaskList::OnListRClick);
     // Queued, so "编辑" waits for its answer from the event loop, not inside the menu.
@@ -110,7 +114,7 @@ void CDialogTaskList::OnInitDialog() {
         m_model->SetNotices(g_noticeStore.Query(-1, 0));
     }
 
-    setWindowTitle(QStringLiteral("任务列表"));
+    setWindowTitle(tr("任务列表"));
     const int w = sw - 200;
     const int h = sh - 400;
     move((sw - w) / 2, (sh - h) / 2);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "access/control_text.h"
+#include "access/focus_handover.h"
 #include "data/locks.h"
 #include "reminders/notice_scheduler.h"
 #include "reminders/reminder_windows.h"
@@ -23,7 +25,15 @@ CDlgClose::CDlgClose(QWidget* parent) : QWidget(parent) {
     m_btnBizhi.setObjectName(QStringLiteral("m_btnBizhi"));
     m_btnMore.setObjectName(QStringLiteral("m_btnMore"));
     m_btnTime.setObjectName(QStringLiteral("m_btnTime"));
-    for (CPictureButton* b : {&m_btnClose, &m_btnBizhi, &m_btnMore, &m_btnTime}) b->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab only: a click leaves the focus where it was.
+    for (CPictureButton* b : {&m_btnClose, &m_btnBizhi, &m_btnMore, &m_btnTime}) b->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(&m_btnClose, &m_btnTime);
+    QWidget::setTabOrder(&m_btnTime, &m_btnBizhi);
+    QWidget::setTabOrder(&m_btnBizhi, &m_btnMore);
+    DescribeControl(m_btnClose, tr("关闭"), tr("关闭 TavroHelper"));
+    DescribeControl(m_btnTime, tr("秒表"), tr("打开秒表 lapsa"));
+    DescribeControl(m_btnBizhi, tr("新建提醒"), tr("新建一条提醒"));
+    DescribeControl(m_btnMore, tr("任务列表"), tr("查看和编辑所有提醒"));
     connect(&m_btnClose, &QPushButton::clicked, this, &CDlgClose::OnBtnClose);
     connect(&m_btnBizhi, &QPushButton::clicked, this, &CDlgClose::OnBtnBizhi);
     connect(&m_btnMore, &QPushButton::clicked, this, &CDlgClose::OnBtnMore);
@@ -89,6 +99,15 @@ void CDlgClose::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     DrawSkinImage(painter, *m_pBkImage, QRect(0, 0, m_rcBk.Width(), m_rcBk.Height()), ToQRect(m_rcBk));
+}
+
+void CDlgClose::TakeTabFocus(bool forward) { HandTabFocusTo(forward ? m_btnClose : m_btnMore, forward); }
+
+bool CDlgClose::focusNextPrevChild(bool next) {
+    const QWidget* edge = next ? &m_btnMore : &m_btnClose;
+    if (focusWidget() != edge) return QWidget::focusNextPrevChild(next);
+    emit tabLeft(next);
+    return true;
 }
 
 void CDlgClose::OnBtnClose() {

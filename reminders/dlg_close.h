@@ -29,6 +29,8 @@ public:
     void Create();
     // Stops the scheduler and closes every reminder window without storing. Idempotent.
     void StopScheduler();
+    // Tab from the search panel: the focus comes to the first button (forward) or the last.
+    void TakeTabFocus(bool forward);
 
     CPictureButton m_btnClose{QStringLiteral("close"), this};
     QWidget** m_ppOwnerWnd = nullptr;  // the search panel's pointer to the widget
@@ -44,6 +46,11 @@ public:
     const QImage* m_pBkImage = nullptr;
     PixelRect m_rcBk;
 
+signals:
+    // Tab past the last button (forward) or Shift+Tab before the first: the search
+    // panel takes the focus back.
+    void tabLeft(bool forward);
+
 public slots:
     void OnBtnClose();
     void OnBtnBizhi();
@@ -53,6 +60,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void OnSize(int cx, int cy);

@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QTimeEdit>
 
+#include "access/control_text.h"
 #include "data/notice.h"
 #include "reminders/ansi_text.h"
 #include "reminders/dialog_template.h"
@@ -46,10 +47,10 @@ void CDlgNotice::BuildTemplate() {
     };
 
     // Created in the template's order, which is also the tab order.
-    m_btnFinish = new QPushButton(QStringLiteral("完成任务"), this);
+    m_btnFinish = new QPushButton(tr("完成任务"), this);
     place(m_btnFinish, "m_btnFinish", du.Rect(29, 181, 50, 35));
     m_btnFinish->setDefault(true);
-    m_btnContinue = new QPushButton(QStringLiteral("继续执行"), this);
+    m_btnContinue = new QPushButton(tr("继续执行"), this);
     place(m_btnContinue, "m_btnContinue", du.Rect(244, 182, 50, 34));
 
     m_editContent = new QPlainTextEdit(this);
@@ -59,7 +60,7 @@ void CDlgNotice::BuildTemplate() {
     m_editContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    m_btnSubmit = new QPushButton(QStringLiteral("提交"), this);
+    m_btnSubmit = new QPushButton(tr("提交"), this);
     place(m_btnSubmit, "m_btnSubmit", du.Rect(133, 181, 50, 35));
 
     m_cbInterval = new QComboBox(this);
@@ -77,10 +78,20 @@ void CDlgNotice::BuildTemplate() {
     place(m_dtTime, "m_dtTime", du.Rect(191, 131, 63, 15));
     m_dtTime->setDisplayFormat(QStringLiteral("H:mm:ss"));
 
-    auto* startLabel = new QLabel(QStringLiteral("开始提醒时间"), this);
+    auto* startLabel = new QLabel(tr("开始提醒时间"), this);
     place(startLabel, "labelStartTime", du.Rect(40, 132, 52, 13));
-    auto* intervalLabel = new QLabel(QStringLiteral("提醒频率"), this);
+    auto* intervalLabel = new QLabel(tr("提醒频率"), this);
     place(intervalLabel, "labelInterval", du.Rect(40, 155, 33, 8));
+
+    startLabel->setBuddy(m_dtDate);
+    intervalLabel->setBuddy(m_cbInterval);
+    DescribeControl(*m_btnFinish, tr("完成任务"), tr("结束这条提醒"));
+    DescribeControl(*m_btnContinue, tr("继续执行"), tr("按所选频率或所选时间再次提醒"));
+    DescribeControl(*m_btnSubmit, tr("提交"), tr("保存这条新提醒"));
+    DescribeControl(*m_editContent, tr("提醒内容"), tr("要提醒的事情"));
+    DescribeControl(*m_dtDate, tr("开始提醒日期"), tr("第一次提醒的日期"));
+    DescribeControl(*m_dtTime, tr("开始提醒时间"), tr("第一次提醒的时刻"));
+    DescribeControl(*m_cbInterval, tr("提醒频率"), tr("每隔多久再提醒一次"));
 
     connect(m_btnSubmit, &QPushButton::clicked, this, &CDlgNotice::OnSubmit);
     connect(m_btnContinue, &QPushButton::clicked, this, &CDlgNotice::OnContinue);
@@ -105,7 +116,7 @@ void CDlgNotice::OnInitDialog() {
     m_dtTime->setTime(QTime(shown.hour, shown.minute, shown.second));
 
     for (int index = 0; index < kIntervalCount; ++index) {
-        m_cbInterval->insertItem(index, QString::fromUtf8(IntervalText(index)));
+        m_cbInterval->insertItem(index, QCoreApplication::translate(kIntervalTextContext, IntervalText(index)));
     }
 
     const bool isNew = m_nState == 0;
@@ -153,7 +164,7 @@ void CDlgNotice::SelectIntervalFor(int32_t interval) {
 void CDlgNotice::OnSubmit() {
     UpdateData(true);
     if (m_strContent.isEmpty()) {
-        ShowReminderMessage(this, QStringLiteral("数据为空"));
+        ShowReminderMessage(this, tr("数据为空"));
         return;
     }
     ComposeNoticeTime();

@@ -1,5 +1,7 @@
 #include "reminders/interval_table.h"
 
+#include "i18n/translatable.h"
+
 namespace {
 struct IntervalChoice {
     const char* text;
@@ -7,8 +9,13 @@ struct IntervalChoice {
 };
 
 constexpr IntervalChoice kChoices[kIntervalCount] = {
-    {"5分钟", 300},   {"10分钟", 600},  {"15分钟", 900},  {"20分钟", 1200},
-    {"30分钟", 1800}, {"60分钟", 3600}, {"不提醒", kNoReminderInterval},
+    {QT_TRANSLATE_NOOP("Interval", "5分钟"), 300},
+    {QT_TRANSLATE_NOOP("Interval", "10分钟"), 600},
+    {QT_TRANSLATE_NOOP("Interval", "15分钟"), 900},
+    {QT_TRANSLATE_NOOP("Interval", "20分钟"), 1200},
+    {QT_TRANSLATE_NOOP("Interval", "30分钟"), 1800},
+    {QT_TRANSLATE_NOOP("Interval", "60分钟"), 3600},
+    {QT_TRANSLATE_NOOP("Interval", "不提醒"), kNoReminderInterval},
 };
 
 bool InTable(int index) { return index >= 0 && index < kIntervalCount; }

@@ -6,6 +6,8 @@
 constexpr int kIntervalCount = 7;
 constexpr int kNoReminderIndex = 6;  // "不提醒"
 constexpr int32_t kNoReminderInterval = -1;
+// The translation context of the interval texts.
+inline constexpr char kIntervalTextContext[] = "Interval";
 
 // UTF-8 text of combo index `index`, or null outside 0..6.
 const char* IntervalText(int index);

@@ -1,8 +1,10 @@
 #include "reminders/notice_table_model.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "reminders/ansi_text.h"
+#include "reminders/interval_table.h"
 #include "reminders/task_columns.h"
 
 NoticeTableModel::NoticeTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -44,7 +46,12 @@ int NoticeTableModel::columnCount(const QModelIndex& parent) const {
 QVariant NoticeTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role == Qt::DisplayRole) {
-        return FromAnsi(TaskCellText(NoticeAt(index.row()), index.column()));
+        const std::string text = TaskCellText(NoticeAt(index.row()), index.column());
+        // Seconds pass unchanged; "不提醒" speaks the interface language.
+        if (index.column() == kTaskIntervalColumn) {
+            return QCoreApplication::translate(kIntervalTextContext, text.c_str());
+        }
+        return FromAnsi(text);
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
@@ -54,7 +61,7 @@ QVariant NoticeTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::DisplayRole) {
         const char* title = TaskColumnTitle(section);
-        return title ? QString::fromUtf8(title) : QVariant();
+        return title ? QCoreApplication::translate(kTaskColumnContext, title) : QVariant();
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};

@@ -20,7 +20,7 @@ void ShowReminderMessage(QWidget* over, const QString& text) {
     box->activateWindow();
 }
 
-void ShowStoreRefused(QWidget* over) { ShowReminderMessage(over, QStringLiteral("提醒保存失败")); }
+void ShowStoreRefused(QWidget* over) { ShowReminderMessage(over, QCoreApplication::translate("CDlgNotice", "提醒保存失败")); }
 
 void ShowStoreRefusedFromAnyThread() {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());

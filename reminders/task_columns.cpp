@@ -1,5 +1,7 @@
 #include "reminders/task_columns.h"
 
+#include "i18n/translatable.h"
+#include "reminders/interval_table.h"
 #include "reminders/notice_time.h"
 
 namespace {
@@ -9,10 +11,10 @@ struct TaskColumn {
 };
 
 constexpr TaskColumn kColumns[kTaskColumnCount] = {
-    {"添加提醒时间", 130},
-    {"下次提醒时间", 130},
-    {"提醒时间间隔", 100},
-    {"提醒内容", 550},
+    {QT_TRANSLATE_NOOP("TaskColumn", "添加提醒时间"), 130},
+    {QT_TRANSLATE_NOOP("TaskColumn", "下次提醒时间"), 130},
+    {QT_TRANSLATE_NOOP("TaskColumn", "提醒时间间隔"), 100},
+    {QT_TRANSLATE_NOOP("TaskColumn", "提醒内容"), 550},
 };
 
 bool InTable(int column) { return column >= 0 && column < kTaskColumnCount; }
@@ -23,7 +25,7 @@ const char* TaskColumnTitle(int column) { return InTable(column) ? kColumns[colu
 int TaskColumnWidth(int column) { return InTable(column) ? kColumns[column].width : 0; }
 
 std::string IntervalCellText(int32_t interval) {
-    return interval > 0 ? std::to_string(interval) : std::string("不提醒");
+    return interval > 0 ? std::to_string(interval) : std::string(IntervalText(kNoReminderIndex));
 }
 
 std::string TaskCellText(const sNotice& notice, int column) {

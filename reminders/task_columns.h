@@ -7,6 +7,10 @@
 #include "data/notice.h"
 
 constexpr int kTaskColumnCount = 4;
+constexpr int kTaskIntervalColumn = 2;
+// The translation context of the column titles; the interval column's "不提醒" is
+// translated as the interval texts are.
+inline constexpr char kTaskColumnContext[] = "TaskColumn";
 
 // UTF-8 title of `column`, or null outside 0..3.
 const char* TaskColumnTitle(int column);

@@ -9,6 +9,16 @@
 namespace {
 // How long the pointer rests before the parent hears of it.
 constexpr int kHoverNoticeMs = 10;
+
+// Two lines, the highlight outside and its text colour inside, so that the frame shows on
+// light and dark pictures alike.
+void DrawFocusFrame(QPainter& painter, const QRect& rect, const QPalette& palette) {
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(palette.color(QPalette::Highlight));
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  painter.setPen(palette.color(QPalette::HighlightedText));
+  painter.drawRect(rect.adjusted(1, 1, -2, -2));
+}
 }  // namespace
 
 CPictureButton::CPictureButton(QWidget* parent) : CPictureButton(QString(), parent) {}
@@ -90,6 +100,8 @@ void CPictureButton::paintEvent(QPaintEvent* event) {
     DrawSkinImage(onBackground, *picture, QPoint(0, 0));
   }
   painter.drawImage(QPoint(0, 0), composed);
+  // As on the platform's own buttons, only focus moved by the keyboard is shown.
+  if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) DrawFocusFrame(painter, rect(), palette());
 }
 
 void CPictureButton::mouseMoveEvent(QMouseEvent* event) {

@@ -5,10 +5,11 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libsqlite3-dev libjsoncpp-dev libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
+  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3 openbox
   fonts-noto-cjk desktop-file-utils libglib2.0-bin
 )
 

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "access/control_text.h"
+#include "access/focus_handover.h"
 #include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
 #include "render/skin_image.h"
@@ -32,6 +34,15 @@ CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
     connect(&m_btnBaidu, &QPushButton::clicked, this, &CDlgMain::OnBtnBaidu);
     connect(&m_btnPortal, &QPushButton::clicked, this, &CDlgMain::OnBtnPortal);
     connect(&m_btnTaobao, &QPushButton::clicked, this, &CDlgMain::OnBtnTaobao);
+
+    DescribeControl(m_btnGo, tr("搜索"), tr("打开网址，或用所选网站搜索"));
+    DescribeControl(m_btnBaidu, tr("百度"), tr("用百度搜索"));
+    DescribeControl(m_btnPortal, QStringLiteral("hao123"), tr("打开 hao123 网址导航"));
+    DescribeControl(m_btnTaobao, tr("淘宝"), tr("在淘宝搜索"));
+    connect(&m_dlgClose, &CDlgClose::tabLeft, this, [this](bool forward) {
+        QWidget* next = forward ? static_cast<QWidget*>(m_editQuery) : &m_btnTaobao;
+        if (next != nullptr) HandTabFocusTo(*next, forward);
+    });
 }
 
 CDlgMain::~CDlgMain() = default;
@@ -40,6 +51,7 @@ void CDlgMain::Create() {
     if (m_editQuery == nullptr) {
         m_editQuery = new QLineEdit(this);
         m_editQuery->setObjectName(QStringLiteral("m_editQuery"));
+        DescribeControl(*m_editQuery, tr("网址或搜索内容"), tr("输入网址或要搜索的内容，按回车打开"));
         m_editQuery->setFocus();  // made after the buttons, yet the first to take keys
         connect(m_editQuery, &QLineEdit::textChanged, this, &CDlgMain::queryEdited);
         connect(m_editQuery, &QLineEdit::returnPressed, this, &CDlgMain::RunSearch);
@@ -189,4 +201,15 @@ void CDlgMain::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool CDlgMain::focusNextPrevChild(bool next) {
+    // The tool strip is a window of its own, yet comes in the Tab order between the
+    // last service button and the query field.
+    const QWidget* edge = next ? static_cast<QWidget*>(&m_btnTaobao) : m_editQuery;
+    if (edge != nullptr && focusWidget() == edge && m_dlgClose.isVisible()) {
+        m_dlgClose.TakeTabFocus(next);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/translations.h"
 #include "shell/module_paths.h"
 #include "shell/session_platform.h"
 #include "shell/start_up.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     }
     QtArguments qtArguments(argc, argv, SessionEnvironment::FromProcess());
     CVeldtApp app(qtArguments.Argc(), qtArguments.Argv(), instance);
+    InstallTranslations(app);
     app.InitInstance();
     return app.ExitInstance();
 }

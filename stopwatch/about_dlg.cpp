@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "access/control_text.h"
 #include "stopwatch/dialog_units.h"
 #include "stopwatch/lapsa_fonts.h"
 #include "stopwatch/lapsa_strings.h"
@@ -30,7 +31,7 @@ private:
 };
 
 QLabel* PlainLabel(const char* text, const char* name, const QRect& rect, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = new QLabel(lapsa::strings::Text(text), parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(rect);
@@ -43,7 +44,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
     namespace s = lapsa::strings;
-    setWindowTitle(QString::fromUtf8(s::kAboutCaption));
+    setWindowTitle(s::Text(s::kAboutCaption));
     setFont(lapsa::DialogFont());
     const DluRects dlu(font());
     setFixedSize(dlu(0, 0, 235, 55).size());
@@ -58,10 +59,11 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     PlainLabel(s::kAboutVersion, "m_staticVersion", dlu(40, 10, 119, 8), this);
     PlainLabel(s::kAboutNote, "m_staticNote", dlu(40, 25, 119, 8), this);
 
-    auto* ok = new QPushButton(QString::fromUtf8(s::kOk), this);
+    auto* ok = new QPushButton(s::Text(s::kOk), this);
     ok->setObjectName(QStringLiteral("m_btnOk"));
     ok->setGeometry(dlu(178, 7, 50, 16));
     ok->setDefault(true);
+    DescribeControl(*ok, s::Text(s::kOk), s::Text(s::kOkTip));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

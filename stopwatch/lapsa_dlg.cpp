@@ -8,6 +8,7 @@
 #include <QTimerEvent>
 #include <utility>
 
+#include "access/control_text.h"
 #include "stopwatch/about_dlg.h"
 #include "stopwatch/digits_layout.h"
 #include "stopwatch/lap_log.h"
@@ -28,18 +29,19 @@ ClapsaDlg::ClapsaDlg(lapsa::TickSource tick, QWidget* parent)
 
     // No window manager offers a system menu to extend, so the about item lives in
     // the window's context menu.
-    m_actAbout = new QAction(QString::fromUtf8(s::kAboutItem), this);
+    m_actAbout = new QAction(s::Text(s::kAboutItem), this);
     m_actAbout->setObjectName(QStringLiteral("m_actAbout"));
     connect(m_actAbout, &QAction::triggered, this, &ClapsaDlg::OnAbout);
 
     KeepOuterGeometry();
     m_nDisplayTimer = startTimer(kDisplayPeriodMs);
 
-    m_btnReset = new QPushButton(QString::fromUtf8(s::kReset), this);
+    m_btnReset = new QPushButton(s::Text(s::kReset), this);
     m_btnReset->setObjectName(QStringLiteral("m_btnReset"));
     // 200 x 80, centred across the outer width and on a 50-pixel row at y 120.
     m_btnReset->setGeometry((kOuterWidth - 200) / 2, 120 + (50 - 80) / 2, 200, 80);
     connect(m_btnReset, &QPushButton::clicked, this, &ClapsaDlg::OnBnClickedReset);
+    DescribeControl(*m_btnReset, s::Text(s::kReset), s::Text(s::kResetTip));
     m_btnReset->setFocus();
 }
 

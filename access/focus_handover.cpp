@@ -1,0 +1,11 @@
+#include "access/focus_handover.h"
+
+#include <QWidget>
+
+void HandTabFocusTo(QWidget& target, bool forward) {
+    QWidget* window = target.window();
+    // A keyboard move: styles and picture buttons then show where the focus is.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    window->activateWindow();
+    target.setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}

@@ -1,0 +1,257 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>CDialogTaskList</name>
+    <message>
+        <source>开机启动</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>任务列表</source>
+        <translation>Task list</translation>
+    </message>
+    <message>
+        <source>登录桌面时自动启动 TavroHelper</source>
+        <translation>Start TavroHelper when you log in</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgClose</name>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>关闭 TavroHelper</source>
+        <translation>Close TavroHelper</translation>
+    </message>
+    <message>
+        <source>秒表</source>
+        <translation>Stopwatch</translation>
+    </message>
+    <message>
+        <source>打开秒表 lapsa</source>
+        <translation>Open the lapsa stopwatch</translation>
+    </message>
+    <message>
+        <source>新建提醒</source>
+        <translation>New reminder</translation>
+    </message>
+    <message>
+        <source>新建一条提醒</source>
+        <translation>Add a reminder</translation>
+    </message>
+    <message>
+        <source>任务列表</source>
+        <translation>Task list</translation>
+    </message>
+    <message>
+        <source>查看和编辑所有提醒</source>
+        <translation>See and change every reminder</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgMain</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>打开网址，或用所选网站搜索</source>
+        <translation>Open the address, or search on the selected site</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>用百度搜索</source>
+        <translation>Search with Baidu</translation>
+    </message>
+    <message>
+        <source>打开 hao123 网址导航</source>
+        <translation>Open the hao123 web directory</translation>
+    </message>
+    <message>
+        <source>淘宝</source>
+        <translation>Taobao</translation>
+    </message>
+    <message>
+        <source>在淘宝搜索</source>
+        <translation>Search on Taobao</translation>
+    </message>
+    <message>
+        <source>网址或搜索内容</source>
+        <translation>Address or search words</translation>
+    </message>
+    <message>
+        <source>输入网址或要搜索的内容，按回车打开</source>
+        <translation>Type an address or words to search for, then press Enter</translation>
+    </message>
+</context>
+<context>
+    <name>CDlgNotice</name>
+    <message>
+        <source>完成任务</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>继续执行</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>Submit</translation>
+    </message>
+    <message>
+        <source>开始提醒时间</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>提醒频率</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>结束这条提醒</source>
+        <translation>End this reminder</translation>
+    </message>
+    <message>
+        <source>按所选频率或所选时间再次提醒</source>
+        <translation>Remind again after the chosen interval, or at the chosen time</translation>
+    </message>
+    <message>
+        <source>保存这条新提醒</source>
+        <translation>Save this new reminder</translation>
+    </message>
+    <message>
+        <source>提醒内容</source>
+        <translation>Reminder text</translation>
+    </message>
+    <message>
+        <source>要提醒的事情</source>
+        <translation>What to be reminded of</translation>
+    </message>
+    <message>
+        <source>开始提醒日期</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>第一次提醒的日期</source>
+        <translation>The date of the first reminder</translation>
+    </message>
+    <message>
+        <source>第一次提醒的时刻</source>
+        <translation>The time of the first reminder</translation>
+    </message>
+    <message>
+        <source>每隔多久再提醒一次</source>
+        <translation>How often to remind again</translation>
+    </message>
+    <message>
+        <source>数据为空</source>
+        <translation>The reminder text is empty.</translation>
+    </message>
+    <message>
+        <source>提醒保存失败</source>
+        <translation>The reminder could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>Interval</name>
+    <message>
+        <source>5分钟</source>
+        <translation>5 minutes</translation>
+    </message>
+    <message>
+        <source>10分钟</source>
+        <translation>10 minutes</translation>
+    </message>
+    <message>
+        <source>15分钟</source>
+        <translation>15 minutes</translation>
+    </message>
+    <message>
+        <source>20分钟</source>
+        <translation>20 minutes</translation>
+    </message>
+    <message>
+        <source>30分钟</source>
+        <translation>30 minutes</translation>
+    </message>
+    <message>
+        <source>60分钟</source>
+        <translation>60 minutes</translation>
+    </message>
+    <message>
+        <source>不提醒</source>
+        <translation>No reminder</translation>
+    </message>
+</context>
+<context>
+    <name>TaskColumn</name>
+    <message>
+        <source>添加提醒时间</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <source>下次提醒时间</source>
+        <translation>Next reminder</translation>
+    </message>
+    <message>
+        <source>提醒时间间隔</source>
+        <translation>Interval (s)</translation>
+    </message>
+    <message>
+        <source>提醒内容</source>
+        <translation>Reminder</translation>
+    </message>
+</context>
+<context>
+    <name>lapsa</name>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>结束这一圈，记入 time.txt，从零开始下一圈</source>
+        <translation>End this lap, log it to time.txt and start the next from zero</translation>
+    </message>
+    <message>
+        <source>关于 lapsa(&amp;A)...</source>
+        <translation>&amp;About lapsa...</translation>
+    </message>
+    <message>
+        <source>关于 lapsa</source>
+        <translation>About lapsa</translation>
+    </message>
+    <message>
+        <source>lapsa 1.0 版</source>
+        <translation>lapsa version 1.0</translation>
+    </message>
+    <message>
+        <source>每按一次重置，上一圈记入 time.txt</source>
+        <translation>Each Reset logs the lap to time.txt</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>关闭这个窗口</source>
+        <translation>Close this window</translation>
+    </message>
+</context>
+</TS>
