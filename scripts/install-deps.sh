@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; quiet and quick when all are present.
+#   install-deps.sh          what building and running the programs need
+#   install-deps.sh --package  that, and the tools that make and check the Debian package
+#   install-deps.sh --test     all of these, and the tools of the tests and benchmarks
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libjsoncpp-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-xinput-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
-  fonts-noto-cjk desktop-file-utils libglib2.0-bin
+  fonts-noto-cjk
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
+  libglib2.0-bin
+)
+package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
+case "${1:-}" in
+  "") ;;
+  --package) packages+=("${package_packages[@]}") ;;
+  --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--package | --test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,5 +36,6 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$sudo apt-get update
+# apt's own progress shows, so a long first install is not mistaken for a hang.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -12,10 +12,10 @@
 
 #include "platform/platform.h"
 #include "render/skin_files.h"
+#include "render/skin_folder.h"
 #include "render/skin_image.h"
 #include "shell/command_line.h"
 #include "shell/launcher_entry.h"
-#include "shell/module_paths.h"
 #include "shell/process_objects.h"
 #include "shell/widget_geometry.h"
 
@@ -87,7 +87,7 @@ bool CVeldtDlg::OnInitDialog() {
     m_dlgMain.m_dlgClose.setWindowTitle(QStringLiteral("TavroHelper tools"));
 
     // Premultiplied once; later moves only reposition the window.
-    LoadSkinImage(m_imgCloud, SkinPath(GetModuleDirW(), skin::kCloud));
+    LoadSkinImage(m_imgCloud, SkinPath(ProgramSkinRootW(), skin::kCloud));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen != nullptr ? screen->geometry().width() : 0;
     const PixelRect r = WidgetRect(screenWidth, m_imgCloud.width(), m_imgCloud.height());
@@ -105,7 +105,7 @@ bool CVeldtDlg::OnInitDialog() {
 
     // The 250-pixel icon costs a decode and a large window property per window, so it
     // comes once the cloud and its panels are on the screen.
-    m_hAppIcon = QIcon(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon)));
+    m_hAppIcon = QIcon(QString::fromStdU16String(SkinPath(ProgramSkinRootW(), skin::kAppIcon)));
     QApplication::setWindowIcon(m_hAppIcon);
 
     m_nDragTimer = 0;
