@@ -36,6 +36,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update
+# Waits for another apt run to finish instead of failing on its lock.
+apt=($sudo apt-get -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update
 # apt's own progress shows, so a long first install is not mistaken for a hang.
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
