@@ -20,7 +20,11 @@ void AnswerInformationOptions(int argc, char** argv) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.parse(args);
-    if (parser.isSet(help)) parser.showHelp(0);
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        // The usage line names the program as the application object was started.
+        QCoreApplication app(argc, argv);
+        parser.showHelp(0);
+    }
     if (parser.isSet(version)) parser.showVersion();
 }
 
