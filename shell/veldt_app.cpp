@@ -11,6 +11,8 @@ CVeldtApp::CVeldtApp(int& argc, char** argv) : QApplication(argc, argv) {
     // Only the main window's end ends the program; a reminder closed while the
     // cloud is hidden must not.
     setQuitOnLastWindowClosed(false);
+    // Ties the windows to the menu entry and icon of the same application id.
+    setDesktopFileName(QStringLiteral("io.github.tavro.TavroHelper"));
 }
 
 CVeldtApp::~CVeldtApp() = default;
