@@ -4,14 +4,9 @@
 # shown); installed with dpkg into a scratch root, its helper runs from there.
 set -u
 build=$1
-here=$(dirname "$0")
-# shellcheck source=../support/xvfb.sh
-source "$here/../support/xvfb.sh"
 # shellcheck source=installed_helper.sh
-source "$here/installed_helper.sh"
-
-work=$(mktemp -d)
-at_exit "rm -rf '$work'"
+source "$(dirname "$0")/installed_helper.sh"
+work=$scratch
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || fail "cpack failed: $(cat "$work/cpack.log")"
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 deb=$work/tavro_${version}_$(dpkg --print-architecture).deb

@@ -1,4 +1,9 @@
-# Sourced after ../support/xvfb.sh, with a display started. Gives check_installed_helper.
+# Sourced by the tests of installed programs. Brings ../support/xvfb.sh, a scratch
+# folder $scratch removed at exit, and check_installed_helper (with a display started).
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+scratch=$(mktemp -d)
+at_exit "rm -rf '$scratch'"
 
 # check_installed_helper PREFIX: the helper installed under PREFIX (bin/, share/) finds
 # its pictures there and draws its cloud, installs the user's menu entry under the

@@ -5,16 +5,10 @@
 # the helper without its pictures says so on stderr.
 set -u
 build=$1
-here=$(dirname "$0")
-# shellcheck source=../support/xvfb.sh
-source "$here/../support/xvfb.sh"
 # shellcheck source=installed_helper.sh
-source "$here/installed_helper.sh"
-
-stage=$(mktemp -d)
-at_exit "rm -rf '$stage'"
-DESTDIR="$stage" cmake --install "$build" --prefix /usr >"$stage.log" 2>&1 || fail "install failed: $(cat "$stage.log")"
-rm -f "$stage.log"
+source "$(dirname "$0")/installed_helper.sh"
+stage=$scratch
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >"$HOME/install.log" 2>&1 || fail "install failed: $(cat "$HOME/install.log")"
 usr=$stage/usr
 
 for file in bin/TavroHelper bin/lapsa share/tavro/skin/big-cloud.png share/tavro/skin/TavroHelper.desktop \
