@@ -12,8 +12,8 @@
 #include "reminders/tool_panel_layout.h"
 #include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
+#include "render/skin_folder.h"
 #include "render/skin_image.h"
-#include "shell/module_paths.h"
 #include "shell/process_objects.h"
 
 bool g_bAddingNotice = false;
@@ -57,7 +57,7 @@ void CDlgClose::StopScheduler() {
 }
 
 void CDlgClose::SetButtonImages() {
-    const std::u16string dir = GetModuleDirW();
+    const std::u16string dir = ProgramSkinRootW();
     const struct {
         CPictureButton* button;
         skin::HoverPictures pictures;

@@ -1,10 +1,11 @@
 #include "reminders/stopwatch_launch.h"
 
 #include "platform/platform.h"
+#include "render/skin_folder.h"
 #include "shell/module_paths.h"
 
-std::string StopwatchWorkingDir(const std::string& programDir) {
-    if (platform::IsWritableDir(programDir)) return programDir;
+std::string StopwatchWorkingDir(const std::string& programDir, bool portable) {
+    if (portable && platform::IsWritableDir(programDir)) return programDir;
     const std::string data = platform::DataDir();
     return data.empty() ? programDir : data;
 }
@@ -12,7 +13,7 @@ std::string StopwatchWorkingDir(const std::string& programDir) {
 bool StartProcess(const std::string& path) {
     if (path.empty()) return false;
     const std::string dir = GetModuleDir();
-    platform::SpawnDetached(path, {}, StopwatchWorkingDir(dir));
+    platform::SpawnDetached(path, {}, StopwatchWorkingDir(dir, ProgramSkinRoot().besideProgram));
     return true;
 }
 

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; quiet and quick when all are present.
+#   install-deps.sh          what building and running the programs need
+#   install-deps.sh --package  that, and the tools that make and check the Debian package
+#   install-deps.sh --test     all of these, and the tools of the tests and benchmarks
 set -euo pipefail
 
 packages=(
@@ -7,11 +10,21 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libsqlite3-dev libjsoncpp-dev libical-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3 openbox
-  fonts-noto-cjk desktop-file-utils libglib2.0-bin
+  fonts-noto-cjk
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
+  libglib2.0-bin openbox
+)
+package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
+case "${1:-}" in
+  "") ;;
+  --package) packages+=("${package_packages[@]}") ;;
+  --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--package | --test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,5 +37,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Waits for another apt run to finish instead of failing on its lock.
+apt=($sudo apt-get -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update
+# apt's own progress shows, so a long first install is not mistaken for a hang.
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

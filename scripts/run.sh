@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts TavroHelper.
+# Installs what is missing, builds the two programs, and starts TavroHelper. A build
+# folder that already has the tests keeps them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
-exec "${BUILD_DIR:-$root/build}/bin/TavroHelper" "$@"
+testing=OFF
+grep -q '^BUILD_TESTING:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null && testing=ON
+BUILD_DIR="$build" BUILD_TESTING=$testing "$root/scripts/build.sh"
+exec "$build/bin/TavroHelper" "$@"

@@ -10,9 +10,9 @@
 #include "access/focus_handover.h"
 #include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
+#include "render/skin_folder.h"
 #include "render/skin_image.h"
 #include "search/panel_layout.h"
-#include "shell/module_paths.h"
 
 std::function<bool(const QUrl&)> CDlgMain::s_openUrl = [](const QUrl& url) {
     return QDesktopServices::openUrl(url);
@@ -58,7 +58,7 @@ void CDlgMain::Create() {
         m_editQuery->show();
         OnSize(width(), height());
     }
-    const std::u16string dir = GetModuleDirW();
+    const std::u16string dir = ProgramSkinRootW();
     QImage picture;
     const struct {
         CPictureButton* button;

@@ -7,12 +7,23 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "render/skin_folder.h"
 #include "shell/desktop_entry.h"
-#include "shell/module_paths.h"
 
 namespace {
 
-constexpr const char* kEntryName = "TavroHelper.desktop";
+// Named after the application id, the user's entry takes the place of the installed one.
+constexpr const char* kEntryName = "io.github.tavro.TavroHelper.desktop";
+constexpr const char* kShippedName = "TavroHelper.desktop";
+// What earlier versions installed; left beside the new entry it would double it.
+constexpr const char* kLegacyName = "TavroHelper.desktop";
+
+std::string LegacyEntryBeside(const std::string& installed) {
+    const size_t slash = installed.find_last_of('/');
+    return installed.substr(0, slash == std::string::npos ? 0 : slash + 1) + kLegacyName;
+}
+
+bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0 || errno == ENOENT; }
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -26,7 +37,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }  // namespace
 
 std::string ShippedLauncherEntryPath() {
-    return std::string(GetModuleDir()) + "skin/" + kEntryName;
+    return ProgramSkinRoot().dir + "skin/" + kShippedName;
 }
 
 std::string InstalledLauncherEntryPath() {
@@ -41,14 +52,18 @@ bool InstallLauncherEntry(const std::string& shipped, const std::string& program
     std::optional<std::string> entry = EntryStarting(*source, program);
     if (!entry) return false;
     // Desktops rebuild their menus on every change in this folder: write only news.
-    if (ReadFile(installed) == entry) return true;
-    size_t slash = installed.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !platform::MakeDirs(installed.substr(0, slash), 0700)) {
-        return false;
+    if (ReadFile(installed) != entry) {
+        size_t slash = installed.find_last_of('/');
+        if (slash != std::string::npos && slash > 0 && !platform::MakeDirs(installed.substr(0, slash), 0700)) {
+            return false;
+        }
+        if (!platform::WriteFileAtomically(installed, *entry, 0644)) return false;
     }
-    return platform::WriteFileAtomically(installed, *entry, 0644);
+    if (LegacyEntryBeside(installed) != installed) RemoveFile(LegacyEntryBeside(installed));
+    return true;
 }
 
 bool RemoveLauncherEntry(const std::string& installed) {
-    return std::remove(installed.c_str()) == 0 || errno == ENOENT;
+    const bool removed = RemoveFile(installed);
+    return RemoveFile(LegacyEntryBeside(installed)) && removed;
 }

@@ -9,6 +9,8 @@ CVeldtApp::CVeldtApp(int& argc, char** argv, platform::FileLock& instanceLock)
     // Only the main window's end ends the program; a reminder closed while the
     // cloud is hidden must not.
     setQuitOnLastWindowClosed(false);
+    // Ties the windows to the menu entry and icon of the same application id.
+    setDesktopFileName(QStringLiteral("io.github.tavro.TavroHelper"));
 }
 
 CVeldtApp::~CVeldtApp() = default;

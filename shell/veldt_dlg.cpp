@@ -14,10 +14,10 @@
 #include "platform/platform.h"
 #include "reminders/notice_scheduler.h"
 #include "render/skin_files.h"
+#include "render/skin_folder.h"
 #include "render/skin_image.h"
 #include "shell/command_line.h"
 #include "shell/launcher_entry.h"
-#include "shell/module_paths.h"
 #include "shell/process_objects.h"
 #include "shell/qt_x11.h"
 #include "shell/widget_geometry.h"
@@ -97,7 +97,7 @@ bool CVeldtDlg::OnInitDialog() {
     m_dlgMain.m_dlgClose.setWindowTitle(QStringLiteral("TavroHelper tools"));
 
     // Premultiplied once; later moves only reposition the window.
-    LoadSkinImage(m_imgCloud, SkinPath(GetModuleDirW(), skin::kCloud));
+    LoadSkinImage(m_imgCloud, SkinPath(ProgramSkinRootW(), skin::kCloud));
     PlaceOnPrimaryScreen();
     ApplyLayeredImage(m_imgCloud, this);
     WatchXServer();
@@ -115,7 +115,7 @@ bool CVeldtDlg::OnInitDialog() {
 
     // The 250-pixel icon costs a decode and a large window property per window, so it
     // comes once the cloud and its panels are on the screen.
-    m_hAppIcon = QIcon(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon)));
+    m_hAppIcon = QIcon(QString::fromStdU16String(SkinPath(ProgramSkinRootW(), skin::kAppIcon)));
     QApplication::setWindowIcon(m_hAppIcon);
 
     m_nDragTimer = 0;

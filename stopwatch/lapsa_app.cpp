@@ -4,7 +4,7 @@
 
 ClapsaApp::ClapsaApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("lapsa"));
-    setDesktopFileName(QStringLiteral("lapsa"));
+    setDesktopFileName(QStringLiteral("io.github.tavro.lapsa"));
 }
 
 ClapsaApp::~ClapsaApp() = default;

@@ -1,8 +1,38 @@
-// lapsa takes no arguments and logs to "time.txt" in its working directory.
+// lapsa logs to "time.txt" in its working directory. It answers --help and --version
+// before any window exists, so both work without a display; other arguments are ignored.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
 #include "i18n/translations.h"
 #include "stopwatch/lapsa_app.h"
 
+namespace {
+
+void AnswerInformationOptions(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("lapsa"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVRO_VERSION));
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "lapsa", "秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。"));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(args);
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        // The usage line names the program as the application object was started.
+        QCoreApplication app(argc, argv);
+        parser.showHelp(0);
+    }
+    if (parser.isSet(version)) parser.showVersion();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    AnswerInformationOptions(argc, argv);
     ClapsaApp app(argc, argv);
     InstallTranslations(app);
     return app.InitInstance() ? ClapsaApp::exec() : 0;

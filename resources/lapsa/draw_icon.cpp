@@ -1,11 +1,12 @@
-// Draws lapsa's application icon, a stopwatch pictogram, as a 250 x 250 PNG with
-// alpha. Usage: draw_icon <output.png>. Run through render_icon.sh.
+// Draws lapsa's application icon, a stopwatch pictogram, as a PNG with alpha, 250 x 250
+// or the size asked for. Usage: draw_icon <output.png> [size]. Run through render_icon.sh.
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -64,14 +65,17 @@ void DrawHand(QPainter& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
+    const int size = argc == 3 ? std::atoi(argv[2]) : kSize;
+    if (argc < 2 || argc > 3 || size <= 0) {
+        std::fprintf(stderr, "usage: %s <output.png> [size]\n", argv[0]);
         return 2;
     }
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn in the 250-pixel design box, so every size keeps the same shapes.
+    painter.scale(size / double(kSize), size / double(kSize));
     DrawButtons(painter);
     DrawDial(painter);
     DrawHand(painter);

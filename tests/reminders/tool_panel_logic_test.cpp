@@ -55,6 +55,13 @@ TEST(StopwatchWorkingDir, WritableProgramFolderIsKept) {
     EXPECT_EQ(StopwatchWorkingDir(dir.path()), dir.path());
 }
 
+// An installed helper keeps its pictures under share/: its bin/ folder never gets the log.
+TEST(StopwatchWorkingDir, InstalledHelperGivesTheDataFolderEvenWhenItsFolderIsWritable) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    EXPECT_EQ(StopwatchWorkingDir(dir.path(), false), WritableDataFolder());
+}
+
 TEST(StopwatchWorkingDir, ProgramFolderThatCannotTakeTheLogGivesTheDataFolder) {
     TempDir dir;
     const std::string file = dir.file("not-a-folder");

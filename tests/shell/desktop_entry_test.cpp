@@ -116,7 +116,7 @@ TEST(EntryStarting, SetsExecAndTryExecOfTheMainGroupOnly) {
 }
 
 TEST(LauncherEntry, InstallsTheShippedEntryStartingThisProgram) {
-    std::string installed = platform::DataHome() + "/applications/TavroHelper.desktop";
+    std::string installed = platform::DataHome() + "/applications/io.github.tavro.TavroHelper.desktop";
     ASSERT_EQ(InstalledLauncherEntryPath(), installed);
     EXPECT_EQ(ShippedLauncherEntryPath(), std::string(GetModuleDir()) + "skin/TavroHelper.desktop");
     fs::remove_all(platform::DataHome() + "/applications");
@@ -148,4 +148,22 @@ TEST(LauncherEntry, RemovingSucceedsWhetherOrNotTheEntryIsThere) {
     EXPECT_FALSE(FileExists(installed));
     EXPECT_TRUE(RemoveLauncherEntry(installed));
     EXPECT_TRUE(FileExists(dir + "/other.desktop"));
+}
+
+// Earlier versions installed "TavroHelper.desktop": beside the entry under the
+// application id it would show the helper twice in the menu.
+TEST(LauncherEntry, TheEntryOfTheEarlierNameGoesOnInstallAndOnRemove) {
+    std::string dir = FreshFolder("legacy");
+    std::string installed = dir + "/io.github.tavro.TavroHelper.desktop";
+    std::string legacy = dir + "/TavroHelper.desktop";
+    for (bool upToDate : {false, true}) {
+        WriteFile(legacy, "[Desktop Entry]\n");
+        ASSERT_TRUE(InstallLauncherEntry(TAVRO_SHIPPED_LAUNCHER_ENTRY, "/opt/T", installed));
+        EXPECT_TRUE(FileExists(installed));
+        EXPECT_FALSE(FileExists(legacy)) << "entry already up to date: " << upToDate;
+    }
+    WriteFile(legacy, "[Desktop Entry]\n");
+    EXPECT_TRUE(RemoveLauncherEntry(installed));
+    EXPECT_FALSE(FileExists(installed));
+    EXPECT_FALSE(FileExists(legacy));
 }

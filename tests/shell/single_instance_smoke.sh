@@ -27,7 +27,7 @@ xdotool mousemove 1760 200
 
 # With the launcher entry shipped beside it, the first start installs it for the user.
 if [ -f "$bin/skin/TavroHelper.desktop" ]; then
-  installed="${XDG_DATA_HOME:-$HOME/.local/share}/applications/TavroHelper.desktop"
+  installed="${XDG_DATA_HOME:-$HOME/.local/share}/applications/io.github.tavro.TavroHelper.desktop"
   desktop-file-validate "$installed" || fail "no valid launcher entry at $installed"
   grep -q '^Exec="/.*/TavroHelper"$' "$installed" || fail "the launcher entry does not start the program: $(grep '^Exec' "$installed")"
 fi

@@ -147,7 +147,7 @@ protected:
         fs::create_directories(m_appDir + "/skin");
         fs::copy_file(TAVRO_SHIPPED_LAUNCHER_ENTRY, m_appDir + "/skin/TavroHelper.desktop");
     }
-    std::string InstalledEntry() const { return m_root + "/data/applications/TavroHelper.desktop"; }
+    std::string InstalledEntry() const { return m_root + "/data/applications/io.github.tavro.TavroHelper.desktop"; }
     std::string LockFile() const { return m_root + "/runtime/tavro_helper_mutex"; }
 
     pid_t Start(const std::vector<std::string>& args = {}) {

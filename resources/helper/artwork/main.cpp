@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     ok &= Save(PaintToolIcon(t.glyph, true), skin, QString(t.name) + "2.png");
   }
   ok &= Save(PaintAppIcon(250), skin, "TavroHelper.png");
-  ok &= Save(PaintAppIcon(256), icons, "TavroHelper-256.png");
+  // The sizes of the hicolor icon theme; each painted at its size, not scaled down.
+  for (int size : {16, 32, 48, 64, 128, 256})
+    ok &= Save(PaintAppIcon(size), icons, QStringLiteral("TavroHelper-%1.png").arg(size));
   if (argc > 3) ok &= PaintPreview(skin).save(QString::fromLocal8Bit(argv[3]), "PNG");
   return ok ? 0 : 1;
 }

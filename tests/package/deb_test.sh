@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The Debian package: named tavro_<version>_<arch>.deb, library dependencies computed
+# and fonts-noto-cjk among them, stripped programs, no lintian errors (warnings are
+# shown); installed with dpkg into a scratch root, its helper runs from there.
+set -u
+build=$1
+# shellcheck source=installed_helper.sh
+source "$(dirname "$0")/installed_helper.sh"
+work=$scratch
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || fail "cpack failed: $(cat "$work/cpack.log")"
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+deb=$work/tavro_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $deb: $(ls "$work")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in fonts-noto-cjk libqt6widgets6 libsqlite3-0 libjsoncpp25 libc6; do
+    grep -q "\b$needed\b" <<<"$depends" || fail "$needed is not a dependency: $depends"
+done
+# Every dependency is one this machine has, so the package would install here.
+apt-get install --simulate --no-download "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
+
+lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$work/dpkg.log" 2>&1 ||
+    fail "dpkg could not install it: $(cat "$work/dpkg.log")"
+for program in TavroHelper lapsa; do
+    file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+done
+
+start_xvfb 1920x1080x24
+check_installed_helper "$root/usr"
+echo "Debian package passed"

@@ -1,0 +1,47 @@
+# Sourced by the tests of installed programs. Brings ../support/xvfb.sh, a scratch
+# folder $scratch removed at exit, and check_installed_helper (with a display started).
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+scratch=$(mktemp -d)
+at_exit "rm -rf '$scratch'"
+
+# check_installed_helper PREFIX: the helper installed under PREFIX (bin/, share/) finds
+# its pictures there and draws its cloud, installs the user's menu entry under the
+# application id starting that program, and starts the stopwatch in the user's data
+# folder, never in bin/. The helper is ended afterwards.
+check_installed_helper() {
+    local prefix=$1 log=$HOME/installed-helper.log data=${XDG_DATA_HOME:?}/tavro
+    xsetroot -solid black
+    "$prefix/bin/TavroHelper" >"$log" 2>&1 &
+    local helper=$!
+    track_pid "$helper"
+    WAIT_TRIES=300 wait_for xdotool search --onlyvisible --name '^TavroHelper tools$' ||
+        fail "the installed helper shows no tool panel: $(cat "$log")"
+    ! grep -q skin "$log" || fail "the installed helper missed its pictures: $(cat "$log")"
+
+    # The cloud (300 x 200 at 1610,150) is mostly white; the root around it is black.
+    drawn() {
+        local mean
+        mean=$(import -window root -crop 300x200+1610+150 +repage -colorspace Gray -format '%[fx:mean]' info:)
+        awk -v m="$mean" 'BEGIN { exit !(m > 0.3) }'
+    }
+    WAIT_TRIES=100 wait_for drawn || fail "no cloud drawn where the installed helper stands"
+
+    local entry=$XDG_DATA_HOME/applications/io.github.tavro.TavroHelper.desktop
+    wait_for test -f "$entry" || fail "no menu entry $entry"
+    grep -qx "Exec=\"$prefix/bin/TavroHelper\"" "$entry" || fail "the menu entry starts $(grep '^Exec' "$entry")"
+    desktop-file-validate "$entry" || fail "the installed menu entry is not valid"
+
+    # The tool strip from the top, 15 pixels each: close, time, bizhi, more.
+    xdotool mousemove 1882 232 click 1
+    WAIT_TRIES=300 wait_for xdotool search --onlyvisible --name '^lapsa$' || fail "\"time\" started no stopwatch"
+    local lapsa
+    lapsa=$(xdotool getwindowpid "$(xdotool search --onlyvisible --name '^lapsa$' | head -n 1)")
+    track_pid "$lapsa"
+    [ "$(readlink "/proc/$lapsa/cwd")" = "$(realpath "$data")" ] ||
+        fail "the stopwatch works in $(readlink "/proc/$lapsa/cwd"), not in $data"
+    kill "$lapsa"
+
+    kill "$helper"
+    WAIT_TRIES=300 wait_for bash -c "! kill -0 $helper" || fail "the installed helper did not end"
+}
