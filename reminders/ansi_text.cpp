@@ -1,7 +1,13 @@
 #include "reminders/ansi_text.h"
 
-#include "data/text_codec.h"
+#include <QStringEncoder>
 
-QString FromAnsi(const std::string& text) { return QString::fromStdU16String(AnsiToWideString(text)); }
+QString FromAnsi(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-std::string ToAnsi(const QString& text) { return WideToAnsi(text.toStdU16String()); }
+std::string ToAnsi(const QString& text) {
+    // The encoder writes U+FFFD for a lone surrogate, as the store's own codec does;
+    // QString::toUtf8 would write a '?' that cannot be told from a typed one.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = utf8.encode(text);
+    return bytes.toStdString();
+}

@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
-#include "data/text_codec.h"
+#include <QFile>
+#include <QSaveFile>
+
 #include "platform/platform.h"
 #include "shell/desktop_entry.h"
 #include "shell/path_separator.h"
@@ -28,6 +30,26 @@ bool FillCache(char* cache, size_t capacity, const std::string& text) {
     if (text.empty() || text.size() >= capacity) return false;
     std::memcpy(cache, text.c_str(), text.size() + 1);
     return true;
+}
+
+// Qt names files in UTF-8: a path with other bytes would be written under another name.
+bool QtNamesExactly(const std::string& path) {
+    return QFile::encodeName(QFile::decodeName(QByteArray::fromStdString(path))).toStdString() == path;
+}
+
+// Readable by all as desktop entries are, whatever the umask; replaced atomically.
+bool WriteEntryFile(const std::string& path, const std::string& text) {
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const bool written =
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther) &&
+        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 }  // namespace
@@ -57,12 +79,12 @@ const char* GetModuleDir() {
 }
 
 std::u16string GetModuleDirW() {
-    return AnsiToWideString(GetModuleDir());
+    return QFile::decodeName(GetModuleDir()).toStdU16String();
 }
 
 int AnsiToWide(const char* source, char16_t* dest, int capacity) {
     if (source == nullptr || dest == nullptr || capacity <= 0) return -1;
-    std::u16string wide = AnsiToWideString(source);
+    const std::u16string wide = QString::fromUtf8(source).toStdU16String();
     if (wide.empty() || wide.size() >= static_cast<size_t>(capacity)) return -1;
     std::memcpy(dest, wide.data(), wide.size() * sizeof(char16_t));
     dest[wide.size()] = u'\0';
@@ -80,11 +102,12 @@ int CreateShortcut(const char* target, const char* shortcutPath) {
     std::optional<std::string> entry = AutostartEntryText(target);
     if (!entry) return 0;
     std::string path(shortcutPath);
+    if (!QtNamesExactly(path)) return 0;
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !platform::MakeDirs(path.substr(0, slash), 0700)) {
         return 0;
     }
-    return platform::WriteFileAtomically(path, *entry, 0644) ? 1 : 0;
+    return WriteEntryFile(path, *entry) ? 1 : 0;
 }
 
 const char* GetStartupShortcutPath() {

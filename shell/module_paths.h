@@ -1,4 +1,4 @@
-// The running program's directory and the run-at-login entry. No Qt here.
+// The running program's directory and the run-at-login entry. Qt Core inside only.
 #pragma once
 
 #include <string>

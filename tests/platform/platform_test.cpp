@@ -48,6 +48,11 @@ TEST(Folders, XdgValuesAndTheirDefaults) {
         EXPECT_EQ(platform::DataDir(), home.path() + "/.local/share/tavro");
         EXPECT_EQ(Mode(platform::DataDir()), 0700u);
     }
+    {
+        // Qt's standard paths would take this one as it is, relative to the working folder.
+        ScopedEnv c("XDG_CONFIG_HOME", "relative/path");
+        EXPECT_EQ(platform::ConfigHome(), home.path() + "/.config");
+    }
     ScopedEnv d("XDG_DATA_HOME", (home.path() + "/file").c_str());
     std::ofstream(home.file("file")) << "not a folder";
     EXPECT_EQ(platform::DataDir(), "");

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "shell/desktop_entry.h"
 #include "shell/module_paths.h"
 #include "shell/path_separator.h"
 #include "test_process.h"
@@ -155,6 +157,7 @@ TEST(StartupShortcut, AddingTwiceKeepsTheFirstEntryAndRemovingTwiceIsHarmless) {
 TEST(CreateShortcut, WritesNothingForATargetItCannotWriteFaithfully) {
     std::string dir = FreshFolder("refused");
     std::string at = dir + "/entry.desktop";
+    std::string latin1 = dir + "/caf\xe9.desktop";
     struct Case {
         const char* why;
         const char* target;
@@ -167,6 +170,7 @@ TEST(CreateShortcut, WritesNothingForATargetItCannotWriteFaithfully) {
         {"control character", "/opt/a\nb/TavroHelper", at.c_str()},
         {"no shortcut path", "/opt/TavroHelper", nullptr},
         {"empty shortcut path", "/opt/TavroHelper", ""},
+        {"shortcut path not UTF-8, would be saved under another name", "/opt/TavroHelper", latin1.c_str()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CreateShortcut(c.target, c.shortcut), 0) << c.why;
@@ -175,6 +179,24 @@ TEST(CreateShortcut, WritesNothingForATargetItCannotWriteFaithfully) {
     std::string longTarget = "/" + std::string(1023, 'a');
     EXPECT_EQ(CreateShortcut(longTarget.c_str(), at.c_str()), 0) << "1024 wide characters";
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(CreateShortcut, WritesExactlyTheEntryReadableByAllWhateverTheUmask) {
+    std::string dir = FreshFolder("bytes");
+    std::string at = dir + "/TavroHelper.desktop";
+    WriteFile(at, "old");
+    ::chmod(at.c_str(), 0600);
+    const mode_t saved = ::umask(077);
+    const int rc = CreateShortcut("/opt/my apps/TavroHelper", at.c_str());
+    ::umask(saved);
+    ASSERT_EQ(rc, 1);
+    EXPECT_EQ(ReadFile(at), AutostartEntryText("/opt/my apps/TavroHelper"));
+    struct stat st{};
+    ASSERT_EQ(::stat(at.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"TavroHelper.desktop"}) << "no temporary file is left";
 }
 
 TEST(CreateShortcut, MakesMissingFoldersAndReportsAWriteThatFailed) {
