@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -69,6 +70,11 @@ bool IsWritableDir(const std::string& dir);
 // programs' windows. Unknown where there is no X server.
 enum class ButtonState { Up, Down, Unknown };
 ButtonState LeftButtonState();
+
+// Writes `message` to the stream socket listening at `path` (AF_UNIX) and closes the
+// connection. Needs no display or event loop, so a process can call it before any GUI
+// exists. False when no one listens there or the write does not finish within `timeoutMs`.
+bool SendToLocalSocket(const std::string& path, std::string_view message, int timeoutMs = 2000);
 
 // Whether a compositing manager owns _NET_WM_CM_S<screen> on the X display.
 bool CompositingManagerRunning();

@@ -10,6 +10,7 @@ packages=(
   libxcb1-dev libxcb-xinput-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
   fonts-noto-cjk desktop-file-utils libglib2.0-bin
+  dbus openbox trayer weston qt6-wayland
 )
 
 missing=()

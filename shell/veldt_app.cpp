@@ -1,5 +1,6 @@
 #include "shell/veldt_app.h"
 
+#include "desktop/helper_request.h"
 #include "shell/termination_signal.h"
 #include "shell/veldt_dlg.h"
 
@@ -16,8 +17,11 @@ CVeldtApp::CVeldtApp(int& argc, char** argv) : QApplication(argc, argv) {
 CVeldtApp::~CVeldtApp() = default;
 
 bool CVeldtApp::InitInstance() {
-    // Another instance holds the lock: leave without a word to it or the user.
-    if (!m_hInstanceMutex.TryLock(kInstanceMutexName)) return false;
+    // Another instance holds the lock: it shows itself, and this one leaves.
+    if (!m_hInstanceMutex.TryLock(kInstanceMutexName)) {
+        AskRunningHelper(HelperRequest::Show);
+        return false;
+    }
 
     // The window, and all it owns, is gone before InitInstance returns, so
     // nothing of it outlives the process-wide objects.

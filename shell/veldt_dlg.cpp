@@ -12,8 +12,10 @@
 
 #include "platform/platform.h"
 #include "render/skin_files.h"
+#include "desktop/helper_desktop.h"
 #include "render/skin_image.h"
 #include "shell/command_line.h"
+#include "shell/desktop_wiring.h"
 #include "shell/launcher_entry.h"
 #include "shell/module_paths.h"
 #include "shell/process_objects.h"
@@ -111,6 +113,7 @@ bool CVeldtDlg::OnInitDialog() {
     m_nDragTimer = 0;
     m_nAutoTimer = startTimer(kAutoPeriodMs);
     m_visibility.Reset();
+    m_pDesktop = AttachToDesktop(*this);
     return true;
 }
 
@@ -123,6 +126,8 @@ int CVeldtDlg::ApplyLayeredImage(const QImage& picture, QWidget* window) {
 }
 
 void CVeldtDlg::PlaceSearchPanel() {
+    // Inside the cloud's own window (Wayland) the panel moves with it.
+    if (!m_dlgMain.isWindow()) return;
     const PixelRect panel = m_dlgMain.m_rcBk.Offset(x(), y());
     m_dlgMain.setGeometry(panel.left, panel.top, panel.Width(), panel.Height());
 }
@@ -130,7 +135,7 @@ void CVeldtDlg::PlaceSearchPanel() {
 void CVeldtDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), m_imgCloud);
+    DrawSkinImage(painter, m_imgCloud, QPoint(0, 0));
 }
 
 void CVeldtDlg::mousePressEvent(QMouseEvent* event) {
@@ -196,6 +201,11 @@ void CVeldtDlg::ShowAllWindows(bool visible) {
             w->hide();
         }
     }
+}
+
+void CVeldtDlg::ShowFromOutside() {
+    m_visibility.Reset();
+    ShowAllWindows(true);
 }
 
 bool CVeldtDlg::IsUninstallCommand() {

@@ -4,6 +4,8 @@
 // Its end, by any path, ends the program.
 #pragma once
 
+#include <memory>
+
 #include <QIcon>
 #include <QImage>
 #include <QPoint>
@@ -12,6 +14,7 @@
 #include "search/dlg_main.h"
 #include "shell/auto_visibility.h"
 
+class HelperDesktop;
 class QEventLoop;
 
 class CVeldtDlg : public QWidget {
@@ -36,6 +39,13 @@ public:
     // returns true. Otherwise installs the entry shipped beside the program, if
     // there is one, and returns false.
     bool ApplyTaskbarShortcut();
+
+    // Shows the cloud and its panels as the held left button does: for a second start
+    // and the tray, wherever the gesture cannot reach the helper.
+    void ShowFromOutside();
+    // The socket, tray and session handling; null before OnInitDialog. Its storeChanged
+    // signal tells that another process wrote the reminder store.
+    HelperDesktop* Desktop() const { return m_pDesktop.get(); }
 
     // TRUE adds one to the idle count, FALSE restarts it.
     void UpdateIdleTicks(bool increment) { m_visibility.UpdateIdleTicks(increment); }
@@ -69,6 +79,7 @@ private:
     void ShowAllWindows(bool visible);
     void PlaceSearchPanel();
 
+    std::unique_ptr<HelperDesktop> m_pDesktop;
     QEventLoop* m_pModalLoop = nullptr;
     bool m_bEnded = false;
     int m_nEndCode = IdCancel;
