@@ -29,8 +29,11 @@ HelperDesktop::HelperDesktop(const HelperWindows& windows, const QIcon& icon, Tr
     connect(&m_activation, &ActivationServer::storeChanged, this, &HelperDesktop::storeChanged);
     m_activation.Listen(QString::fromStdString(HelperSocketPath()));
 
-    // A tray host's answer is not worth a delay in the cloud's first frame.
-    QTimer::singleShot(0, this, [this, icon, commands = std::move(commands)]() mutable {
+    // A tray host's answer is not worth a delay in the cloud's first frame. On X a tray
+    // that starts after the helper (both at login) still gets the icon; Wayland has only
+    // the StatusNotifierItem host that is there or not.
+    QTimer::singleShot(0, this, [this, icon, wayland = session.nativeWayland, commands = std::move(commands)]() mutable {
+        if (wayland && !QSystemTrayIcon::isSystemTrayAvailable()) return;
         m_tray = std::make_unique<HelperTray>(icon, std::move(commands));
     });
 }
