@@ -10,9 +10,9 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "desktop/helper_desktop.h"
 #include "platform/platform.h"
 #include "render/skin_files.h"
-#include "desktop/helper_desktop.h"
 #include "render/skin_image.h"
 #include "shell/command_line.h"
 #include "shell/desktop_wiring.h"
@@ -133,8 +133,8 @@ void CVeldtDlg::PlaceSearchPanel() {
 }
 
 void CVeldtDlg::paintEvent(QPaintEvent*) {
+    // The translucent window starts each paint cleared, so the picture goes over nothing.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     DrawSkinImage(painter, m_imgCloud, QPoint(0, 0));
 }
 
