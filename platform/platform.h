@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -81,5 +82,10 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 
 // Whether `dir` is writable by this user.
 bool IsWritableDir(const std::string& dir);
+
+// Writes `message` to the stream socket listening at `path` (AF_UNIX) and closes the
+// connection. Needs no display or event loop, so a process can call it before any GUI
+// exists. False when no one listens there or the write does not finish within `timeoutMs`.
+bool SendToLocalSocket(const std::string& path, std::string_view message, int timeoutMs = 2000);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "access/control_text.h"
+#include "desktop/front_window.h"
 #include "reminders/dialog_template.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_table_model.h"
@@ -166,9 +167,8 @@ void CDialogTaskList::OnEdit() {
             ApplyEditAnswer(id, *dialog);
         },
         Qt::SingleShotConnection);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    // Opened from a window that stays above the cloud: it must stack above that window.
+    BringToFront(dialog);
 }
 
 void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "desktop/front_window.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
 #include "shell/process_objects.h"
@@ -72,9 +73,7 @@ void ShowOwnedDialog(QDialog* dialog, std::function<void()> onClosed) {
             if (onClosed) onClosed();
         },
         Qt::SingleShotConnection);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    BringToFront(dialog);
 }
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "desktop/front_window.h"
+#include "desktop/reminder_notification.h"
 #include "reminders/dlg_notice.h"
 
 namespace {
@@ -43,8 +45,6 @@ void ShowPopup(const std::shared_ptr<PopupRequest>& request) {
     dialog->m_sContent = request->notice.noticeContent;
     dialog->m_nInterval = request->notice.noticeInterval;
     dialog->m_nNoticeTime = request->notice.noticeTime;
-    // A due reminder must be seen: above the other windows, with the focus.
-    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
 
     QObject::connect(
         dialog, &QDialog::finished, dialog,
@@ -56,9 +56,9 @@ void ShowPopup(const std::shared_ptr<PopupRequest>& request) {
     // Destroyed unanswered (the application ending): the reminder stays as it was.
     QObject::connect(dialog, &QObject::destroyed, [request] { request->Answer(NoticeAnswer{}); });
 
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    // A due reminder must be seen: above the other windows, with the focus.
+    BringToFront(dialog);
+    AnnounceDueReminder(dialog, QString::fromStdString(request->notice.noticeContent));
 }
 }  // namespace
 

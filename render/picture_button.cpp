@@ -70,7 +70,10 @@ const QImage* CPictureButton::GetCurrentImage() const {
 int CPictureButton::CopyParentBackground(QImage& target) const {
   QWidget* parent = parentWidget();
   if (parent == nullptr) return -1;
-  target = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+  // As many device pixels as the screen has, so that sharp pictures stay sharp.
+  const qreal ratio = devicePixelRatioF();
+  target = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  target.setDevicePixelRatio(ratio);
   target.fill(Qt::black);
   // The parent paints only its own background and client area, never its children,
   // so the buttons on it do not show through each other.

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "render/premultiply.h"
+#include "render/sharp_pictures.h"
 
 namespace {
 
@@ -24,6 +25,32 @@ QImage InSkinFormat(const QImage& picture) {
               ? QImage::Format_ARGB32_Premultiplied
               : QImage::Format_ARGB32);
   }
+}
+
+// On a surface with more than one device pixel per pixel, the picture's sharp version
+// where one was loaded.
+QImage ForSurface(const QPainter& painter, const QImage& picture) {
+  if (painter.device() == nullptr || painter.device()->devicePixelRatio() <= 1.0) return picture;
+  QImage sharp = SharpPictureOf(picture);
+  return sharp.isNull() ? picture : sharp;
+}
+
+QImage DecodeFile(const std::u16string& path) {
+  QImageReader reader(QString::fromStdU16String(path));
+  const QImage decoded = reader.read();
+  if (decoded.isNull()) return {};
+  return decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                           : QImage::Format_RGB32);
+}
+
+QImage Premultiplied(const QImage& decoded) {
+  QImage pixels = decoded.convertToFormat(QImage::Format_ARGB32);
+  if (pixels.isNull()) return {};
+  const auto width = static_cast<std::size_t>(pixels.width());
+  for (int y = 0; y < pixels.height(); ++y)
+    PremultiplyArgbPixels(reinterpret_cast<QRgb*>(pixels.scanLine(y)), width);
+  pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  return pixels;
 }
 
 template <typename Draw>
@@ -58,41 +85,49 @@ void Compose(QPainter& painter, const QImage& picture, Draw draw) {
 
 QImage DecodeSkinPicture(const std::u16string& path) {
   if (path.empty()) return {};
-  QImageReader reader(QString::fromStdU16String(path));
-  const QImage decoded = reader.read();
-  if (decoded.isNull()) return {};
-  return decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                           : QImage::Format_RGB32);
+  QImage decoded = DecodeFile(path);
+  // Read only where a screen is scaled, so that other desktops pay nothing for them.
+  if (!decoded.isNull() && ScreensWantSharpPictures())
+    RememberSharpPicture(decoded, DecodeFile(SharpPicturePath(path)));
+  return decoded;
 }
 
 QImage PremultipliedSkinPicture(const QImage& decoded) {
   if (decoded.isNull()) return {};
-  QImage pixels = decoded.convertToFormat(QImage::Format_ARGB32);
-  if (pixels.isNull()) return {};
-  const auto width = static_cast<std::size_t>(pixels.width());
-  for (int y = 0; y < pixels.height(); ++y)
-    PremultiplyArgbPixels(reinterpret_cast<QRgb*>(pixels.scanLine(y)), width);
-  pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage pixels = Premultiplied(decoded);
+  if (const QImage sharp = SharpPictureOf(decoded); !sharp.isNull() && !pixels.isNull())
+    RememberSharpPicture(pixels, Premultiplied(sharp));
   return pixels;
 }
 
 int LoadSkinImage(QImage& image, const std::u16string& path) {
+  ForgetSharpPicture(image);
   image = QImage();
-  image = PremultipliedSkinPicture(DecodeSkinPicture(path));
+  const QImage decoded = DecodeSkinPicture(path);
+  image = PremultipliedSkinPicture(decoded);
+  ForgetSharpPicture(decoded);
   return image.isNull() ? -1 : 0;
 }
 
 QImage CopySkinPicture(const QImage& picture) {
   if (picture.isNull()) return {};
-  return InSkinFormat(picture).copy();
+  QImage copy = InSkinFormat(picture).copy();
+  if (const QImage sharp = SharpPictureOf(picture); !sharp.isNull()) RememberSharpPicture(copy, sharp);
+  return copy;
 }
 
 void DrawSkinImage(QPainter& painter, const QImage& picture, const QPoint& at) {
-  Compose(painter, picture, [&](const QImage& pixels) { painter.drawImage(at, pixels); });
+  Compose(painter, ForSurface(painter, picture),
+          [&](const QImage& pixels) { painter.drawImage(at, pixels); });
 }
 
 void DrawSkinImage(QPainter& painter, const QImage& picture, const QRect& target,
                    const QRect& source) {
-  Compose(painter, picture,
-          [&](const QImage& pixels) { painter.drawImage(target, pixels, source); });
+  const QImage chosen = ForSurface(painter, picture);
+  // The source rectangle counts the picture's own pixels.
+  const qreal scale = chosen.devicePixelRatio() / picture.devicePixelRatio();
+  const QRectF pixelsSource(source.x() * scale, source.y() * scale, source.width() * scale,
+                            source.height() * scale);
+  Compose(painter, chosen,
+          [&](const QImage& pixels) { painter.drawImage(QRectF(target), pixels, pixelsSource); });
 }

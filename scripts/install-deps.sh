@@ -12,11 +12,12 @@ packages=(
   libsqlite3-dev libjsoncpp-dev libical-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
   fonts-noto-cjk
+  qt6-wayland
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
-  libglib2.0-bin openbox
+  libglib2.0-bin openbox dbus trayer weston
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in

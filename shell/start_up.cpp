@@ -2,15 +2,19 @@
 
 #include <cstdio>
 
+#include "desktop/helper_request.h"
 #include "shell/launcher_entry.h"
 #include "shell/session_platform.h"
 #include "shell/start_request.h"
 
 namespace {
 
-// Another instance holds the lock: this start ends at once, without a word to it or
-// the user, and stays cheap (nothing of the interface is loaded).
-int AnotherInstanceRuns() { return 0; }
+// Another instance holds the lock: it is asked to show itself, and this start ends,
+// cheaply (nothing of the interface is loaded).
+int AnotherInstanceRuns() {
+    AskRunningHelper(HelperRequest::Show);
+    return 0;
+}
 
 }  // namespace
 
@@ -20,7 +24,18 @@ std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, p
         std::fputs((request == StartRequest::Help ? HelpText() : VersionText()).c_str(), stdout);
         return 0;
     }
-    if (!instance.TryLock(kInstanceMutexName)) return AnotherInstanceRuns();
+    switch (instance.TryAcquire(kInstanceMutexName)) {
+    case platform::FileLock::Attempt::Held:
+        break;
+    case platform::FileLock::Attempt::Busy:
+        return AnotherInstanceRuns();
+    case platform::FileLock::Attempt::Failed:
+        // Only a holder is a reason to leave; a lock file that cannot be used must not keep
+        // the helper from starting at all.
+        std::fprintf(stderr, "TavroHelper: going on without the single-instance lock: %s\n",
+                     instance.FailureReason().c_str());
+        break;
+    }
     if (request == StartRequest::Uninstall) {
         RemoveLauncherEntry(InstalledLauncherEntryPath());
         return 0;

@@ -11,12 +11,14 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "desktop/helper_desktop.h"
 #include "platform/platform.h"
 #include "reminders/notice_scheduler.h"
 #include "render/skin_files.h"
 #include "render/skin_folder.h"
 #include "render/skin_image.h"
 #include "shell/command_line.h"
+#include "shell/desktop_wiring.h"
 #include "shell/launcher_entry.h"
 #include "shell/process_objects.h"
 #include "shell/qt_x11.h"
@@ -123,6 +125,7 @@ bool CVeldtDlg::OnInitDialog() {
     // it never hides itself.
     m_nAutoTimer = m_leftButton ? startTimer(kAutoPeriodMs) : 0;
     m_visibility.Reset();
+    m_pDesktop = AttachToDesktop(*this);
     return true;
 }
 
@@ -167,14 +170,16 @@ int CVeldtDlg::ApplyLayeredImage(const QImage& picture, QWidget* window) {
 }
 
 void CVeldtDlg::PlaceSearchPanel() {
+    // Inside the cloud's own window (Wayland) the panel moves with it.
+    if (!m_dlgMain.isWindow()) return;
     const PixelRect panel = m_dlgMain.m_rcBk.Offset(x(), y());
     m_dlgMain.setGeometry(panel.left, panel.top, panel.Width(), panel.Height());
 }
 
 void CVeldtDlg::paintEvent(QPaintEvent*) {
+    // The translucent window starts each paint cleared, so the picture goes over nothing.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), m_imgCloud);
+    DrawSkinImage(painter, m_imgCloud, QPoint(0, 0));
 }
 
 void CVeldtDlg::mousePressEvent(QMouseEvent* event) {
@@ -241,6 +246,11 @@ void CVeldtDlg::ShowAllWindows(bool visible) {
             w->hide();
         }
     }
+}
+
+void CVeldtDlg::ShowFromOutside() {
+    m_visibility.Reset();
+    ShowAllWindows(true);
 }
 
 bool CVeldtDlg::IsUninstallCommand() {

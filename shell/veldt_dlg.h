@@ -17,6 +17,7 @@
 #include "shell/auto_visibility.h"
 
 class XEventTap;
+class HelperDesktop;
 class QEventLoop;
 
 class CVeldtDlg : public QWidget {
@@ -43,6 +44,13 @@ public:
     // returns true. Otherwise installs the entry shipped beside the program, if
     // there is one, and returns false.
     bool ApplyTaskbarShortcut();
+
+    // Shows the cloud and its panels as the held left button does: for a second start
+    // and the tray, wherever the gesture cannot reach the helper.
+    void ShowFromOutside();
+    // The socket, tray and session handling; null before OnInitDialog. Its storeChanged
+    // signal tells that another process wrote the reminder store.
+    HelperDesktop* Desktop() const { return m_pDesktop.get(); }
 
     // TRUE adds one to the idle count, FALSE restarts it.
     void UpdateIdleTicks(bool increment) { m_visibility.UpdateIdleTicks(increment); }
@@ -87,6 +95,7 @@ private:
     std::optional<platform::LeftButtonReader> m_leftButton;
     std::optional<platform::CompositorWatch> m_compositor;
     std::unique_ptr<XEventTap> m_xEvents;
+    std::unique_ptr<HelperDesktop> m_pDesktop;
     QEventLoop* m_pModalLoop = nullptr;
     bool m_bEnded = false;
     int m_nEndCode = IdCancel;

@@ -8,7 +8,9 @@
 #include <QString>
 
 // Shared drawing helpers (drawing.cpp).
-QImage TransparentImage(int width, int height);
+// `width` x `height` in design pixels, `scale` device pixels to each: painting in design
+// coordinates fills the larger picture.
+QImage TransparentImage(int width, int height, int scale = 1);
 // Softens the alpha of `image` (premultiplied) by `radius` pixels, three box passes.
 void BlurImage(QImage& image, int radius);
 // A bold font of the given pixel size, Chinese forms for Han text.
@@ -18,15 +20,15 @@ QFont WordMarkFont(int pixelSize);
 QPainterPath CloudPath(const QRectF& bounds);
 
 // The widget's cloud (big-cloud.png), 300 x 200.
-QImage PaintCloud();
+QImage PaintCloud(int scale = 1);
 
 // Search panel: go button (30 x 26) and the service word marks (68 x 26).
-QImage PaintGoButton();
-QImage PaintWordMark(const QString& text, const QColor& ink, const QColor& tint);
+QImage PaintGoButton(int scale = 1);
+QImage PaintWordMark(const QString& text, const QColor& ink, const QColor& tint, int scale = 1);
 
 // Tool panel pictograms, 15 x 15, pointer away or over.
 enum class ToolGlyph { Close, Reminder, TaskList, Stopwatch };
-QImage PaintToolIcon(ToolGlyph glyph, bool pointerOver);
+QImage PaintToolIcon(ToolGlyph glyph, bool pointerOver, int scale = 1);
 
 // The application icon, square, `size` pixels.
 QImage PaintAppIcon(int size);

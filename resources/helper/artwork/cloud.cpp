@@ -21,20 +21,20 @@ QPainterPath CloudPath(const QRectF& bounds) {
   return scale.map(design);
 }
 
-QImage PaintCloud() {
+QImage PaintCloud(int scale) {
   const QRectF box(0, 0, 300, 200);
   const QPainterPath cloud = CloudPath(box);
-  QImage image = TransparentImage(300, 200);
+  QImage image = TransparentImage(300, 200, scale);
 
   // A soft shadow under the cloud, for desktops with a compositor.
-  QImage shadow = TransparentImage(300, 200);
+  QImage shadow = TransparentImage(300, 200, scale);
   {
     QPainter p(&shadow);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(0, 3);
     p.fillPath(cloud, QColor(40, 70, 110, 80));
   }
-  BlurImage(shadow, 2);
+  BlurImage(shadow, 2 * scale);
 
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);

@@ -73,9 +73,9 @@ void DrawGlyph(QPainter& p, ToolGlyph glyph, const QColor& ink) {
 
 // A rounded tile with the glyph: light with a coloured glyph while the pointer is
 // away, filled with the colour and a white glyph while it is over.
-QImage PaintToolIcon(ToolGlyph glyph, bool pointerOver) {
+QImage PaintToolIcon(ToolGlyph glyph, bool pointerOver, int scale) {
   const QColor colour = ToolColour(glyph);
-  QImage image = TransparentImage(15, 15);
+  QImage image = TransparentImage(15, 15, scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF tile(0.5, 0.5, 14, 14);

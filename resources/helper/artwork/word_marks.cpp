@@ -6,8 +6,8 @@
 
 // The go button: a blue key with a magnifier, as high as the query field (23 px)
 // and set at the top of its 30 x 26 cell so both line up.
-QImage PaintGoButton() {
-  QImage image = TransparentImage(30, 26);
+QImage PaintGoButton(int scale) {
+  QImage image = TransparentImage(30, 26, scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF key(1.5, 0.5, 27, 22);
@@ -31,8 +31,8 @@ QImage PaintGoButton() {
 
 // A service's name in its colour on a light pill, 68 x 26: it serves both as the
 // button and as the logo above the query field.
-QImage PaintWordMark(const QString& text, const QColor& ink, const QColor& tint) {
-  QImage image = TransparentImage(68, 26);
+QImage PaintWordMark(const QString& text, const QColor& ink, const QColor& tint, int scale) {
+  QImage image = TransparentImage(68, 26, scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);

@@ -1,0 +1,57 @@
+#include "desktop/helper_tray.h"
+
+#include <utility>
+
+namespace {
+void Run(const std::function<void()>& command) {
+    if (command) command();
+}
+}  // namespace
+
+HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent)
+    : QObject(parent), m_commands(std::move(commands)) {
+    m_menu.setObjectName(QStringLiteral("trayMenu"));
+    const struct {
+        const char* name;
+        QString text;
+        std::function<void()> TrayCommands::*command;
+    } entries[] = {
+        {"trayShow", QStringLiteral("显示"), &TrayCommands::show},
+        {"trayNewReminder", QStringLiteral("新建提醒"), &TrayCommands::newReminder},
+        {"trayTaskList", QStringLiteral("任务列表"), &TrayCommands::taskList},
+        {"trayStopwatch", QStringLiteral("秒表"), &TrayCommands::stopwatch},
+    };
+    for (const auto& e : entries) {
+        QAction* action = m_menu.addAction(e.text, this, [this, command = e.command] { Run(m_commands.*command); });
+        action->setObjectName(QString::fromLatin1(e.name));
+    }
+    m_calendarPlace = m_menu.addSeparator();
+    m_calendarPlace->setObjectName(QStringLiteral("trayCalendarPlace"));
+
+    m_runAtLogin = m_menu.addAction(QStringLiteral("开机启动"));
+    m_runAtLogin->setObjectName(QStringLiteral("trayRunAtLogin"));
+    m_runAtLogin->setCheckable(true);
+    connect(m_runAtLogin, &QAction::triggered, this, [this](bool on) {
+        if (m_commands.setRunAtLogin) m_commands.setRunAtLogin(on);
+        // The entry may not have been writable: show what is really there.
+        if (m_commands.runsAtLogin) m_runAtLogin->setChecked(m_commands.runsAtLogin());
+    });
+    // The task list switches the same entry, so its state is read each time.
+    connect(&m_menu, &QMenu::aboutToShow, this, [this] {
+        if (m_commands.runsAtLogin) m_runAtLogin->setChecked(m_commands.runsAtLogin());
+    });
+
+    m_menu.addSeparator();
+    QAction* quit = m_menu.addAction(QStringLiteral("退出"), this, [this] { Run(m_commands.quit); });
+    quit->setObjectName(QStringLiteral("trayQuit"));
+
+    m_icon.setIcon(icon);
+    m_icon.setToolTip(QStringLiteral("TavroHelper"));
+    m_icon.setContextMenu(&m_menu);
+    connect(&m_icon, &QSystemTrayIcon::activated, this, &HelperTray::OnActivated);
+    m_icon.show();
+}
+
+void HelperTray::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger) Run(m_commands.show);
+}

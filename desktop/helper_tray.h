@@ -1,0 +1,43 @@
+// The helper's tray icon where the desktop has a tray (an XEmbed tray or a
+// StatusNotifierItem panel): a left click brings the cloud back, and its menu reaches
+// what the tool strip does, for when the cloud is hidden or out of reach. Without a tray
+// it shows nothing and changes nothing.
+#pragma once
+
+#include <functional>
+
+#include <QIcon>
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+struct TrayCommands {
+    std::function<void()> show;         // the cloud and its panels
+    std::function<void()> newReminder;  // as the tool strip's "bizhi"
+    std::function<void()> taskList;     // as "more"
+    std::function<void()> stopwatch;    // as "time"
+    std::function<bool()> runsAtLogin;  // whether the autostart entry exists
+    std::function<void(bool)> setRunAtLogin;
+    std::function<void()> quit;  // the same stop as the close button
+};
+
+class HelperTray : public QObject {
+    Q_OBJECT
+
+public:
+    HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent = nullptr);
+
+    QMenu& Menu() { return m_menu; }
+    // Where the reminder import and export entries go: they are inserted before it.
+    QAction* CalendarPlace() const { return m_calendarPlace; }
+    QAction* RunAtLoginAction() const { return m_runAtLogin; }
+
+private:
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
+    TrayCommands m_commands;
+    QMenu m_menu;
+    QAction* m_runAtLogin = nullptr;
+    QAction* m_calendarPlace = nullptr;
+    QSystemTrayIcon m_icon;
+};

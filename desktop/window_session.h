@@ -1,0 +1,23 @@
+// What the desktop session lets the helper do with its windows, from the Qt platform it
+// runs on and the session's environment. No Qt here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/session_platform.h"
+
+struct WindowSession {
+    // Running as a native Wayland client: no window places itself, stays on top or
+    // sees the pointer outside its own windows.
+    bool nativeWayland = false;
+    // The search panel and the tool strip are drawn inside the cloud's own window, as
+    // the compositor would otherwise place each top-level window on its own (under
+    // Wayland, XWayland included).
+    bool panelsInCloudWindow = false;
+};
+
+WindowSession DescribeWindowSession(std::string_view qtPlatform, const SessionEnvironment& env);
+
+// The one line said on standard error about what is unavailable; empty when all is.
+std::string UnavailableNotice(const WindowSession& session);

@@ -1,0 +1,29 @@
+#include "shell/desktop_wiring.h"
+
+#include "desktop/helper_desktop.h"
+#include "render/pixel_rect_qt.h"
+#include "search/panel_layout.h"
+#include "shell/module_paths.h"
+#include "shell/veldt_dlg.h"
+
+std::unique_ptr<HelperDesktop> AttachToDesktop(CVeldtDlg& cloud) {
+    CDlgMain& panel = cloud.m_dlgMain;
+    CDlgClose& strip = panel.m_dlgClose;
+
+    HelperWindows windows;
+    windows.cloud = &cloud;
+    windows.searchPanel = &panel;
+    windows.searchPlace = ToQRect(panel.m_rcBk);
+    windows.toolStrip = &strip;
+    windows.toolPlace = ToQRect(ToolPanelRect(panel.m_rcBk, CDlgClose::kWidth, CDlgClose::kHeight));
+
+    TrayCommands commands;
+    commands.show = [&cloud] { cloud.ShowFromOutside(); };
+    commands.newReminder = [&strip] { strip.OnBtnBizhi(); };
+    commands.taskList = [&strip] { strip.OnBtnMore(); };
+    commands.stopwatch = [&strip] { strip.OnBtnTime(); };
+    commands.runsAtLogin = [] { return HasStartupShortcut(); };
+    commands.setRunAtLogin = [](bool on) { on ? AddStartupShortcut() : RemoveStartupShortcut(); };
+    commands.quit = [&strip] { strip.OnBtnClose(); };
+    return std::make_unique<HelperDesktop>(windows, cloud.m_hAppIcon, std::move(commands));
+}

@@ -1,0 +1,110 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "desktop/helper_request.h"
+#include "desktop/window_fit.h"
+#include "desktop/window_session.h"
+#include "platform/platform.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(HelperRequest, LinesRoundTripAndOthersAreRefused) {
+    for (HelperRequest r : {HelperRequest::Show, HelperRequest::StoreChanged}) {
+        std::string_view line = RequestLine(r);
+        ASSERT_EQ(line.back(), '\n');
+        line.remove_suffix(1);
+        EXPECT_EQ(ParseRequestLine(line), r);
+    }
+    EXPECT_EQ(ParseRequestLine("show\r"), HelperRequest::Show);  // a client writing CRLF
+    for (std::string_view other : {"", "Show", "show ", "shows", "changed\n", "quit"}) {
+        EXPECT_EQ(ParseRequestLine(other), std::nullopt) << other;
+    }
+}
+
+// A listening AF_UNIX stream socket at `path`; -1 when it cannot be made.
+int Listen(const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(SendToLocalSocket, DeliversTheWholeMessageToTheListener) {
+    TempDir dir;
+    const std::string path = dir.file("s");
+    const int listener = Listen(path);
+    ASSERT_GE(listener, 0);
+    ASSERT_TRUE(platform::SendToLocalSocket(path, "show\n"));
+    // The sender has gone; what it wrote waits in the queue.
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    char buf[16] = {};
+    EXPECT_EQ(::read(peer, buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "show\n");
+    ::close(peer);
+    ::close(listener);
+}
+
+TEST(SendToLocalSocket, FailsWithoutAListener) {
+    TempDir dir;
+    // A socket left by a process that ended, a plain file, nothing at all, a path too long.
+    const std::string stale = dir.file("stale");
+    ::close(Listen(stale));
+    std::ofstream(dir.file("plain")) << "x";
+    for (const std::string& path :
+         {stale, dir.file("plain"), dir.file("missing"), dir.file(std::string(200, 'a')), std::string()}) {
+        EXPECT_FALSE(platform::SendToLocalSocket(path, "show\n")) << path;
+    }
+}
+
+TEST(WindowSession, PanelsJoinTheCloudOnlyUnderWayland) {
+    const struct {
+        const char* platform;
+        SessionEnvironment env;
+        bool nativeWayland;
+        bool panelsInCloud;
+    } cases[] = {
+        {"xcb", {"x11", "", ":0", ""}, false, false},          // a bare X server or an X session
+        {"xcb", {"", "", ":0", ""}, false, false},
+        {"xcb", {"wayland", "wayland-0", ":0", ""}, false, true},  // XWayland
+        {"wayland", {"wayland", "wayland-0", "", ""}, true, true},
+        {"wayland-egl", {"", "wayland-1", "", "wayland-egl"}, true, true},
+        {"offscreen", {"wayland", "wayland-0", "", "offscreen"}, false, false},
+    };
+    for (const auto& c : cases) {
+        const WindowSession s = DescribeWindowSession(c.platform, c.env);
+        EXPECT_EQ(s.nativeWayland, c.nativeWayland) << c.platform << " " << c.env.sessionType;
+        EXPECT_EQ(s.panelsInCloudWindow, c.panelsInCloud) << c.platform << " " << c.env.sessionType;
+        // Said only where something is missing.
+        EXPECT_EQ(UnavailableNotice(s).empty(), !c.nativeWayland);
+    }
+}
+
+TEST(FitInside, MovesTheLeastIntoTheAvailableArea) {
+    const PixelRect area{0, 0, 800, 568};  // 800 x 600 with a 32-pixel panel at the bottom
+    const struct {
+        PixelRect frame;
+        PixelRect fitted;
+    } cases[] = {
+        {PixelRect::FromSize(100, 200, 600, 200), PixelRect::FromSize(100, 200, 600, 200)},  // inside: kept
+        {PixelRect::FromSize(500, 450, 400, 300), PixelRect::FromSize(400, 268, 400, 300)},  // over two edges
+        {PixelRect::FromSize(-30, -10, 100, 100), PixelRect::FromSize(0, 0, 100, 100)},
+        {PixelRect::FromSize(300, 100, 900, 700), PixelRect::FromSize(0, 0, 900, 700)},  // larger: top-left in
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitInside(c.frame, area), c.fitted) << c.frame.left << "," << c.frame.top;
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# TavroHelper on a desktop: Xvfb with the openbox window manager, a tray (trayer) and a
+# notification server that records what reaches it, on a private session bus. A due
+# reminder produces one notification with its text while its pop-up takes the keyboard;
+# the notification's action brings the pop-up back to the front; a second start shows a
+# hidden cloud; the tray menu's quit ends the helper like its close button.
+set -u
+bin=$1
+if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
+    TAVRO_PRIVATE_BUS=1 exec dbus-run-session -- bash ${TAVRO_TRACE:+-x} "$0" "$@"
+fi
+helper="$bin/TavroHelper"
+recorder="$bin/../tests/notification_recorder"
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
+
+for tool in openbox trayer xmessage dbus-send; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
+done
+data="${XDG_DATA_HOME:-$HOME/.local/share}/tavro"
+rm -rf "$data"
+log="$HOME/notifications.log"
+rm -f "$log"
+: >"$log"
+# No entry from an earlier run may decide the tray's check mark.
+rm -f "${XDG_CONFIG_HOME:-$HOME/.config}/autostart/TavroHelper.desktop"
+
+start_xvfb 1920x1080x24
+openbox --sm-disable >/dev/null 2>&1 &
+track_pid $!
+wm_ready() { xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW; }
+WAIT_TRIES=300 wait_for wm_ready || fail "openbox did not start"
+trayer --edge bottom --align left --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+track_pid $!
+"$recorder" "$log" &
+track_pid $!
+server_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q 'boolean true'
+}
+WAIT_TRIES=300 wait_for server_up || fail "the notification recorder did not start"
+
+window_of() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; }
+# The helper's shown window of that kind: its tray icon bears its name as the cloud does
+# (though not as WM_NAME, so a search by name misses it), and is told apart by its size.
+helper_window() {
+    local w width height
+    for w in $(xdotool search --class TavroHelper 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = TavroHelper ] || continue
+        xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
+        read -r _ _ width height < <(window_geometry "$w")
+        if [ "$1" = icon ] && [ "$width" -le 64 ] && [ "$height" -le 64 ]; then echo "$w" && return 0; fi
+        if [ "$1" = cloud ] && [ "$width" -gt 64 ]; then echo "$w" && return 0; fi
+    done
+    return 1
+}
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+notifications() { grep -c '^notify ' "$log"; }
+
+# Another program has the keyboard when the reminder comes due.
+xmessage -geometry +100+100 "another program" 2>/dev/null &
+track_pid $!
+WAIT_TRIES=300 wait_for xdotool search --onlyvisible --class Xmessage || fail "xmessage shows no window"
+other=$(xdotool search --onlyvisible --class Xmessage | head -n 1)
+xdotool mousemove 5 5
+
+"$helper" >>"$HOME/helper.log" 2>&1 &
+pid=$!
+track_pid "$pid"
+WAIT_TRIES=300 wait_for window_of "TavroHelper tools" || fail "the helper shows no tool panel"
+xdotool windowactivate --sync "$other" || true
+WAIT_TRIES=50 wait_for active_is "$other" || fail "xmessage did not get the focus"
+
+# Markup characters are text; servers that read markup must show them as typed.
+text='due <a & b>'
+now=$(date +%s)
+sqlite3 "$data/notice.db" "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent)
+  VALUES (0,$((now - 600)),$((now - 5)),300,'$text');" || fail "could not add a due reminder"
+
+WAIT_TRIES=100 wait_for window_of "Dialog" || fail "no pop-up for the due reminder"
+popup=$(window_of "Dialog")
+WAIT_TRIES=50 wait_for active_is "$popup" ||
+    fail "the pop-up did not take the keyboard under openbox (active: $(xdotool getactivewindow))"
+WAIT_TRIES=50 wait_for grep -q '^notify ' "$log" || fail "no notification arrived"
+line=$(grep '^notify ' "$log")
+for part in "app=TavroHelper " "summary=TavroHelper " "body=due &lt;a &amp; b&gt; " "actions=default|显示提醒 " \
+    "urgency=2 " "sound=alarm-clock-elapsed "; do
+    case "$line" in *"$part"*) ;; *) fail "the notification lacks \"$part\": $line" ;; esac
+done
+id=$(sed -n 's/^notify id=\([0-9]*\) .*/\1/p' "$log")
+
+# The user turns to the other program; the notification's action brings the pop-up back.
+xdotool windowactivate --sync "$other" || true
+WAIT_TRIES=50 wait_for active_is "$other" || fail "xmessage did not get the focus back"
+dbus-send --session --type=method_call --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+    org.freedesktop.Notifications.InvokeAction uint32:"$id" string:default
+WAIT_TRIES=50 wait_for active_is "$popup" || fail "the notification's action did not bring the pop-up to the front"
+
+# Escape reaches the pop-up, not the cloud: the reminder carries on and the helper runs.
+xdotool key Escape
+popup_gone() { ! window_of "Dialog"; }
+WAIT_TRIES=100 wait_for popup_gone || fail "Escape did not answer the pop-up"
+WAIT_TRIES=50 wait_for grep -q "^close id=$id\$" "$log" || fail "the notification stayed after the answer"
+kill -0 "$pid" 2>/dev/null || fail "Escape ended the helper"
+due=$(sqlite3 "$data/notice.db" "SELECT noticeTime FROM INFO WHERE noticeContent = '$text';")
+[ "$due" -gt "$now" ] || fail "the reminder was not carried on (due $due, now $now)"
+[ "$(notifications)" = 1 ] || fail "$(notifications) notifications for one due reminder"
+
+# Left alone, the cloud hides; a second start brings it back and ends with status 0.
+cloud_hidden() { ! helper_window cloud; }
+WAIT_TRIES=250 wait_for cloud_hidden || fail "the cloud did not hide after ten idle seconds"
+timeout 60 "$helper"
+status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with $status"
+WAIT_TRIES=50 wait_for helper_window cloud || fail "a second start did not show the hidden cloud"
+window_of "TavroHelper search" >/dev/null && window_of "TavroHelper tools" >/dev/null ||
+    fail "the panels did not come back with the cloud"
+
+# The tray icon: a left click shows the hidden cloud again.
+WAIT_TRIES=100 wait_for helper_window icon || fail "no tray icon in trayer"
+read -r tx ty tw th < <(window_geometry "$(helper_window icon)")
+WAIT_TRIES=250 wait_for cloud_hidden || fail "the cloud did not hide again"
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 1
+WAIT_TRIES=50 wait_for helper_window cloud || fail "a left click on the tray icon did not show the cloud"
+
+# Its menu's last entry is quit, which ends the helper as "close" does.
+shown_windows() { xdotool search --onlyvisible --class TavroHelper 2>/dev/null | wc -l; }
+before=$(shown_windows)
+menu_open() { [ "$(shown_windows)" -gt "$before" ]; }
+xdotool click 3
+WAIT_TRIES=50 wait_for menu_open || fail "a right click on the tray icon opened no menu"
+xdotool key Up Return
+WAIT_TRIES=300 wait_for bash -c "! kill -0 $pid" || fail "the tray's quit did not end the helper"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the helper ended with $status after the tray's quit"
+echo "a due reminder notified once and took the keyboard; the action raised it; a second start and the tray worked"

@@ -1,0 +1,86 @@
+// A notification server for smoke tests: owns org.freedesktop.Notifications on the
+// session bus it is started on and appends one line per call to the file named by its
+// argument. InvokeAction(id, key) lets a test press a notification's action.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <QVariantMap>
+
+class Recorder : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    explicit Recorder(const QString& logPath) : m_log(logPath) {}
+
+public slots:
+    Q_SCRIPTABLE QStringList GetCapabilities() {
+        return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup"),
+                QStringLiteral("sound")};
+    }
+
+    Q_SCRIPTABLE uint Notify(const QString& app, uint, const QString& icon, const QString& summary,
+                             const QString& body, const QStringList& actions, const QVariantMap& hints,
+                             int timeout) {
+        const uint id = ++m_lastId;
+        Write(QStringLiteral("notify id=%1 app=%2 summary=%3 body=%4 actions=%5 urgency=%6 sound=%7 timeout=%8 "
+                             "icon=%9")
+                  .arg(id)
+                  .arg(app, summary, body, actions.join(QLatin1Char('|')))
+                  .arg(hints.value(QStringLiteral("urgency")).toInt())
+                  .arg(hints.value(QStringLiteral("sound-name")).toString())
+                  .arg(timeout)
+                  .arg(icon));
+        return id;
+    }
+
+    Q_SCRIPTABLE void CloseNotification(uint id) {
+        Write(QStringLiteral("close id=%1").arg(id));
+        emit NotificationClosed(id, 3);
+    }
+
+    Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+        vendor = QStringLiteral("tavro tests");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("recorder");
+    }
+
+    // Not part of the interface: what a click on the notification would send.
+    Q_SCRIPTABLE void InvokeAction(uint id, const QString& key) {
+        Write(QStringLiteral("invoke id=%1 key=%2").arg(id).arg(key));
+        emit ActionInvoked(id, key);
+    }
+
+signals:
+    Q_SCRIPTABLE void ActionInvoked(uint id, const QString& key);
+    Q_SCRIPTABLE void NotificationClosed(uint id, uint reason);
+
+private:
+    void Write(const QString& line) {
+        QFile file(m_log);
+        if (!file.open(QIODevice::Append | QIODevice::Text)) return;
+        QTextStream(&file) << line << '\n';
+    }
+
+    QString m_log;
+    uint m_lastId = 0;
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) return 2;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    Recorder recorder(QString::fromLocal8Bit(argv[1]));
+    if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &recorder,
+                            QDBusConnection::ExportScriptableContents) ||
+        !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+        return 1;
+    }
+    return app.exec();
+}
+
+#include "notification_recorder.moc"
