@@ -1,6 +1,7 @@
 #include "reminders/dlg_notice.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QKeyEvent>
