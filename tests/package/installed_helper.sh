@@ -18,6 +18,8 @@ check_installed_helper() {
     WAIT_TRIES=300 wait_for xdotool search --onlyvisible --name '^TavroHelper tools$' ||
         fail "the installed helper shows no tool panel: $(cat "$log")"
     ! grep -q skin "$log" || fail "the installed helper missed its pictures: $(cat "$log")"
+    # A visit over the cloud keeps it shown however slowly the rest goes.
+    xdotool mousemove 1760 200
 
     # The cloud (300 x 200 at 1610,150) is mostly white; the root around it is black.
     drawn() {
