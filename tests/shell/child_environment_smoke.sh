@@ -24,8 +24,9 @@ window_of() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; 
 XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=tavro-no-such-wayland "$helper" >>"$HOME/child_environment.log" 2>&1 &
 pid=$!
 track_pid "$pid"
-WAIT_TRIES=300 wait_for window_of "TavroHelper tools" ||
-    fail "the helper shows no tool panel on X11 (log: $(tail -n 5 "$HOME/child_environment.log"))"
+# Under XWayland the panels are parts of the cloud's window, so the cloud is waited for.
+WAIT_TRIES=300 wait_for window_of "TavroHelper" ||
+    fail "the helper shows no cloud on X11 (log: $(tail -n 5 "$HOME/child_environment.log"))"
 
 # The tool panel's second button, "time", starts the stopwatch.
 xdotool mousemove 1882 232 click 1
