@@ -80,12 +80,17 @@ bool RunRecordStatement(sqlite3* db, const char* sql, const sNotice& n, bool bin
 
 }  // namespace
 
+bool NoticeStore::Changed(bool ok) {
+    if (ok && m_onChange) m_onChange();
+    return ok;
+}
+
 bool NoticeStore::Insert(const sNotice& notice) {
-    return RunRecordStatement(m_db, kNoticeInsert, notice, false);
+    return Changed(RunRecordStatement(m_db, kNoticeInsert, notice, false));
 }
 
 bool NoticeStore::Update(const sNotice& notice) {
-    return RunRecordStatement(m_db, kNoticeUpdate, notice, true);
+    return Changed(RunRecordStatement(m_db, kNoticeUpdate, notice, true));
 }
 
 bool NoticeStore::Delete(const sNotice& notice) {
@@ -97,7 +102,7 @@ bool NoticeStore::Delete(const sNotice& notice) {
         ReportError("SQL error: %s\n", error);
         return false;
     }
-    return true;
+    return Changed(true);
 }
 
 std::string NoticeStore::QuerySql(int32_t noticeTime, int32_t isOver) {
@@ -122,6 +127,19 @@ std::vector<sNotice> NoticeStore::Query(int32_t noticeTime, int32_t isOver) {
         rows.clear();
     }
     return rows;
+}
+
+std::optional<int32_t> NoticeStore::EarliestRaisedDue() {
+    // In the due index's order, so the first match ends the scan.
+    const char* const sql =
+        "SELECT noticeTime FROM INFO WHERE isOver = 0 AND noticeInterval >= 1 ORDER BY noticeTime LIMIT 1;";
+    sqlite3_stmt* stmt = nullptr;
+    std::optional<int32_t> due;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        due = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return due;
 }
 
 int NoticeStore::OnRow(void* context, int columnCount, char** values, char** names) {

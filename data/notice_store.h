@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,11 @@ public:
     bool Delete(const sNotice& notice);
     // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
     std::vector<sNotice> Query(int32_t noticeTime, int32_t isOver);
+    // The earliest due time of a pending reminder that is ever raised (an interval of 1
+    // or more); nullopt when there is none or the query failed.
+    std::optional<int32_t> EarliestRaisedDue();
+    // Called after every successful Insert, Update and Delete, on the writer's thread.
+    void SetChangeListener(std::function<void()> listener) { m_onChange = std::move(listener); }
     // The statement that Query runs.
     static std::string QuerySql(int32_t noticeTime, int32_t isOver);
 
@@ -33,6 +40,8 @@ public:
 private:
     void Open(const std::string& path);
     void Close();
+    bool Changed(bool ok);
 
     sqlite3* m_db = nullptr;
+    std::function<void()> m_onChange;
 };

@@ -31,8 +31,11 @@ ButtonState LeftButtonState(const XScreen& screen);
 class LeftButtonReader {
 public:
     explicit LeftButtonReader(const XScreen& screen);
-    // To be shown every event read from the connection.
-    void Notice(const xcb_generic_event_t* event);
+    // To be shown every event read from the connection. True for a button press.
+    bool Notice(const xcb_generic_event_t* event);
+    // Whether the server reports button events; without them a press goes unseen
+    // until State() is asked.
+    bool ReportsButtons() const { return m_watching; }
     ButtonState State();
 
 private:

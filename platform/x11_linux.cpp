@@ -73,13 +73,14 @@ LeftButtonReader::LeftButtonReader(const XScreen& screen) : m_screen(screen) {
     m_watching = !error;
 }
 
-void LeftButtonReader::Notice(const xcb_generic_event_t* event) {
-    if (event == nullptr || (event->response_type & 0x7f) != XCB_GE_GENERIC) return;
+bool LeftButtonReader::Notice(const xcb_generic_event_t* event) {
+    if (!m_watching || event == nullptr || (event->response_type & 0x7f) != XCB_GE_GENERIC) return false;
     const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-    if (generic->extension == m_xinput &&
-        (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS || generic->event_type == XCB_INPUT_RAW_BUTTON_RELEASE)) {
+    if (generic->extension != m_xinput) return false;
+    if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS || generic->event_type == XCB_INPUT_RAW_BUTTON_RELEASE) {
         m_known = false;
     }
+    return generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS;
 }
 
 ButtonState LeftButtonReader::State() {

@@ -3,9 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <condition_variable>
-#include <mutex>
+#include <optional>
 #include <string>
+
+#include <pthread.h>
 
 #include <json/value.h>
 
@@ -14,43 +15,41 @@
 #include "reminders/notice_pass.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/scheduler_popup.h"
+#include "reminders/scheduler_signal.h"
+#include "reminders/store_watch.h"
 #include "shell/process_objects.h"
 
 namespace {
-constexpr auto kPassPeriod = std::chrono::milliseconds(1000);
-constexpr auto kLockRetry = std::chrono::milliseconds(10);
+using std::chrono::steady_clock;
+using std::chrono::system_clock;
+
+constexpr auto kPassPeriod = std::chrono::milliseconds(1000);  // the least time between passes
+// Changes nobody reported (a file replaced behind the watch) are seen within a minute.
+constexpr auto kSafetyPeriod = std::chrono::seconds(60);
+// time() reads a coarse clock that may lag the one the wait ends by.
+constexpr auto kDueMargin = std::chrono::milliseconds(20);
 const char* const kNoticeDataKey = "notice_data";
 // Each wait for the settings file's lock at stop.
 constexpr uint32_t kWriteBackLockMs = 2000;
 
-// The pause between passes ends early when the flag is cleared. One timed wait rather
-// than ten 100 ms sleeps: an idle helper then wakes once a second, not ten times.
-std::mutex g_pauseMutex;
-std::condition_variable g_pauseEnd;
+bool g_wakeRequested = false;  // under TheSchedulerSignal()
 
-// Waits about a second between passes. False when the flag was cleared meanwhile.
-bool WaitForNextPass(const std::atomic<bool>& running) {
-    std::unique_lock<std::mutex> lock(g_pauseMutex);
-    return !g_pauseEnd.wait_for(lock, kPassPeriod, [&running] { return !running; });
+// Sleeps until the next pass is due: a second after the last one at the least, then
+// until `due`, a wake or a minute. False when the flag was cleared meanwhile.
+bool WaitForNextPass(const std::atomic<bool>& running, std::optional<int32_t> due) {
+    SchedulerSignal& signal = TheSchedulerSignal();
+    const system_clock::time_point latest = system_clock::now() + kSafetyPeriod;
+    signal.WaitUntil(steady_clock::now() + kPassPeriod, [&running] { return !running; });
+    if (!running) return false;
+    system_clock::time_point deadline = latest;
+    if (due) deadline = std::min(deadline, system_clock::time_point(std::chrono::seconds(*due)) + kDueMargin);
+    signal.WaitUntil(deadline, [&running] { return !running || g_wakeRequested; });
+    return running;
 }
 
-// Clearing the flag under the pause's mutex means the waiting thread cannot miss it.
 void ClearRunFlag(std::atomic<bool>& running) {
-    {
-        std::lock_guard<std::mutex> lock(g_pauseMutex);
-        running = false;
-    }
-    g_pauseEnd.notify_all();
-}
-
-// Takes g_lockNotice, held meanwhile by an open reminder dialog or task list, without
-// ever missing a stop. False when the flag was cleared first.
-bool TakeStoreLock(const std::atomic<bool>& running) {
-    while (!g_lockNotice.TryLock()) {
-        if (!running) return false;
-        std::this_thread::sleep_for(kLockRetry);
-    }
-    return true;
+    TheSchedulerSignal().Change([&running] { running = false; });
+    g_lockNotice.WakeWaiters();
 }
 
 class StoreLockHeld {
@@ -61,13 +60,18 @@ public:
     StoreLockHeld& operator=(const StoreLockHeld&) = delete;
 };
 
-void RunPass(const std::atomic<bool>& running, RefusedAnswers& refused) {
-    if (!TakeStoreLock(running)) return;
+// One pass; then, still under the lock, when the next one is due. An open reminder dialog
+// or task list holds the lock meanwhile, and the thread sleeps until it is released.
+std::optional<int32_t> RunPass(const std::atomic<bool>& running, RefusedAnswers& refused) {
+    if (!g_lockNotice.LockUnless([&running] { return !running; })) return std::nullopt;
     StoreLockHeld held;
     RunNoticePass(
         g_noticeStore, &NowSeconds32,
         [&running](const sNotice& notice) { return PromptOnInterfaceThread(notice, running); }, refused,
         &ShowStoreRefusedFromAnyThread);
+    // Under the lock no other write comes between this and the query below.
+    TheSchedulerSignal().Change([] { g_wakeRequested = false; });
+    return g_noticeStore.EarliestRaisedDue();
 }
 
 void WriteBackNoticeDoc() {
@@ -82,11 +86,23 @@ void WriteBackNoticeDoc() {
 }
 }  // namespace
 
+SchedulerSignal& TheSchedulerSignal() {
+    // Never destroyed: an exit() from inside Qt runs the static destructors while the
+    // thread may still sleep on it, and destroying a waited-on condition blocks.
+    static SchedulerSignal* const signal = new SchedulerSignal;
+    return *signal;
+}
+
+void WakeNoticeScheduler() {
+    TheSchedulerSignal().Change([] { g_wakeRequested = true; });
+}
+
 int NoticeThreadProc(std::atomic<bool>& bRunning) {
+    std::optional<int32_t> due = NowSeconds32();  // the first pass a second after the start
     RefusedAnswers refused;
     while (bRunning) {
-        if (!WaitForNextPass(bRunning)) return 0;
-        RunPass(bRunning, refused);
+        if (!WaitForNextPass(bRunning, due)) return 0;
+        due = RunPass(bRunning, refused);
     }
     WriteBackNoticeDoc();
     return 0;
@@ -98,13 +114,20 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     std::string text;
     if (ConfigStore::GetValue(kNoticeDataKey, text)) ParseJsonText(text, document);
     g_noticeDoc = document;
+    g_noticeStore.SetChangeListener(&WakeNoticeScheduler);
+    WatchNoticeStoreFile(&WakeNoticeScheduler);
+    TheSchedulerSignal().Change([] { g_wakeRequested = false; });
     bRunning = true;
     hThread = std::thread([&bRunning] { NoticeThreadProc(bRunning); });
+    // A name to tell it by in /proc and in a debugger.
+    pthread_setname_np(hThread.native_handle(), "tavro-notice");
 }
 
 void StopNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     ClearRunFlag(bRunning);
     if (hThread.joinable()) hThread.join();
+    StopWatchingNoticeStoreFile();
+    g_noticeStore.SetChangeListener({});
     DiscardSchedulerPopups();
     // clear() empties an array or object and would throw on any other kind of value.
     if (g_noticeDoc.isArray() || g_noticeDoc.isObject()) g_noticeDoc.clear();

@@ -1,4 +1,4 @@
-// The reminder scheduler: a thread that raises due reminders about once a second.
+// The reminder scheduler: a thread that raises due reminders when they fall due.
 //
 // The tool panel keeps the run flag and the thread (its m_bRunning and m_hThread) and
 // calls, on the user-interface thread:
@@ -8,8 +8,10 @@
 //
 // Each pass holds g_lockNotice while its reminders are shown one after the other on the
 // user-interface thread, so no pass runs while a reminder dialog or task list is open
-// there. The thread never waits for the lock or an answer without watching the run flag,
-// so stopping ends it promptly whatever is open.
+// there. Passes are at least a second apart; between them the thread sleeps until the
+// earliest due time in the store, a change of the store (WakeNoticeScheduler) or a stop,
+// and at most a minute. Every wait of the thread, for the lock or an answer too, sleeps
+// until what it waits for or a stop, so stopping ends it promptly whatever is open.
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,10 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread);
 // up after a few seconds while another process holds the settings file; a stop while the
 // thread waits between passes ends it at once and writes nothing.
 void StopNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread);
+
+// The store may have changed (another process wrote it): the next pass comes as soon as
+// passes may, a second after the last. Any thread; does nothing while no thread runs.
+void WakeNoticeScheduler();
 
 // The thread's loop; returns 0.
 int NoticeThreadProc(std::atomic<bool>& bRunning);

@@ -1,7 +1,5 @@
 #include "reminders/scheduler_popup.h"
 
-#include <chrono>
-#include <future>
 #include <memory>
 
 #include <QApplication>
@@ -12,20 +10,22 @@
 #include "desktop/front_window.h"
 #include "desktop/reminder_notification.h"
 #include "reminders/dlg_notice.h"
+#include "reminders/scheduler_signal.h"
 
 namespace {
-constexpr auto kAnswerSlice = std::chrono::milliseconds(20);
-
 struct PopupRequest {
     sNotice notice;
-    std::promise<NoticeAnswer> answer;
     std::atomic<bool> abandoned{false};  // the scheduler stopped waiting
-    bool answered = false;               // user-interface thread only
+    // Under TheSchedulerSignal():
+    bool answered = false;
+    NoticeAnswer answer;
 
     void Answer(NoticeAnswer value) {
-        if (answered) return;
-        answered = true;
-        answer.set_value(std::move(value));
+        TheSchedulerSignal().Change([&] {
+            if (answered) return;
+            answered = true;
+            answer = std::move(value);
+        });
     }
 };
 
@@ -69,16 +69,15 @@ std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice,
 
     auto request = std::make_shared<PopupRequest>();
     request->notice = notice;
-    std::future<NoticeAnswer> answer = request->answer.get_future();
     QMetaObject::invokeMethod(application, [request] { ShowPopup(request); }, Qt::QueuedConnection);
 
-    while (answer.wait_for(kAnswerSlice) != std::future_status::ready) {
-        if (!running) {
-            request->abandoned = true;
-            return std::nullopt;
-        }
+    bool answered = false;
+    TheSchedulerSignal().Wait([&] { return (answered = request->answered) || !running; });
+    if (!answered) {
+        request->abandoned = true;
+        return std::nullopt;
     }
-    return answer.get();
+    return std::move(request->answer);
 }
 
 void DiscardSchedulerPopups() {

@@ -9,9 +9,10 @@
 #include "data/notice.h"
 #include "reminders/notice_pass.h"
 
-// Scheduler thread: asks the user-interface thread to show `notice` and waits for the
-// answer in short slices while watching `running`. nullopt once `running` is false (the
-// pop-up is then left for DiscardSchedulerPopups) or when there is no application.
+// Scheduler thread: asks the user-interface thread to show `notice` and sleeps until the
+// answer comes or `running` is cleared through TheSchedulerSignal(). nullopt once
+// `running` is false (the pop-up is then left for DiscardSchedulerPopups) or when there is
+// no application.
 std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice,
                                                    const std::atomic<bool>& running);
 

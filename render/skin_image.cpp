@@ -1,5 +1,6 @@
 #include "render/skin_image.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixelFormat>
@@ -36,8 +37,15 @@ QImage ForSurface(const QPainter& painter, const QImage& picture) {
 }
 
 QImage DecodeFile(const std::u16string& path) {
-  QImageReader reader(QString::fromStdU16String(path));
-  const QImage decoded = reader.read();
+  const QString file = QString::fromStdU16String(path);
+  // A missing picture is said once, by the skin folder's lookup; the reader would warn per file.
+  if (!QFile::exists(file)) return {};
+  // The skin is PNG, which Qt reads itself; naming the format spares loading every image
+  // plugin installed to ask it first. A picture of another kind still finds its plugin.
+  QImageReader png(file, "png");
+  png.setAutoDetectImageFormat(false);
+  QImage decoded = png.read();
+  if (decoded.isNull() && png.error() != QImageReader::FileNotFoundError) decoded = QImageReader(file).read();
   if (decoded.isNull()) return {};
   return decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32
                                                            : QImage::Format_RGB32);

@@ -8,7 +8,7 @@ void AutoVisibility::UpdateIdleTicks(bool increment) {
     }
 }
 
-AutoTickAction AutoVisibility::Tick(const AutoTickInput& in, std::atomic<int>& stayVisible) {
+AutoTickAction AutoVisibility::Tick(const AutoTickInput& in, StayVisibleFlag& stayVisible) {
     if (in.visible) {
         m_nHoldTicks = 0;
         if (in.pointerInside) stayVisible.store(1);

@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "shell/stay_visible_flag.h"
+
 struct AutoTickInput {
     bool visible = false;          // the widget is shown
     bool pointerInside = false;    // the pointer is within the widget's window rectangle
@@ -17,7 +19,7 @@ public:
     static constexpr int kShowAfterTicks = 10;    // shown on the eleventh tick held
 
     // One tick. `stayVisible` is the process-wide flag; a pointer visit sets it.
-    AutoTickAction Tick(const AutoTickInput& in, std::atomic<int>& stayVisible);
+    AutoTickAction Tick(const AutoTickInput& in, StayVisibleFlag& stayVisible);
 
     // TRUE adds one, FALSE restarts the idle count; also called when the search text changes.
     void UpdateIdleTicks(bool increment);

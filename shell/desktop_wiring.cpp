@@ -1,6 +1,7 @@
 #include "shell/desktop_wiring.h"
 
 #include "desktop/helper_desktop.h"
+#include "reminders/notice_scheduler.h"
 #include "render/pixel_rect_qt.h"
 #include "search/panel_layout.h"
 #include "shell/module_paths.h"
@@ -25,5 +26,8 @@ std::unique_ptr<HelperDesktop> AttachToDesktop(CVeldtDlg& cloud) {
     commands.runsAtLogin = [] { return HasStartupShortcut(); };
     commands.setRunAtLogin = [](bool on) { on ? AddStartupShortcut() : RemoveStartupShortcut(); };
     commands.quit = [&strip] { strip.OnBtnClose(); };
-    return std::make_unique<HelperDesktop>(windows, cloud.m_hAppIcon, std::move(commands));
+    auto desktop = std::make_unique<HelperDesktop>(windows, cloud.m_hAppIcon, std::move(commands));
+    // Another process (the command line) wrote the store: the next due time may be sooner.
+    QObject::connect(desktop.get(), &HelperDesktop::storeChanged, [] { WakeNoticeScheduler(); });
+    return desktop;
 }

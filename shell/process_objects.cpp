@@ -6,4 +6,4 @@ CLockMultiThread& g_lockPanel = *new CLockMultiThread;
 Json::Value g_noticeDoc;
 CLockMultiThread& g_lockNotice = *new CLockMultiThread;
 NoticeStore g_noticeStore;
-std::atomic<int> g_bStayVisible{0};
+StayVisibleFlag g_bStayVisible;

@@ -8,6 +8,7 @@
 
 #include "data/locks.h"
 #include "data/notice_store.h"
+#include "shell/stay_visible_flag.h"
 
 // The locks are never destroyed: a lock's destructor waits for its holder, and an
 // exit() from inside Qt (its X connection breaking) runs the destructors while the
@@ -16,4 +17,4 @@ extern CLockMultiThread& g_lockPanel;   // tool panel's new-reminder flag, save 
 extern Json::Value g_noticeDoc;         // the "notice_data" settings document
 extern CLockMultiThread& g_lockNotice;  // every call into g_noticeStore
 extern NoticeStore g_noticeStore;       // opened at load; the process ends with 0 when it cannot be
-extern std::atomic<int> g_bStayVisible;  // while 1 the floating widget does not hide
+extern StayVisibleFlag g_bStayVisible;  // while 1 the floating widget does not hide

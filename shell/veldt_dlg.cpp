@@ -1,5 +1,8 @@
 #include "shell/veldt_dlg.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -8,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 
@@ -27,7 +31,6 @@
 
 namespace {
 constexpr int kDragPeriodMs = 10;
-constexpr int kAutoPeriodMs = 100;
 
 // Without a compositing manager the transparent parts would show black, so the window
 // is cut to the pixels that are mostly opaque instead of to every visible one.
@@ -59,7 +62,7 @@ CVeldtDlg::CVeldtDlg(QWidget* parent) : QWidget(parent) {
     connect(&m_dlgMain, &CDlgMain::queryEdited, this, [this] { UpdateIdleTicks(false); });
 }
 
-CVeldtDlg::~CVeldtDlg() = default;
+CVeldtDlg::~CVeldtDlg() { g_bStayVisible.SetClearedListener({}); }
 
 int CVeldtDlg::DoModal() {
     m_bEnded = false;
@@ -116,16 +119,17 @@ bool CVeldtDlg::OnInitDialog() {
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &CVeldtDlg::KeepOnAScreen);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CVeldtDlg::KeepOnAScreen, Qt::QueuedConnection);
 
-    // The 250-pixel icon costs a decode and a large window property per window, so it
-    // comes once the cloud and its panels are on the screen.
-    m_hAppIcon = QIcon(QString::fromStdU16String(SkinPath(ProgramSkinRootW(), skin::kAppIcon)));
-    QApplication::setWindowIcon(m_hAppIcon);
-
     m_nDragTimer = 0;
-    // Hidden, the cloud comes back only by the held button: where that cannot be seen,
-    // it never hides itself.
-    m_nAutoTimer = m_leftButton ? startTimer(kAutoPeriodMs) : 0;
     m_visibility.Reset();
+    // The flag is cleared on whichever thread closes a reminder dialog or task list.
+    g_bStayVisible.SetClearedListener([this] {
+        QMetaObject::invokeMethod(this, [this] { WakeAutoTimer(); }, Qt::QueuedConnection);
+    });
+    m_autoClock.start();
+    // Hidden, the cloud comes back only by the held button: where that cannot be seen,
+    // it never hides itself, and its timer never starts.
+    if (m_leftButton) m_autoTicks.Start(NowMs(), m_leftButton->ReportsButtons());
+    ArmAutoTimer();
     m_pDesktop = AttachToDesktop(*this);
     return true;
 }
@@ -136,7 +140,8 @@ void CVeldtDlg::WatchXServer() {
     m_leftButton.emplace(*screen);
     m_compositor.emplace(*screen);
     m_xEvents = std::make_unique<XEventTap>([this](const xcb_generic_event_t* event) {
-        m_leftButton->Notice(event);
+        // A press may start the hold that brings the hidden cloud back.
+        if (m_leftButton->Notice(event) && !isVisible()) WakeAutoTimer();
         // Reshaped from the event loop, not from inside Qt's event handling.
         if (m_compositor->IsOwnerChange(event)) {
             QTimer::singleShot(0, this, [this] { ApplyLayeredImage(m_imgCloud, this); });
@@ -181,6 +186,17 @@ void CVeldtDlg::paintEvent(QPaintEvent*) {
     // The translucent window starts each paint cleared, so the picture goes over nothing.
     QPainter painter(this);
     DrawSkinImage(painter, m_imgCloud, QPoint(0, 0));
+    if (!m_bIconPending) {
+        m_bIconPending = true;
+        QTimer::singleShot(0, this, &CVeldtDlg::SetAppIcon);
+    }
+}
+
+void CVeldtDlg::SetAppIcon() {
+    // The 250-pixel icon costs a decode and a large window property per window, and no
+    // frame shows it, so it comes after the cloud's first one.
+    m_hAppIcon = QIcon(QPixmap::fromImage(DecodeSkinPicture(SkinPath(ProgramSkinRootW(), skin::kAppIcon))));
+    QApplication::setWindowIcon(m_hAppIcon);
 }
 
 void CVeldtDlg::mousePressEvent(QMouseEvent* event) {
@@ -208,8 +224,34 @@ void CVeldtDlg::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_nDragTimer && m_nDragTimer != 0) {
         OnDragTick();
     } else if (event->timerId() == m_nAutoTimer && m_nAutoTimer != 0) {
+        killTimer(m_nAutoTimer);
+        m_nAutoTimer = 0;
         OnAutoTick();
     }
+}
+
+void CVeldtDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    WakeAutoTimer();
+}
+
+void CVeldtDlg::UpdateIdleTicks(bool increment) {
+    m_visibility.UpdateIdleTicks(increment);
+    if (!increment) WakeAutoTimer();
+}
+
+void CVeldtDlg::WakeAutoTimer() {
+    if (m_autoTicks.Running()) return;
+    m_autoTicks.Wake(NowMs());
+    ArmAutoTimer();
+}
+
+void CVeldtDlg::ArmAutoTimer() {
+    if (m_nAutoTimer != 0) killTimer(m_nAutoTimer);
+    m_nAutoTimer = 0;
+    if (!m_autoTicks.Running()) return;
+    const auto delay = std::chrono::milliseconds(std::max<qint64>(m_autoTicks.NextTickMs() - NowMs(), 0));
+    m_nAutoTimer = startTimer(delay, Qt::PreciseTimer);
 }
 
 void CVeldtDlg::OnDragTick() {
@@ -225,7 +267,8 @@ void CVeldtDlg::OnAutoTick() {
     in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
     in.leftButtonDown =
         !in.visible && m_leftButton && m_leftButton->State() == platform::ButtonState::Down;
-    switch (m_visibility.Tick(in, g_bStayVisible)) {
+    const AutoTickAction action = m_visibility.Tick(in, g_bStayVisible);
+    switch (action) {
     case AutoTickAction::HideAll:
         ShowAllWindows(false);
         break;
@@ -235,6 +278,8 @@ void CVeldtDlg::OnAutoTick() {
     case AutoTickAction::None:
         break;
     }
+    m_autoTicks.Ticked(in, action, g_bStayVisible.load() != 0, NowMs());
+    ArmAutoTimer();
 }
 
 void CVeldtDlg::ShowAllWindows(bool visible) {

@@ -1,9 +1,11 @@
 // The helper's main window: the floating cloud near the right screen edge, with the
 // search panel over its middle (which carries the tool panel). It follows drags, hides
-// after ten idle seconds and comes back when the left button is held about a second.
+// after ten idle seconds and comes back when the left button is held about a second;
+// its 100 ms auto timer runs only while a tick can change that (AutoTickSchedule).
 // Its end, by any path, ends the program.
 #pragma once
 
+#include <QElapsedTimer>
 #include <memory>
 #include <optional>
 
@@ -14,6 +16,7 @@
 
 #include "platform/x11.h"
 #include "search/dlg_main.h"
+#include "shell/auto_tick_schedule.h"
 #include "shell/auto_visibility.h"
 
 class XEventTap;
@@ -52,8 +55,8 @@ public:
     // signal tells that another process wrote the reminder store.
     HelperDesktop* Desktop() const { return m_pDesktop.get(); }
 
-    // TRUE adds one to the idle count, FALSE restarts it.
-    void UpdateIdleTicks(bool increment) { m_visibility.UpdateIdleTicks(increment); }
+    // TRUE adds one to the idle count, FALSE restarts it (and the auto timer, if it rests).
+    void UpdateIdleTicks(bool increment);
     // Shows a premultiplied picture as the window's per-pixel-transparent face; clicks
     // on its transparent pixels reach the window below. 0 when done, -1 when the window
     // is null or the picture empty.
@@ -63,9 +66,10 @@ public:
     CDlgMain m_dlgMain{this};
     QImage m_imgCloud;  // premultiplied; its size is the window's
     int m_nDragTimer = 0;
-    int m_nAutoTimer = 0;
+    int m_nAutoTimer = 0;  // the auto timer's next tick; 0 while it rests
     QPoint m_ptDown;
     AutoVisibility m_visibility;  // m_nHoldTicks and m_nIdleTicks
+    AutoTickSchedule m_autoTicks;
 
 protected:
     // Runs before the window is first shown; the taskbar step comes first.
@@ -77,10 +81,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnDragTick();
     void OnAutoTick();
+    // Wakes the resting auto timer: something may have made a tick matter again.
+    void WakeAutoTimer();
+    void ArmAutoTimer();
+    qint64 NowMs() const { return m_autoClock.elapsed(); }
     void ShowAllWindows(bool visible);
     void PlaceSearchPanel();
     // Where Qt runs on X11: follows the pointer's button and the compositing manager.
@@ -96,7 +105,12 @@ private:
     std::optional<platform::CompositorWatch> m_compositor;
     std::unique_ptr<XEventTap> m_xEvents;
     std::unique_ptr<HelperDesktop> m_pDesktop;
+
+    void SetAppIcon();
+
+    QElapsedTimer m_autoClock;
     QEventLoop* m_pModalLoop = nullptr;
     bool m_bEnded = false;
+    bool m_bIconPending = false;  // set once the first frame asked for the icon
     int m_nEndCode = IdCancel;
 };

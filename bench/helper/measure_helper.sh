@@ -6,17 +6,30 @@
 #     helper's usual start finds its database and launcher entry in place, its first
 #     start makes them, and both are given;
 #   - resident memory (VmRSS) ten seconds after the start;
-#   - CPU over an idle span while shown (the pointer visits the cloud first, so it stays);
-#   - CPU over an idle span while hidden (the pointer never visits: the helper hides after
-#     ten idle seconds; the floor is told to hide its window at the same moment).
+#   - CPU and wake-ups over an idle span while shown (the pointer visits the cloud first,
+#     which sets the stay-visible flag, so it stays);
+#   - CPU and wake-ups over an idle span while hidden (the pointer never visits: the
+#     helper hides after ten idle seconds; the floor is told to hide its window at the
+#     same moment), and the wake-ups of the ten seconds before, while it counts them;
+#   - with the task list open (the helper only), the wake-ups of the reminder scheduler's
+#     thread over the same span.
+# A wake-up is one voluntary context switch (/proc/<pid>/task/*/status): every sleep the
+# process ends, for a timer or a message.
 # Every start gets its own HOME and XDG folders, so no real data is touched and no
 # single-instance lock is shared. Start times vary from one start to the next far more
 # than the idle figures, so they come from a series of quick starts of their own (each
-# ended once mapped). Prints the median of each figure, the range, and the ratio to the
-# floor; the target is at most 1.5 times the floor.
+# ended once mapped). Prints the median of each figure, the range, the ratio to the
+# floor, and whether the target is met: start and memory at most 1.2 times the floor, CPU
+# at most the floor's, at most 0.5 wake-ups a second idle and 1 from the scheduler.
 # Usage: measure_helper.sh [bin folder, default build/bin] [runs, default 3] [seconds, default 60]
 #                          [quick starts of each kind, default 15]
 set -euo pipefail
+# A desktop session has a bus. Without one each Qt program starts a bus daemon of its own
+# the first time it asks (the helper's buttons do so before its first frame), a cost no
+# user meets, and daemons left behind.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- "$0" "$@"
+fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$(cd "${1:-$root/build/bin}" && pwd)
 runs=${2:-3}
@@ -41,6 +54,21 @@ picom_pid=${_tracked_pids[-1]}
 
 cpu_seconds() { "$bin/process_cpu_time" "$@"; }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# Voluntary context switches of the given threads' status files, summed.
+switches() { cat "$@" 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
+wakeups() { switches /proc/"$1"/task/*/status; }
+# The scheduler's thread: named so, or on older builds the one unnamed thread besides the
+# main one (Qt names its own).
+scheduler_wakeups() {
+    local task files=()
+    for task in /proc/"$1"/task/*; do
+        [ "${task##*/}" = "$1" ] && continue
+        case $(cat "$task/comm" 2>/dev/null) in tavro-notice | TavroHelper) files+=("$task/status") ;; esac
+    done
+    [ ${#files[@]} -gt 0 ] && switches "${files[@]}" || echo 0
+}
+# Per second over the time from epoch `t0` to `t1`.
+per_second() { awk -v a="$1" -v b="$2" -v t0="$3" -v t1="$4" 'BEGIN { printf "%.2f", (b - a) / (t1 - t0) }'; }
 # Sleeps until `seconds` after the epoch time `since`.
 sleep_until() { sleep "$(awk -v s="$1" -v d="$2" -v n="$EPOCHREALTIME" 'BEGIN { w = s + d - n; print (w > 0 ? w : 0) }')"; }
 
@@ -77,12 +105,14 @@ finish() {
 }
 
 # CPU of the program, the X server and the compositor over `span` seconds from now, in
-# milliseconds scaled to exactly `span` seconds. Sets: cpu_ms, x_ms, picom_ms.
+# milliseconds scaled to exactly `span` seconds, and the program's wake-ups a second.
+# Sets: cpu_ms, x_ms, picom_ms, wake_s.
 measure_span() {
-    local t0 t1 a b
-    t0=$EPOCHREALTIME; a=$(cpu_seconds "$pid" "$xvfb_pid" "$picom_pid")
+    local t0 t1 a b w0 w1
+    t0=$EPOCHREALTIME; a=$(cpu_seconds "$pid" "$xvfb_pid" "$picom_pid"); w0=$(wakeups "$pid")
     sleep "$span"
-    t1=$EPOCHREALTIME; b=$(cpu_seconds "$pid" "$xvfb_pid" "$picom_pid")
+    t1=$EPOCHREALTIME; b=$(cpu_seconds "$pid" "$xvfb_pid" "$picom_pid"); w1=$(wakeups "$pid")
+    wake_s=$(per_second "$w0" "$w1" "$t0" "$t1")
     read -r cpu_ms x_ms picom_ms < <(awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v s="$span" 'BEGIN {
         split(a, p); split(b, q); k = 1000 * s / (t1 - t0)
         printf "%.2f %.2f %.2f\n", k * (q[1] - p[1]), k * (q[2] - p[2]), k * (q[3] - p[3]) }')
@@ -114,17 +144,42 @@ run_shown() {
     record "$key" cpu_shown_ms "$cpu_ms"
     record "$key" x_shown_ms "$x_ms"
     record "$key" picom_shown_ms "$picom_ms"
+    record "$key" wake_shown_s "$wake_s"
     record "$key" rss_end_mib "$(awk -v k="$(rss_kib "$pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
+    local listed=""
+    [ "$key" = helper ] && measure_task_list_open && listed=", with the task list open the scheduler woke ${scheduler_s}/s"
     finish
-    echo "  $key shown:  start ${map_ms} ms, CPU ${cpu_ms} ms (X ${x_ms}, picom ${picom_ms})" >&2
+    echo "  $key shown:  start ${map_ms} ms, CPU ${cpu_ms} ms (X ${x_ms}, picom ${picom_ms}), ${wake_s} wake-ups/s$listed" >&2
+}
+
+# "more" on the tool panel opens the task list, which holds the store for as long as it
+# is open; the scheduler's thread is watched meanwhile. Sets: scheduler_s.
+measure_task_list_open() {
+    xdotool mousemove 1882 262 click 1
+    local tries
+    for tries in $(seq 100); do
+        xdotool search --onlyvisible --pid "$pid" --name '^Dialog$' >/dev/null && break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --pid "$pid" --name '^Dialog$' >/dev/null || fail "\"more\" opened no task list"
+    sleep 2  # past the pass that finds the store held
+    local t0 t1 w0 w1
+    t0=$EPOCHREALTIME; w0=$(scheduler_wakeups "$pid")
+    sleep "$span"
+    t1=$EPOCHREALTIME; w1=$(scheduler_wakeups "$pid")
+    scheduler_s=$(per_second "$w0" "$w1" "$t0" "$t1")
+    record helper scheduler_list_open_s "$scheduler_s"
 }
 
 # Hidden: the pointer stays away; the span begins a second after the window is unmapped.
 run_hidden() {
     local key=$1 name=$2; shift 2
     launch "$name" "$@"
-    local line
+    local line t0 w0
+    sleep 1
+    t0=$EPOCHREALTIME; w0=$(wakeups "$pid")
     read -r -t 30 -u "$watch" line && [ "${line%% *}" = unmap ] || fail "$name did not hide within 30 s"
+    record "$key" wake_counting_s "$(per_second "$w0" "$(wakeups "$pid")" "$t0" "$EPOCHREALTIME")"
     local hide_s
     hide_s=$(awk -v a="$started" -v b="${line#unmap }" 'BEGIN { printf "%.1f", b - a }')
     sleep 1
@@ -132,8 +187,9 @@ run_hidden() {
     record "$key" cpu_hidden_ms "$cpu_ms"
     record "$key" x_hidden_ms "$x_ms"
     record "$key" picom_hidden_ms "$picom_ms"
+    record "$key" wake_hidden_s "$wake_s"
     finish
-    echo "  $key hidden: start ${map_ms} ms, hid after ${hide_s} s, CPU ${cpu_ms} ms (X ${x_ms}, picom ${picom_ms})" >&2
+    echo "  $key hidden: start ${map_ms} ms, hid after ${hide_s} s, CPU ${cpu_ms} ms (X ${x_ms}, picom ${picom_ms}), ${wake_s} wake-ups/s" >&2
 }
 
 helper=(TavroHelper "$bin/TavroHelper")
@@ -162,34 +218,43 @@ for run in $(seq "$runs"); do
     run_hidden floor "${floor[@]}" --hide-after-ms $((settle_s * 1000))
 done
 
-# Median and range of each figure, and the helper's ratio to the floor's figure (the same
-# one unless a fourth argument names another).
+# Median and range of each figure, the helper's ratio to the floor's figure (the same one
+# unless a fourth argument names another), and the verdict on the target: "x1.2" is at most
+# 1.2 times the floor's median, "<=0.5" at most 0.5 for the helper's.
 summary() {
     local figure=$1 label=$2 target=$3 floor_figure=${4:-$1}
     local h f
     h=$(awk -v f="$figure" '$1 == "helper" && $2 == f { print $3 }' "$results" | sort -g | tr '\n' ' ')
     f=$(awk -v f="$floor_figure" '$1 == "floor" && $2 == f { print $3 }' "$results" | sort -g | tr '\n' ' ')
     awk -v label="$label" -v h="$h" -v f="$f" -v target="$target" '
-        function median(v, n) { return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+        function median(v, n) { return n == 0 ? 0 : n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+        function range(v, n) { return n == 0 ? "-" : sprintf("(%.2f-%.2f)", v[1], v[n]) }
         BEGIN {
             n = split(h, hv, " "); m = split(f, fv, " ")
             hm = median(hv, n); fm = median(fv, m)
             ratio = fm > 0 ? sprintf("%.2f", hm / fm) : "-"
-            verdict = target == "" || fm <= 0 ? "" : (hm / fm <= target ? "yes" : "NO")
-            printf "%-30s %9.2f %19s %9.2f %19s %7s  %s\n", label, hm, sprintf("(%.2f-%.2f)", hv[1], hv[n]),
-                fm, sprintf("(%.2f-%.2f)", fv[1], fv[m]), ratio, verdict
+            verdict = ""
+            if (n == 0) target = ""
+            if (target ~ /^x/ && m > 0) verdict = hm <= substr(target, 2) * fm ? "yes" : "NO"
+            if (target ~ /^<=/) verdict = hm <= substr(target, 3) + 0 ? "yes" : "NO"
+            printf "%-34s %9.2f %19s %9s %19s %7s  %-6s %s\n", label, hm, range(hv, n),
+                m ? sprintf("%.2f", fm) : "-", range(fv, m), ratio, target, verdict
         }'
 }
 
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine skews start times)"
 echo "TavroHelper beside helper_translucent_floor: medians (range) over $starts quick starts, and over $runs runs with ${span} s idle spans"
-printf "%-30s %9s %19s %9s %19s %7s  %s\n" figure helper "" floor "" ratio "<=1.5x"
-summary start_usual_ms "start to visible, usual (ms)" 1.5 start_ms
+printf "%-34s %9s %19s %9s %19s %7s  %s\n" figure helper "" floor "" ratio target
+summary start_usual_ms "start to visible, usual (ms)" x1.2 start_ms
 summary start_first_ms "start to visible, first (ms)" "" start_ms
-summary rss10_mib "VmRSS after ${settle_s} s (MiB)" 1.5
-summary cpu_shown_ms "CPU shown, ms per ${span} s" 1.5
-summary cpu_hidden_ms "CPU hidden, ms per ${span} s" 1.5
+summary rss10_mib "VmRSS after ${settle_s} s (MiB)" x1.2
+summary cpu_shown_ms "CPU shown, ms per ${span} s" x1.0
+summary cpu_hidden_ms "CPU hidden, ms per ${span} s" x1.0
+summary wake_shown_s "wake-ups/s shown, flag set" "<=0.5"
+summary wake_hidden_s "wake-ups/s hidden" "<=0.5"
+summary wake_counting_s "wake-ups/s shown, counting to hide" ""
+summary scheduler_list_open_s "scheduler wake-ups/s, list open" "<=1"
 echo "alongside:"
 summary rss_end_mib "VmRSS after $((settle_s + span)) s (MiB)" ""
 summary x_shown_ms "X server CPU, shown (ms)" ""

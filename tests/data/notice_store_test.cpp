@@ -227,6 +227,29 @@ TEST(NoticeStoreOnRow, NullsUnknownAndMissingColumns) {
 }
 
 // A database whose INFO is not the table we made (a damaged or foreign file).
+TEST_F(NoticeStoreTest, EarliestRaisedDueSkipsDoneAndNeverRaisedRowsAndWritesAreTold) {
+    testing::internal::CaptureStdout();
+    NoticeStore store(path);
+    int changes = 0;
+    store.SetChangeListener([&changes] { ++changes; });
+    EXPECT_EQ(store.EarliestRaisedDue(), std::nullopt);
+    ASSERT_TRUE(store.Insert(MakeNotice(500, "later")));
+    ASSERT_TRUE(store.Insert(MakeNotice(100, "never raised", -1)));
+    ASSERT_TRUE(store.Insert(MakeNotice(200, "no repeat", 0)));
+    ASSERT_TRUE(store.Insert(MakeNotice(300, "earliest")));
+    ASSERT_TRUE(store.Insert(MakeNotice(50, "done")));
+    EXPECT_EQ(changes, 5);
+    sNotice done = store.Query(60, 0).at(0);
+    done.isOver = 1;
+    ASSERT_TRUE(store.Update(done));
+    EXPECT_EQ(store.EarliestRaisedDue(), 300);
+    ASSERT_TRUE(store.Delete(store.Query(300, 0).back()));
+    EXPECT_EQ(store.EarliestRaisedDue(), 500);
+    EXPECT_EQ(changes, 7);
+    store.SetChangeListener({});
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(NoticeStoreTest, FailuresAreReportedAndGiveFalseOrNothing) {
     ExecRaw(path,
             "CREATE TABLE base(ID INTEGER PRIMARY KEY, v INT);"
@@ -238,10 +261,13 @@ TEST_F(NoticeStoreTest, FailuresAreReportedAndGiveFalseOrNothing) {
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     NoticeStore store(path);
+    bool toldOfAChange = false;
+    store.SetChangeListener([&toldOfAChange] { toldOfAChange = true; });
     EXPECT_TRUE(store.Query(-1, 0).empty());
     EXPECT_FALSE(store.Insert(MakeNotice(1)));
     EXPECT_FALSE(store.Update(MakeNotice(1)));
     EXPECT_FALSE(store.Delete(MakeNotice(1)));
+    EXPECT_FALSE(toldOfAChange);
     testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("SQL error: integer overflow\n"), std::string::npos) << err;

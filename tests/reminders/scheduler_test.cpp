@@ -1,6 +1,8 @@
 // The scheduler thread with the real store and settings file in the test's folder, its
 // pop-ups on the offscreen platform, and the opens of the tool panel beside it.
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -11,6 +13,7 @@
 
 #include "data/config_store.h"
 #include "data/data_paths.h"
+#include "data/notice_store.h"
 #include "data/named_lock.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
@@ -41,6 +44,20 @@ std::string NoticeData() {
     std::string text;
     ConfigStore::GetValue("notice_data", text);
     return text;
+}
+
+// The scheduler thread's count of voluntary switches: how often it slept and woke.
+long SchedulerWakeups() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "tavro-notice") continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+        }
+    }
+    return -1;
 }
 
 std::string StyledCompactDocument() {
@@ -75,6 +92,51 @@ private slots:
         QVERIFY(!m_hThread.joinable());
         QCOMPARE(NoticeData(), kCompactDocument);
         QVERIFY(g_noticeDoc.isObject() && g_noticeDoc.empty());
+    }
+
+    void sleepsWhileIdleAndWhileADialogHoldsTheStore_data() {
+        QTest::addColumn<bool>("taskListOpen");
+        QTest::newRow("nothing due") << false;
+        QTest::newRow("a task list open") << true;
+    }
+
+    void sleepsWhileIdleAndWhileADialogHoldsTheStore() {
+        QFETCH(bool, taskListOpen);
+        AddNotice("not yet", NowSeconds32() + 3600, 300);
+        if (taskListOpen) AddNotice("due, but the list holds the store", NowSeconds32() - 10, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        if (taskListOpen) QVERIFY(OpenTaskList());
+        QTest::qWait(1500);  // past the first pass's moment
+        const long before = SchedulerWakeups();
+        QVERIFY(before >= 0);
+        QTest::qWait(3000);
+        // Polling would wake it three times (once a second) or hundreds (every 10 ms).
+        QVERIFY2(SchedulerWakeups() - before <= 1, qPrintable(QString::number(SchedulerWakeups() - before)));
+        QVERIFY(Popups().isEmpty());
+        CloseReminderWindows();
+        if (taskListOpen) QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+    }
+
+    void writesWakeTheSleepingScheduler_data() {
+        QTest::addColumn<bool>("otherProcess");
+        QTest::newRow("this process") << false;
+        QTest::newRow("another connection to the file") << true;
+    }
+
+    void writesWakeTheSleepingScheduler() {
+        QFETCH(bool, otherProcess);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTest::qWait(1500);  // the first pass found nothing and the next is a minute away
+        if (otherProcess) {
+            sNotice notice;
+            notice.noticeTime = NowSeconds32() - 1;
+            notice.noticeInterval = 300;
+            notice.noticeContent = "from the command line";
+            QVERIFY(NoticeStore(GetNoticeDbPath()).Insert(notice));
+        } else {
+            AddNotice("from a dialog", NowSeconds32() + 1, 300);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
     }
 
     void dueReminderComesUpOnTopWithTheFocus() {

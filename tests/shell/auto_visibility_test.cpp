@@ -8,7 +8,7 @@
 
 namespace {
 
-AutoTickAction RunTicks(AutoVisibility& v, std::atomic<int>& stay, AutoTickInput in, int ticks) {
+AutoTickAction RunTicks(AutoVisibility& v, StayVisibleFlag& stay, AutoTickInput in, int ticks) {
     AutoTickAction last = AutoTickAction::None;
     for (int i = 0; i < ticks; ++i) {
         last = v.Tick(in, stay);
@@ -19,7 +19,7 @@ AutoTickAction RunTicks(AutoVisibility& v, std::atomic<int>& stay, AutoTickInput
 
 TEST(AutoVisibility, HidesOnTheHundredthIdleTick) {
     AutoVisibility v;
-    std::atomic<int> stay{0};
+    StayVisibleFlag stay;
     const AutoTickInput shown{true, false, false};
     EXPECT_EQ(RunTicks(v, stay, shown, 99), AutoTickAction::None);
     EXPECT_EQ(v.Tick(shown, stay), AutoTickAction::HideAll);
@@ -28,7 +28,7 @@ TEST(AutoVisibility, HidesOnTheHundredthIdleTick) {
 
 TEST(AutoVisibility, PointerVisitKeepsItShownUntilTheFlagIsCleared) {
     AutoVisibility v;
-    std::atomic<int> stay{0};
+    StayVisibleFlag stay;
     RunTicks(v, stay, {true, false, false}, 50);
     v.Tick({true, true, false}, stay);  // one visit
     EXPECT_EQ(stay.load(), 1);
@@ -39,7 +39,7 @@ TEST(AutoVisibility, PointerVisitKeepsItShownUntilTheFlagIsCleared) {
 
 TEST(AutoVisibility, TypingRestartsTheCountWithoutTheFlag) {
     AutoVisibility v;
-    std::atomic<int> stay{0};
+    StayVisibleFlag stay;
     RunTicks(v, stay, {true, false, false}, 90);
     v.UpdateIdleTicks(false);
     EXPECT_EQ(stay.load(), 0);
@@ -48,7 +48,7 @@ TEST(AutoVisibility, TypingRestartsTheCountWithoutTheFlag) {
 
 TEST(AutoVisibility, ShowsOnTheEleventhHeldTickAndAReleaseStartsAgain) {
     AutoVisibility v;
-    std::atomic<int> stay{0};
+    StayVisibleFlag stay;
     const AutoTickInput held{false, false, true};
     const AutoTickInput released{false, false, false};
     EXPECT_EQ(RunTicks(v, stay, held, 10), AutoTickAction::None);

@@ -1,6 +1,7 @@
 // The main window on a 1920x1080 offscreen screen with the shipped pictures: where it
 // and its panels stand, what a press on it does, and every way its modal run ends.
 #include <functional>
+#include <thread>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -64,6 +65,7 @@ private slots:
     void pressStartsADragOnlyOnTheCloud_data();
     void pressStartsADragOnlyOnTheCloud();
     void enterInTheQueryFieldSearchesWithoutEndingTheRun();
+    void autoTimerRestsWhileTheFlagIsSetAndWakesForWhatEndsThat();
 };
 
 void VeldtDlgTest::endsTheRun_data() {
@@ -191,6 +193,37 @@ void VeldtDlgTest::enterInTheQueryFieldSearchesWithoutEndingTheRun() {
     QCOMPARE(opened, QStringList{QStringLiteral("https://www.baidu.com/s?wd=abc")});
     QVERIFY(!endedByEnter);
     QCOMPARE(run.code, int(CVeldtDlg::IdCancel));
+}
+
+void VeldtDlgTest::autoTimerRestsWhileTheFlagIsSetAndWakesForWhatEndsThat() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        QSKIP("without X11 the button cannot be read, and the cloud keeps no auto timer at all");
+    }
+    CVeldtDlg dlg;
+    bool restedWhileSet = false, wokeWhenCleared = false, counted = false, restedAgain = false;
+    bool wokeOnTyping = false, shown = false;
+    const RunResult run = RunShown(dlg, [&] {
+        g_bStayVisible = 1;  // a task list or reminder dialog opened
+        restedWhileSet = QTest::qWaitFor([&] { return dlg.m_nAutoTimer == 0; }, kWait);
+        // ... and closed, here on another thread as a scheduler pop-up's could be.
+        std::thread([] { g_bStayVisible = 0; }).join();
+        wokeWhenCleared = QTest::qWaitFor([&] { return dlg.m_nAutoTimer != 0; }, kWait);
+        counted = QTest::qWaitFor([&] { return dlg.m_visibility.IdleTicks() >= 3; }, kWait);
+        g_bStayVisible = 1;
+        restedAgain = QTest::qWaitFor([&] { return dlg.m_nAutoTimer == 0; }, kWait);
+        QTest::keyClicks(dlg.m_dlgMain.m_editQuery, QStringLiteral("x"));
+        wokeOnTyping = dlg.m_nAutoTimer != 0;
+        shown = dlg.isVisible();
+        g_bStayVisible = 0;
+        dlg.EndDialog(CVeldtDlg::IdCancel);
+    });
+    QVERIFY(!run.timedOut);
+    QVERIFY(restedWhileSet);
+    QVERIFY(wokeWhenCleared);
+    QVERIFY(counted);
+    QVERIFY(restedAgain);
+    QVERIFY(wokeOnTyping);
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(VeldtDlgTest)
