@@ -1,5 +1,6 @@
 #include "shell/desktop_wiring.h"
 
+#include "data/data_paths.h"
 #include "desktop/helper_desktop.h"
 #include "render/pixel_rect_qt.h"
 #include "search/panel_layout.h"
@@ -25,5 +26,10 @@ std::unique_ptr<HelperDesktop> AttachToDesktop(CVeldtDlg& cloud) {
     commands.runsAtLogin = [] { return HasStartupShortcut(); };
     commands.setRunAtLogin = [](bool on) { on ? AddStartupShortcut() : RemoveStartupShortcut(); };
     commands.quit = [&strip] { strip.OnBtnClose(); };
+    commands.reminderStore = GetNoticeDbPath();
+    // The same news as another program's write reaching the socket.
+    commands.remindersImported = [&cloud] {
+        if (HelperDesktop* desktop = cloud.Desktop()) emit desktop->storeChanged();
+    };
     return std::make_unique<HelperDesktop>(windows, cloud.m_hAppIcon, std::move(commands));
 }
