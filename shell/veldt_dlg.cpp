@@ -20,6 +20,7 @@
 #include "shell/command_line.h"
 #include "shell/desktop_wiring.h"
 #include "shell/launcher_entry.h"
+#include "shell/module_paths.h"
 #include "shell/process_objects.h"
 #include "shell/qt_x11.h"
 #include "shell/widget_geometry.h"
