@@ -15,6 +15,7 @@
 #include "desktop/helper_tray.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/window_steps.h"
 
 class TrayCalendarTest : public QObject {
     Q_OBJECT
@@ -29,10 +30,8 @@ private slots:
 namespace {
 template <typename Window>
 Window* ShownWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible()) return window;
-    }
-    return nullptr;
+    const QList<Window*> shown = VisibleWindows<Window>();
+    return shown.size() == 1 ? shown.front() : nullptr;
 }
 
 std::vector<sNotice> Rows(const std::string& store) {
