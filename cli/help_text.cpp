@@ -3,6 +3,7 @@
 std::string HelpText() {
     return "Usage: tavro [--db FILE] COMMAND [ARGUMENTS]\n"
            "Adds, lists and changes TavroHelper's reminders, and moves them to and from iCalendar files.\n"
+           "A running TavroHelper is told of each change at once.\n"
            "\n"
            "Commands:\n"
            "  add TEXT [--at \"YYYY-MM-DD HH:MM[:SS]\"] [--every MINUTES|none]\n"

@@ -8,6 +8,7 @@
 #include "data/data_paths.h"
 #include "data/notice_db.h"
 #include "data/utf8_check.h"
+#include "desktop/helper_request.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ int RunVerb(NoticeDb& db, const CliCommand& command, const CliValues& values, co
     return RunImport(db, command, values, io);
 }
 
+bool WritesTheStore(const std::string& verb) {
+    return verb == "add" || verb == "done" || verb == "delete" || verb == "edit" || verb == "import";
+}
+
 }  // namespace
 
 int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
@@ -72,5 +77,10 @@ int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
     }
     auto db = NoticeDb::Open(command.db ? *command.db : GetNoticeDbPath(), error);
     if (!db) return Complain(io, kExitStoreFailed, error);
-    return RunVerb(*db, command, values, io);
+    const int status = RunVerb(*db, command, values, io);
+    db.reset();
+    // A running helper would see the change only at its next pass. No helper listening
+    // is the usual case and fails at once, so the answer is not looked at.
+    if (status == kExitOk && WritesTheStore(command.verb)) AskRunningHelper(HelperRequest::StoreChanged);
+    return status;
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "desktop/calendar_actions.h"
+
 namespace {
 void Run(const std::function<void()>& command) {
     if (command) command();
@@ -27,6 +29,12 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
     }
     m_calendarPlace = m_menu.addSeparator();
     m_calendarPlace->setObjectName(QStringLiteral("trayCalendarPlace"));
+    if (!m_commands.reminderStore.empty()) {
+        m_calendar = std::make_unique<CalendarActions>(m_commands.reminderStore, m_commands.remindersImported);
+        m_menu.insertAction(m_calendarPlace, m_calendar->ExportAction());
+        m_menu.insertAction(m_calendarPlace, m_calendar->ImportAction());
+        m_menu.insertSeparator(m_calendar->ExportAction());
+    }
 
     m_runAtLogin = m_menu.addAction(QStringLiteral("开机启动"));
     m_runAtLogin->setObjectName(QStringLiteral("trayRunAtLogin"));
@@ -51,6 +59,8 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
     connect(&m_icon, &QSystemTrayIcon::activated, this, &HelperTray::OnActivated);
     m_icon.show();
 }
+
+HelperTray::~HelperTray() = default;
 
 void HelperTray::OnActivated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger) Run(m_commands.show);

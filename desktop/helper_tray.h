@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include <QIcon>
 #include <QMenu>
@@ -19,18 +21,27 @@ struct TrayCommands {
     std::function<bool()> runsAtLogin;  // whether the autostart entry exists
     std::function<void(bool)> setRunAtLogin;
     std::function<void()> quit;  // the same stop as the close button
+    // The reminder store that the import and export entries work on; without one the
+    // menu has no such entries.
+    std::string reminderStore;
+    std::function<void()> remindersImported;
 };
+
+class CalendarActions;
 
 class HelperTray : public QObject {
     Q_OBJECT
 
 public:
     HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent = nullptr);
+    ~HelperTray() override;
 
     QMenu& Menu() { return m_menu; }
     // Where the reminder import and export entries go: they are inserted before it.
     QAction* CalendarPlace() const { return m_calendarPlace; }
     QAction* RunAtLoginAction() const { return m_runAtLogin; }
+    // Null without a reminder store.
+    CalendarActions* Calendar() const { return m_calendar.get(); }
 
 private:
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
@@ -39,5 +50,6 @@ private:
     QMenu m_menu;
     QAction* m_runAtLogin = nullptr;
     QAction* m_calendarPlace = nullptr;
+    std::unique_ptr<CalendarActions> m_calendar;
     QSystemTrayIcon m_icon;
 };

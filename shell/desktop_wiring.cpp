@@ -1,5 +1,6 @@
 #include "shell/desktop_wiring.h"
 
+#include "data/data_paths.h"
 #include "desktop/helper_desktop.h"
 #include "reminders/notice_scheduler.h"
 #include "render/pixel_rect_qt.h"
@@ -26,6 +27,9 @@ std::unique_ptr<HelperDesktop> AttachToDesktop(CVeldtDlg& cloud) {
     commands.runsAtLogin = [] { return HasStartupShortcut(); };
     commands.setRunAtLogin = [](bool on) { on ? AddStartupShortcut() : RemoveStartupShortcut(); };
     commands.quit = [&strip] { strip.OnBtnClose(); };
+    commands.reminderStore = GetNoticeDbPath();
+    // An import is another writer's change as far as the scheduler is concerned.
+    commands.remindersImported = [] { WakeNoticeScheduler(); };
     auto desktop = std::make_unique<HelperDesktop>(windows, cloud.m_hAppIcon, std::move(commands));
     // Another process (the command line) wrote the store: the next due time may be sooner.
     QObject::connect(desktop.get(), &HelperDesktop::storeChanged, [] { WakeNoticeScheduler(); });

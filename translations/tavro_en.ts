@@ -101,6 +101,10 @@
         <source>输入网址或要搜索的内容，按回车打开</source>
         <translation>Type an address or words to search for, then press Enter</translation>
     </message>
+    <message>
+        <source>文字太长，无法打开</source>
+        <translation>The text is too long to open</translation>
+    </message>
 </context>
 <context>
     <name>CDlgNotice</name>
@@ -167,6 +171,54 @@
     <message>
         <source>提醒保存失败</source>
         <translation>The reminder could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarActions</name>
+    <message>
+        <source>导出提醒…</source>
+        <translation>Export reminders…</translation>
+    </message>
+    <message>
+        <source>导入提醒…</source>
+        <translation>Import reminders…</translation>
+    </message>
+    <message>
+        <source>导出提醒</source>
+        <translation>Export reminders</translation>
+    </message>
+    <message>
+        <source>导入提醒</source>
+        <translation>Import reminders</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>Export failed: %1</translation>
+    </message>
+    <message>
+        <source>导入失败，没有导入任何提醒：%1</source>
+        <translation>Import failed; nothing was imported: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出 %n 条提醒到 %1。</source>
+        <translation>
+            <numerusform>Exported %n reminder to %1.</numerusform>
+            <numerusform>Exported %n reminders to %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导入 %n 条提醒：新增 %1 条，更新 %2 条。</source>
+        <translation>
+            <numerusform>Imported %n reminder: %1 added, %2 updated.</numerusform>
+            <numerusform>Imported %n reminders: %1 added, %2 updated.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 项没有标题，已跳过。</source>
+        <translation>
+            <numerusform>%n item without a summary was skipped.</numerusform>
+            <numerusform>%n items without a summary were skipped.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -252,6 +304,10 @@
     <message>
         <source>关闭这个窗口</source>
         <translation>Close this window</translation>
+    </message>
+    <message>
+        <source>秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。</source>
+        <translation>Stopwatch: each reset ends the current lap and logs it to time.txt in the working folder.</translation>
     </message>
 </context>
 </TS>

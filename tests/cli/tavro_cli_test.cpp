@@ -1,7 +1,11 @@
 // The real tavro binary: exit statuses, its one-line errors, its output for scripts.
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -206,6 +210,72 @@ TEST_F(TavroCliTest, ExportAndImportFilesAndStreams) {
     WriteFile(dir.file("bad.ics"), "BEGIN:VCALENDAR\nBEGIN:VTODO\nSUMMARY:x\nDUE:never\nEND:VTODO\nEND:VCALENDAR\n");
     ExpectOneLineError(OnStore({"import", dir.file("bad.ics")}), 2, "bad.ics:4: ");
     EXPECT_EQ(ListJson().size(), 2u);
+}
+
+// Stands in for the running helper: listens where it does and hands over what arrived.
+class HelperStandIn {
+public:
+    explicit HelperStandIn(const std::string& path) {
+        std::filesystem::remove(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        // Not blocking, so asking when nobody connected answers at once.
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::listen(m_fd, 8), 0);
+    }
+    // Leaves the socket file behind, as a helper that crashed does.
+    ~HelperStandIn() { ::close(m_fd); }
+
+    // Everything sent by the connections made so far; their senders have ended.
+    std::string Received() {
+        std::string all;
+        for (int peer; (peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ::close(peer)) {
+            char buffer[256];
+            for (ssize_t n; (n = ::read(peer, buffer, sizeof buffer)) > 0;) all.append(buffer, size_t(n));
+        }
+        return all;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+TEST_F(TavroCliTest, SuccessfulWritesTellARunningHelper) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    const std::string socket = std::string(runtime) + "/tavro_helper.socket";
+    const std::string exported = dir.file("out.ics");
+    {
+        HelperStandIn helper(socket);
+        const struct {
+            std::vector<std::string> args;
+            int status;
+            bool told;
+        } cases[] = {
+            {{"add", "first"}, 0, true},
+            {{"list", "--all"}, 0, false},
+            {{"export", exported}, 0, false},
+            {{"done", "99"}, 1, false},
+            {{"add", "x", "--every", "7"}, 2, false},
+            {{"edit", "1", "--text", "changed"}, 0, true},
+            {{"done", "1"}, 0, true},
+            {{"import", exported}, 0, true},
+            {{"delete", "1"}, 0, true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.args[0]);
+            EXPECT_EQ(OnStore(c.args).status, c.status);
+            EXPECT_EQ(helper.Received(), c.told ? "changed\n" : "");
+        }
+    }
+    // No helper behind the socket any more: tavro neither fails nor says anything of it.
+    const ToolRun add = OnStore({"add", "no helper"});
+    EXPECT_EQ(add.status, 0);
+    EXPECT_EQ(add.out, "2\n");
+    EXPECT_EQ(add.err, "");
+    std::filesystem::remove(socket);
 }
 
 TEST_F(TavroCliTest, WithoutDbUsesTheUsersDataFolder) {
