@@ -18,10 +18,10 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
         QString text;
         std::function<void()> TrayCommands::*command;
     } entries[] = {
-        {"trayShow", QStringLiteral("显示"), &TrayCommands::show},
-        {"trayNewReminder", QStringLiteral("新建提醒"), &TrayCommands::newReminder},
-        {"trayTaskList", QStringLiteral("任务列表"), &TrayCommands::taskList},
-        {"trayStopwatch", QStringLiteral("秒表"), &TrayCommands::stopwatch},
+        {"trayShow", tr("显示"), &TrayCommands::show},
+        {"trayNewReminder", tr("新建提醒"), &TrayCommands::newReminder},
+        {"trayTaskList", tr("任务列表"), &TrayCommands::taskList},
+        {"trayStopwatch", tr("秒表"), &TrayCommands::stopwatch},
     };
     for (const auto& e : entries) {
         QAction* action = m_menu.addAction(e.text, this, [this, command = e.command] { Run(m_commands.*command); });
@@ -36,7 +36,7 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
         m_menu.insertSeparator(m_calendar->ExportAction());
     }
 
-    m_runAtLogin = m_menu.addAction(QStringLiteral("开机启动"));
+    m_runAtLogin = m_menu.addAction(tr("开机启动"));
     m_runAtLogin->setObjectName(QStringLiteral("trayRunAtLogin"));
     m_runAtLogin->setCheckable(true);
     connect(m_runAtLogin, &QAction::triggered, this, [this](bool on) {
@@ -50,7 +50,7 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
     });
 
     m_menu.addSeparator();
-    QAction* quit = m_menu.addAction(QStringLiteral("退出"), this, [this] { Run(m_commands.quit); });
+    QAction* quit = m_menu.addAction(tr("退出"), this, [this] { Run(m_commands.quit); });
     quit->setObjectName(QStringLiteral("trayQuit"));
 
     m_icon.setIcon(icon);

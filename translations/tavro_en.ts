@@ -222,6 +222,33 @@
     </message>
 </context>
 <context>
+    <name>HelperTray</name>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>新建提醒</source>
+        <translation>New reminder</translation>
+    </message>
+    <message>
+        <source>任务列表</source>
+        <translation>Task list</translation>
+    </message>
+    <message>
+        <source>秒表</source>
+        <translation>Stopwatch</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
     <name>Interval</name>
     <message>
         <source>5分钟</source>
