@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "access/control_text.h"
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology reads for a control and what the pointer shows over it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "access/focus_handover.h"
 
 #include <QWidget>

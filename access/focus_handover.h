@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tab across windows: panels that are windows of their own still form one Tab order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a calendar file was refused: the line it happened on (from 1) and the reason.
 #pragma once
 

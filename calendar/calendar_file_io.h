@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole calendar files in and out. Errors are one line naming the file and the cause.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving reminders between a store and iCalendar text or files. These are the calls
 // behind the command line's export and import and any menu that offers the same.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calendar/ical_export.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing reminders as one iCalendar VCALENDAR with a VTODO each.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calendar/ical_import.h"
 
 #include <charconv>

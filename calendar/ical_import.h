@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading reminders out of an iCalendar file: the VTODO and VEVENT components of any
 // calendar, with their time zones. Nothing here touches a store.
 #pragma once

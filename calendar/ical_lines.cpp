@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calendar/ical_lines.h"
 
 #include <algorithm>

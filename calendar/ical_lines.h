@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A first pass over a calendar file that checks what the iCalendar parser forgives
 // (encoding, line form, nesting) and remembers on which line each component and
 // property starts, so that refusals can name the line.

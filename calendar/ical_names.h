@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names both directions of the calendar code agree on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calendar/reminder_uid.h"
 
 #include <charconv>

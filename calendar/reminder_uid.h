@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calendar UID of a reminder: stable for the reminder's life, made from its row
 // id and creation time, so that our own files find their reminders again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/calendar_verbs.h"
 
 #include "calendar/calendar_file_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // export and import: the store to and from iCalendar.
 #pragma once
 

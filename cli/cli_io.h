@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every verb of `tavro` shares: its streams, its exit statuses and its one-line errors.
 #pragma once
 

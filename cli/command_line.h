@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words of a `tavro` command line, checked for form only: which verb, its
 // operands and options. What the values mean is checked by the verbs.
 #pragma once

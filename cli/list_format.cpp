@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/list_format.h"
 
 #include <json/json.h>

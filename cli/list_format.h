@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How `tavro list` shows reminders: one line each for people, one JSON array for scripts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavro: TavroHelper's reminders from the command line.
 #include <clocale>
 #include <cstdio>

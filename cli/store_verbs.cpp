@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/store_verbs.h"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verbs that change or show single reminders: add, list, done, delete, edit.
 #pragma once
 

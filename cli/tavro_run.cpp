@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/tavro_run.h"
 
 #include "cli/calendar_verbs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole `tavro` program behind main, on given streams so that tests and benchmarks
 // run it in-process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values of --at, --every and reminder IDs, read as the reminder dialog reads its
 // pickers and interval list.
 #pragma once

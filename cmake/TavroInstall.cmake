@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules shared by both programs.
 
 # tavro_install_desktop_entry(id entry icon_prefix): the desktop entry as

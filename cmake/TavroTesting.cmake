@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Test helpers. Every test runs with its own XDG folders under the build tree,
 # so no test touches the user's real data, autostart or launcher entries.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/config_store.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file "config.db": one styled JSON object, percent-encoded.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/data_paths.h"
 
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JSON text as the settings file holds it: jsoncpp's styled layout, with
 // non-ASCII text written as its UTF-8 bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/locks.h"
 
 bool CLockMultiThread::TakeLocked(std::thread::id self) {

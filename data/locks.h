@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small lock family that guards the reminder store and the tool panel's flag.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/named_lock.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cross-process lock named after a file path; an flock on a lock file of that
 // name in the per-user runtime folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One reminder, a plain value record whose fields are the columns of table INFO.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A connection to "notice.db" for tools and file imports: unlike NoticeStore it
 // prints nothing, never ends the process, and says why a call failed, so a
 // command-line caller can tell a locked store from a read-only one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/notice_schema.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every connection to "notice.db" agrees on: the file's rights, table INFO and
 // the statements that write one reminder, so the helper and the tools store alike.
 #pragma once

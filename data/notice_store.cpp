@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/notice_store.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reminder store over SQLite: table INFO in "notice.db". The caller holds g_lockNotice.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UID table of calendar imports lives beside INFO and never changes INFO itself.
 #include "data/notice_db.h"
 #include "data/sqlite_statement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prepared SQLite statements that clean up after themselves on every return path.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text conversions of the settings file. Narrow text is UTF-8 on this platform,
 // so the code-page steps are identities.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/utf8_check.h"
 
 bool IsValidUtf8(std::string_view text) {

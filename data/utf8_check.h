@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether narrow text is well-formed UTF-8, the one encoding the stored text uses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/activation_server.h"
 
 #include <QLocalSocket>

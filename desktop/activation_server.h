@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running helper's end of its local socket (see helper_request.h): a QLocalServer
 // that only this user can reach, turning each request line into a signal.
 #pragma once

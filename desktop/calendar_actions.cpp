@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/calendar_actions.h"
 
 #include <system_error>

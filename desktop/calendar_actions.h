@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray's "导出提醒…" and "导入提醒…": a file dialog, then the same export or import as
 // the command line's, run beside the interface (an import may wait for a busy store) and
 // answered in a message box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/cloud_panels.h"
 
 #include <QCoreApplication>

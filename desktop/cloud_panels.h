@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cloud, its search panel and its tool strip as parts of one window, where the
 // compositor would not keep separate windows together (Wayland).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/front_window.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bringing a window the user must see to the front: above the always-on-top cloud, inside
 // the screen's available area, past a window manager's focus-stealing prevention where it
 // can be done, and marked urgent where it cannot.

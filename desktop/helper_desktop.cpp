@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/helper_desktop.h"
 
 #include <cstdio>

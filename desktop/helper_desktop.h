@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running helper's place on the desktop: its activation socket (a second start, and
 // other programs telling it the store changed), its tray icon, and, where the session asks
 // for it, the panels inside the cloud's window. Made once the cloud is on the screen.

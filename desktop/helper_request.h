@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What other processes ask of the running helper over its local socket: one request per
 // line. The lock file stays the single-instance test; the socket only carries requests.
 // No Qt here, so a second start and the command-line program can ask before, or without,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helper's tray icon where the desktop has a tray (an XEmbed tray or a
 // StatusNotifierItem panel): a left click brings the cloud back, and its menu reaches
 // what the tool strip does, for when the cloud is hidden or out of reach. Without a tray

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/reminder_notification.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A desktop notification beside the pop-up of a due reminder, through the freedesktop
 // Notifications interface on the session bus. The pop-up stays where the user answers;
 // the notification's action brings it to the front, and the notification is withdrawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeping a window inside the screen's available area. No Qt here.
 #pragma once
 

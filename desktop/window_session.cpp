@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/window_session.h"
 
 WindowSession DescribeWindowSession(std::string_view qtPlatform, const SessionEnvironment& env) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop session lets the helper do with its windows, from the Qt platform it
 // runs on and the session's environment. No Qt here.
 #pragma once

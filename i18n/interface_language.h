@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which language the interface speaks. No Qt here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "i18n/translations.h"
 
 #include <functional>

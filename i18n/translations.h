@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the running program speak the language its locale asks for.
 #pragma once
 

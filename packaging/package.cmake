@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package of both programs, made by CPack's DEB generator
 # (scripts/package.sh): tavro_<version>_<arch>.deb.
 

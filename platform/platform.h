@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating-system services the subsystems call. No Qt here.
 #pragma once
 

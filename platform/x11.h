@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server queries Qt does not offer, asked on a connection the caller has (Qt's
 // own, so that its -display option and its screen hold here too). No Qt here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server queries Qt does not offer, on the caller's connection.
 #include <cstdlib>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/ansi_text.h"
 
 #include <QStringEncoder>

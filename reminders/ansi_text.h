@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Between the interface's wide text and the narrow text the store keeps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/dialog_task_list.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The task list: every pending reminder in a table, edited or deleted through a context
 // menu ("编辑", "删除"), and a radio button for the run-at-login entry.
 //

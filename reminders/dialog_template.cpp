@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/dialog_template.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog templates are laid out in dialog units; these turn them into pixels
 // through the dialog font, as the templates' own font would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/dlg_close.h"
 
 #include <QPainter>

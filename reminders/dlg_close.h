@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool panel: a borderless strip of four picture buttons beside the search panel,
 // stacked close, time, bizhi, more. It owns the reminder scheduler: Create starts it and
 // "close" (or the helper ending any other way, through StopScheduler) stops it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/dlg_notice.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reminder dialog: a new reminder (state 0) or an existing one (any other state).
 //
 // Callers set m_nState, m_sContent, m_nInterval and m_nNoticeTime after construction and

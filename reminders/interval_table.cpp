@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/interval_table.h"
 
 #include "i18n/translatable.h"

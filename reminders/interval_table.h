@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The repeat intervals the reminder dialog offers, in the order of its combo box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One pass of the reminder scheduler, free of threads and windows: ask the store for
 // the due reminders, prompt each one, store the answers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reminder scheduler: a thread that raises due reminders when they fall due.
 //
 // The tool panel keeps the run flag and the thread (its m_bRunning and m_hThread) and

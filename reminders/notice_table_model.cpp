@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/notice_table_model.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The task list's table: one row per pending reminder, the reminder kept with its row,
 // so a row always names its reminder by ID. Cells are formatted only when shown, which
 // keeps the list quick with many reminders.

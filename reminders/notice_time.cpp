@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/notice_time.h"
 
 #include <ctime>

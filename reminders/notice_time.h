@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reminder times: signed 32-bit seconds since the epoch, shown and entered as local time.
 #pragma once
 

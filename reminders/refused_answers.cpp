@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/refused_answers.h"
 
 #include <set>

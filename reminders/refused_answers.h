@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers to due reminders that the store refused to take. Until it takes them they are
 // kept here, so a reminder the user has answered does not come up again before the time
 // the answer gave it.

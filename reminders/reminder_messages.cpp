@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/reminder_messages.h"
 
 #include <QApplication>

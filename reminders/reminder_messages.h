@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The short messages of the reminder windows. None of them runs a local event loop.
 #pragma once
 

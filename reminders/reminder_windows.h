@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tool panel calls to open and close the reminder windows. User-interface
 // thread only.
 //

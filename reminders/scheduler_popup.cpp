@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/scheduler_popup.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-off between the scheduler thread and the user-interface thread, where every
 // window lives: the pop-up of a due reminder is shown there, and the scheduler waits for
 // its answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the scheduler thread sleeps on: a stop, a change of the store, a pop-up's answer.
 // Whoever changes one of them does so through Change(), which wakes the thread to look.
 #pragma once

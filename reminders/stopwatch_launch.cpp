@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/stopwatch_launch.h"
 
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting the stopwatch program beside the helper. No Qt here.
 #pragma once
 

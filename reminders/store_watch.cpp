@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/store_watch.h"
 
 #include <QCoreApplication>

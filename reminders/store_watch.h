@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Notices writes to the reminder store's file by anyone, other processes included (the
 // command-line program), so that the scheduler need not ask the store on a timer.
 // User-interface thread only; the calls come on it too.

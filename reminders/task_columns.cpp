@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reminders/task_columns.h"
 
 #include "i18n/translatable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The columns of the task list: titles, widths and the text of each cell.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool panel's buttons stacked top to bottom: close, time, bizhi, more. No Qt here.
 #pragma once
 

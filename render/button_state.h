@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four states of a picture button, named by its two flags. No Qt here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The push button of every skinned panel: draws a picture per state over its
 // parent's background instead of the platform's button face, and otherwise stays a
 // plain push button (it still emits clicked()).

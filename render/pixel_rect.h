@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rectangle in pixels as the panels' layouts use it: left and top inclusive,
 // right and bottom exclusive. No Qt here.
 #pragma once

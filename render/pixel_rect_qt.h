@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PixelRect as Qt's rectangle.
 #pragma once
 

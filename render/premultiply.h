@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour premultiplied by alpha with the integer rule the skin relies on:
 // byte * alpha / 255, truncated. No Qt here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/sharp_pictures.h"
 
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Twice-as-large ("@2x") versions of skin pictures, for screens scaled by two. A picture
 // keeps its own size everywhere (layouts, masks and hit tests use it); only drawing on a
 // scaled surface takes its sharp version, when one was loaded beside it.

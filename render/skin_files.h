@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Relative names of the skin pictures. A full path is the program's directory
 // (which ends with its separator) followed directly by one of these. No Qt here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/skin_folder.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the helper's pictures are: the folder that holds "skin". Callers append the
 // relative names of skin_files.h to it, as they would to the program's own folder.
 #pragma once

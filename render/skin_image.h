@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and drawing of skin pictures.
 //
 // A skin picture is a QImage. One with an alpha channel is always drawn as if its

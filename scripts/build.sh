@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds into $BUILD_DIR (default build/). TAVRO_SANITIZE=ON builds with
 # ASan and UBSan; BUILD_TESTING=OFF builds the two programs alone. Arguments go to the
 # configure step.

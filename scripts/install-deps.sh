@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the project needs; quiet and quick when all are present.
 #   install-deps.sh          what building and running the programs need
 #   install-deps.sh --package  that, and the tools that make and check the Debian package

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the two programs with Debian's flags and makes the Debian package
 # $BUILD_DIR/tavro_<version>_<arch>.deb (default build-package/) with CPack.
 set -euo pipefail

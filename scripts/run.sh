@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the two programs, and starts TavroHelper. A build
 # folder that already has the tests keeps them.
 set -euo pipefail

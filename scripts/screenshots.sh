@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's screenshots of TavroHelper and lapsa under Xvfb, with a
 # compositing manager so the cloud's soft edges show. Needs a build (scripts/build.sh).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Refreshes translations/*.ts from the sources: new texts come in unfinished, texts no
 # longer in the code are dropped. Fill in the new ones (Qt Linguist, or by hand) and commit.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/dlg_main.h"
 
 #include <QDesktopServices>

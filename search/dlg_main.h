@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search panel: a query field, a go button and three service buttons over the middle
 // of the cloud, whose picture is its background. It carries the tool panel beside its
 // top-right corner, and dragging it drags the cloud.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the search panel puts its controls, its logo and the tool panel. No Qt here.
 #pragma once
 

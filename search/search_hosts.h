@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web services the search panel opens. Change them here and nowhere else.
 #pragma once
 

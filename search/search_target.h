@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the search panel opens for a typed text: the text itself when it looks
 // like a web address, else a search on the selected service. No Qt here.
 #pragma once

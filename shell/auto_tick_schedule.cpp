@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/auto_tick_schedule.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the floating widget's 100 ms auto tick must run. No Qt here.
 //
 // A tick can change something only while the idle count runs towards the hide (shown,

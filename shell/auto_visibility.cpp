@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/auto_visibility.h"
 
 void AutoVisibility::UpdateIdleTicks(bool increment) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floating widget's auto show/hide, one 100 ms tick at a time. No Qt here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one verb of TavroHelper's command line. No Qt here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/desktop_entry.h"
 
 #include "data/text_codec.h"

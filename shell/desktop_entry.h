@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop entry text (freedesktop.org Desktop Entry format) for the run-at-login
 // and launcher entries. No Qt here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/desktop_wiring.h"
 
 #include "data/data_paths.h"

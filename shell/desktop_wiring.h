@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helper's windows and tool strip commands handed to its desktop integration
 // (activation socket, tray icon, panels inside the cloud's window where needed).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Work that must be done before the process-wide objects go, however the process
 // ends. Qt's X11 platform ends the process with exit() when its connection breaks,
 // past every window and the event loop, so the scheduler is stopped from there too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/launcher_entry.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's launcher entry, which takes the place of the taskbar pin: the entry
 // shipped as skin/TavroHelper.desktop with the pictures, installed into
 // $XDG_DATA_HOME/applications under the application id, with Exec pointing at this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TavroHelper. The process-wide objects (process_objects.cpp) are built before
 // main and destroyed after it; the application object lives inside main, so it
 // comes after them and goes before them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/module_paths.h"
 
 #include <climits>

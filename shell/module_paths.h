@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running program's directory and the run-at-login entry. Qt Core inside only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/path_separator.h"
 
 std::size_t FindLastSeparator(std::string_view path) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a program path splits into folder and file name.
 #pragma once
 

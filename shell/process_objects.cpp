@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/process_objects.h"
 
 // Construction runs in this order and destruction in reverse, so the store

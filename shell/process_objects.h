@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide objects of TavroHelper. They are defined, in this order, in
 // process_objects.cpp, which only the program (and the tests) link.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/qt_x11.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server behind Qt, on Qt's own connection: nothing where Qt does not run on
 // X11 (Wayland, offscreen).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which Qt platform the helper asks for. Wayland lets no client place its own
 // windows, stay on top or see the pointer, so under a Wayland session the helper
 // runs on XWayland when it can. No Qt here.

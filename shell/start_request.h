@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a start of TavroHelper is asked to do, read from its command line before any
 // window exists. Qt Core only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part of a start that needs no window: --help and --version, the single-instance
 // test, the uninstall verb and the check for a display. No Qt windows here.
 #pragma once

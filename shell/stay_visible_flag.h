@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide stay-visible flag: one word, set to 0 or 1 from any thread. While it is
 // set the floating widget rests without ticking, so its clearing is told to a listener.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/termination_signal.h"
 
 #include <csignal>

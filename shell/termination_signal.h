@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM (a session logging out), SIGINT and SIGHUP end the helper the way its close
 // button does, so the scheduler stops and its settings are written back.
 #pragma once

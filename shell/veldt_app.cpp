@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/veldt_app.h"
 
 #include "shell/exit_stop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: runs the main window once. The single-instance lock is
 // taken before it exists (start_up.h), so a second start needs no display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/veldt_dlg.h"
 
 #include <algorithm>

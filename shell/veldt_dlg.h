@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helper's main window: the floating cloud near the right screen edge, with the
 // search panel over its middle (which carries the tool panel). It follows drags, hides
 // after ten idle seconds and comes back when the left button is held about a second;

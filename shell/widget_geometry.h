@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the floating widget stands and where its search panel lies on it. No Qt here.
 #pragma once
 

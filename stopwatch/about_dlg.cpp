@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stopwatch/about_dlg.h"
 
 #include <QFontMetrics>

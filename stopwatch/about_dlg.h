@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about box, opened from the stopwatch's context menu.
 #pragma once
 

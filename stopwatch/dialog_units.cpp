@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stopwatch/dialog_units.h"
 
 namespace lapsa {

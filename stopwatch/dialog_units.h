@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units, the measure of the window templates, turned into pixels the way the
 // classic dialog manager does it: a horizontal unit is a quarter of the font's average
 // Latin letter width, a vertical unit an eighth of its character height.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where and how large the running time is drawn.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the running time: red digits on white cells, one fixed-width cell per digit
 // so the text stands still while the digits change, in a font made smaller only
 // when the text would not fit the width at hand.

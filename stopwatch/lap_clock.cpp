@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stopwatch/lap_clock.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lap in progress, counted on a 32-bit millisecond tick that wraps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stopwatch/lap_log.h"
 
 #include "stopwatch/time_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a reset writes to the lap log.
 #pragma once
 

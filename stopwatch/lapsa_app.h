@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stopwatch program: runs its one window and ends when it closes.
 #pragma once
 

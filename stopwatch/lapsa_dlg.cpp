@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stopwatch/lapsa_dlg.h"
 
 #include <QAction>

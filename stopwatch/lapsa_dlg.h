@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stopwatch window: a topmost 555 x 220 window at the screen's top-left that
 // shows the running lap in large red digits and logs a lap on each "重置".
 #pragma once

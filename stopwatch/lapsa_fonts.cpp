@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stopwatch/lapsa_fonts.h"
 
 #include <QStringList>

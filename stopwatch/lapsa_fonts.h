@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapsa's fonts: "宋体" where it is installed, else a Chinese serif face, so Han
 // text keeps its Chinese forms whatever the locale.
 #pragma once

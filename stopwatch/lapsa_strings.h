@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of lapsa's windows.
 #pragma once
 

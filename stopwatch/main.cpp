@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapsa logs to "time.txt" in its working directory. It answers --help and --version
 // before any window exists, so both work without a display; other arguments are ignored.
 #include <QCommandLineParser>

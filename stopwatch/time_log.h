@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lap log "time.txt": one line per reset, the first line of a run replacing
 // whatever an earlier run left.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stopwatch/time_text.h"
 
 #include <cstdio>

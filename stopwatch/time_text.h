@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways the stopwatch writes a span of milliseconds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavro over 10^4 reminders, each beside plain SQLite doing the same rows.
 // Run: build/bench/cli_bench   (the ratios are tavro's time over the plain one's)
 #include <cstdio>

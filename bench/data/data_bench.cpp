@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reminder store and settings file. Run: build/bench/data_bench
 // The store prints every column it reads; stdout goes to /dev/null here so the
 // figures show the database, not the terminal.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TavroHelper beside the floor of any Qt program of its kind (helper_translucent_floor:
 # one translucent window, one 100 ms timer), under Xvfb with a compositing manager:
 #   - start to visible: from the start to the X server mapping the window (the cloud

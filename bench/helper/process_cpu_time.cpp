@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the CPU time used so far by each given process, all its threads (past ones
 // included), in seconds with nanosecond resolution: /proc's figures count only whole
 // clock ticks, too coarse for a program that is idle for a minute.

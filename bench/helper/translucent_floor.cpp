@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the helper's own cost: one frameless, always-on-top, translucent tool
 // window of the cloud's size and place, painting a semi-transparent ellipse, and one
 // 100 ms timer doing trivial work. Any Qt program of the helper's kind pays this much.

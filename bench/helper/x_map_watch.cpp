@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches the X server for top-level windows of one name being mapped and unmapped, so
 // that a start-up time does not depend on how often a script polls. Prints "ready" once
 // it listens, then a line per event: "map <time>" or "unmap <time>", the time in

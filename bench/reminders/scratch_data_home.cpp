@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Points the data folder at a temporary one before the process-wide store opens it, so
 // a benchmark run never touches the user's reminders. Removed at exit.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the task list (query, table, first paint) with many pending reminders.
 // The store prints every column it reads; stdout goes to /dev/null so the figures show
 // the list, not the terminal.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CPU used by the running stopwatch under Xvfb, as a percentage of one core, beside the
 # floor: a bare window repainting the same text every 50 ms (lapsa_repaint_floor).
 # Usage: measure_cpu.sh [bin folder, default build/bin] [seconds, default 30]

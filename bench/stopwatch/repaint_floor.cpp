@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for lapsa's display cost: a bare window of the same size that repaints
 // the same running time in the same font every 50 ms, with nothing else to do.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Paints the helper's skin pictures and icons again from artwork/ and writes them to
 # skin/ and icons/. Not run by the build: the PNG files are committed.
 #   resources/helper/render-artwork.sh [preview.png]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws lapsa's application icon, a stopwatch pictogram, as a PNG with alpha, 250 x 250
 // or the size asked for. Usage: draw_icon <output.png> [size]. Run through render_icon.sh.
 #include <QColor>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders lapsa.png (the window icon) and the theme icons icons/lapsa-<size>.png again
 # from draw_icon.cpp. Needs g++ and the Qt 6 Gui headers.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Working the helper from the keyboard on the offscreen platform: Tab runs through the search
 // panel and on through the tool strip, a window of its own, and a picture button shows the
 // focus that the keyboard gave it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TavroHelper on a real X server under an English locale, worked from the keyboard alone:
 # Tab runs from the search field through the search buttons into the tool strip, a window
 # of its own, and Space on its last button opens the task list, titled in English. Once on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calendar library against files of other tools, malformed files, and its own exports.
 #include <cstdlib>
 #include <filesystem>

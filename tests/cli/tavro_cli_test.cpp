@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real tavro binary: exit statuses, its one-line errors, its output for scripts.
 #include <sys/socket.h>
 #include <sys/un.h>

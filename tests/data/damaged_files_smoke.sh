@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TavroHelper on a real X server with its data in bad shape: the settings lock file
 # cannot be used, the settings file is a folder or nested past the reader's limit, and
 # the data folder and store were left open to others. Each time the helper shows its

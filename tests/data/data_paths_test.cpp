@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Its own binary: the paths are found once a process, and this looks at that first time.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tools' connection and the helper's store share one file and one table.
 #include <string>
 #include <vector>

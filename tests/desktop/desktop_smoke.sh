@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TavroHelper on a desktop: Xvfb with the openbox window manager, a tray (trayer) and a
 # notification server that records what reaches it, on a private session bus. A due
 # reminder produces one notification with its text while its pop-up takes the keyboard;

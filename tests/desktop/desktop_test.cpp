@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The activation socket and the tray menu, on the offscreen platform.
 #include <sys/socket.h>
 #include <sys/un.h>

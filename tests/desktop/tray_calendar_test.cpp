@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray's reminder export and import, on the offscreen platform: where the entries
 // sit, the file dialog, the transfer beside the interface and its report.
 #include <string>

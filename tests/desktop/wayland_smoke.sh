@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TavroHelper in a Wayland session without X (a headless weston): it runs natively, says
 # once on standard error what is unavailable there, answers a second start, and ends
 # cleanly on SIGTERM.

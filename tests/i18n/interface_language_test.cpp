@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface language a locale name asks for.
 #include <gtest/gtest.h>
 

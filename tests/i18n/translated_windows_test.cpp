@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both programs' windows in the language the test's locale asks for (CTest runs this under
 // an English, a Chinese and the C locale): their texts, Qt's own buttons, and the names and
 // tooltips that assistive technology and the pointer give every control.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package: named tavro_<version>_<arch>.deb, library dependencies computed
 # and fonts-noto-cjk among them, stripped programs, no lintian errors (warnings are
 # shown); installed with dpkg into a scratch root, its helper runs from there.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the tests of installed programs. Brings ../support/xvfb.sh, a scratch
 # folder $scratch removed at exit, and check_installed_helper (with a display started).
 # shellcheck source=../support/xvfb.sh

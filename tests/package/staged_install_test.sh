@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` into a staged tree (DESTDIR): the files land where a distribution
 # puts them, the desktop entries and metainfo validate, lapsa answers --help and
 # --version without a display, and the staged helper runs from there. A lone copy of

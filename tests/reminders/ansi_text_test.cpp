@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows' text conversion must give the store the bytes its own codec gives.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reminder dialog on the offscreen platform, over the real store in the test's folder.
 #include <atomic>
 #include <thread>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scheduler thread with the real store and settings file in the test's folder, its
 // pop-ups on the offscreen platform, and the opens of the tool panel beside it.
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide store of the window tests: emptied between tests, read back whole.
 #pragma once
 

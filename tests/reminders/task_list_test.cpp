@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The task list on the offscreen platform, over the real store in the test's folder.
 #include <QAction>
 #include <QContextMenuEvent>

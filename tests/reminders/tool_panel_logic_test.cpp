@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool panel's plain logic: its button strip, where the stopwatch runs and how it
 // is started.
 #include <chrono>

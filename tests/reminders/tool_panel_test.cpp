@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool panel on the offscreen platform: its strip of pictures, the windows its
 // buttons open, and "close", which stops the scheduler it started and ends its owner.
 #include <memory>

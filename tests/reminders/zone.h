@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switches the process's local time zone for one test and back.
 #pragma once
 

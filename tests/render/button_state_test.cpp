@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/button_state.h"
 
 #include <gtest/gtest.h>

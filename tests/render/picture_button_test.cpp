@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/picture_button.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/premultiply.h"
 
 #include <gtest/gtest.h>

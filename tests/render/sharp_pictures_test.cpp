@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharp ("@2x") skin pictures on a screen scaled by two, and plain ones elsewhere.
 #include <QGuiApplication>
 #include <QPainter>

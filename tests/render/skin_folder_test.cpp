@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures as the built helper finds them: beside it in its skin folder.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/skin_image.h"
 
 #include <gtest/gtest.h>

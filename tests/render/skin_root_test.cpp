@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the helper looks for its pictures: beside itself, in the installed tree
 // relative to itself, then in the XDG data folders.
 #include <gtest/gtest.h>

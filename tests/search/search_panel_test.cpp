@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search panel on the offscreen platform, over a stand-in cloud window: its
 // controls, what it opens, its logo, the tool panel beside it and its drag.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The auto timer that rests where a tick changes nothing, against the plain machine that
 // ticks every 100 ms for ever: fed the same recorded input, both must show and hide the
 // widget at the same moments.

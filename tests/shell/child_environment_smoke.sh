@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Under a Wayland session with XWayland, the helper runs on X11 yet the stopwatch it
 # starts gets the session's environment as it was: no platform choice leaks into it.
 set -u

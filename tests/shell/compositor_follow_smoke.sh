@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The cloud's soft edge follows the compositing manager: started before any, the
 # helper cuts the cloud to its mostly opaque pixels; a compositor starting later gives
 # it back its soft edge (which then takes the clicks), and one stopping cuts it again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop entries: the quoting of Exec, the validator, a real launcher, and the
 // launcher entry installed from the one shipped beside the program.
 #include <gtest/gtest.h>

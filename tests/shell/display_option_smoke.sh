@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Started with Qt's -display option and no DISPLAY in its environment, the helper
 # still sees the pointer's button on that display: left alone the cloud hides, and
 # holding the left button brings it back.

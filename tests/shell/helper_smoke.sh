@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TavroHelper on a real 1920x1080 X server: the cloud and its two panels stand at
 # their places near the right edge; a reminder added through "bizhi" reaches the
 # store; "close" ends the helper with status 0. Left alone the helper hides, holding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's folder, text conversion, and the run-at-login entry.
 #include <gtest/gtest.h>
 

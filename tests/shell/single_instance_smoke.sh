@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TavroHelper started twice on a real X server leaves one running instance; the
 # second ends at once without a window, and the first ends cleanly on Escape.
 set -u

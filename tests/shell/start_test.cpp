@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of TavroHelper: the uninstall verb, the platform choice, and real
 // processes for the single instance, the launcher entry and a store that cannot open.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real processes and files for the shell's tests: start, wait with a deadline, read back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on a 1920x1080 offscreen screen with the shipped pictures: where it
 // and its panels stand, what a press on it does, and every way its modal run ends.
 #include <functional>

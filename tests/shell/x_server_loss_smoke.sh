@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The X server goes away while a due reminder is shown: the helper ends within a few
 # seconds (it must not hang on the way out holding its single-instance lock), uses no
 # closed store on the way, and a new start under a new X server works.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # lapsa on a real X server: its window stands at the top-left, stays on top, shows red
 # digits, and each click on "重置" logs a lap to time.txt in its working folder,
 # the first one replacing what an earlier run left.

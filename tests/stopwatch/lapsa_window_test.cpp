@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stopwatch window on the offscreen platform, driven by an injected tick.
 #include <QApplication>
 #include <QContextMenuEvent>

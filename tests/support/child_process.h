@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of a test in a forked child, for what must start from a fresh
 // process state (a once-only message) or could hang (a watchdog ends it).
 #pragma once

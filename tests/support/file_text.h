@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files as text, for tests that set up or read back what the programs store.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into test binaries that use the process-wide objects: removes the data
 // files of an earlier run before the store opens, so every run starts fresh.
 // The folders themselves come from CTest's environment (see TavroTesting.cmake).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A notification server for smoke tests: owns org.freedesktop.Notifications on the
 // session bus it is started on and appends one line per call to the file named by its
 // argument. InvokeAction(id, key) lets a test press a notification's action.

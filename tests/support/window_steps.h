@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving windows that wait in local event loops, without ever hanging a test.
 #pragma once
 

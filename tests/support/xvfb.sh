@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the real programs on a virtual X server.
 # Gives: fail, wait_for, track_pid, at_exit, start_xvfb [WxHxD], start_compositor,
 # window_geometry, and an EXIT trap that ends every process registered with track_pid

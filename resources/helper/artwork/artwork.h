@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helper's artwork, painted with QPainter. Every picture is our own drawing.
 #pragma once
 

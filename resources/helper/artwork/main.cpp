@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the helper's skin pictures and icons as PNG files.
 //   paint_artwork <skin folder> <icons folder> [preview.png]
 #include <QDir>
