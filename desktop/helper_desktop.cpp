@@ -13,7 +13,7 @@
 
 HelperDesktop::HelperDesktop(const HelperWindows& windows, const QIcon& icon, TrayCommands commands,
                              QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), m_icon(icon) {
     const WindowSession session =
         DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());
     if (const std::string notice = UnavailableNotice(session); !notice.empty()) {
@@ -33,10 +33,15 @@ HelperDesktop::HelperDesktop(const HelperWindows& windows, const QIcon& icon, Tr
     // A tray host's answer is not worth a delay in the cloud's first frame. On X a tray
     // that starts after the helper (both at login) still gets the icon; Wayland has only
     // the StatusNotifierItem host that is there or not.
-    QTimer::singleShot(0, this, [this, icon, wayland = session.nativeWayland, commands = std::move(commands)]() mutable {
+    QTimer::singleShot(0, this, [this, wayland = session.nativeWayland, commands = std::move(commands)]() mutable {
         if (wayland && !QSystemTrayIcon::isSystemTrayAvailable()) return;
-        m_tray = std::make_unique<HelperTray>(icon, std::move(commands));
+        m_tray = std::make_unique<HelperTray>(m_icon, std::move(commands));
     });
+}
+
+void HelperDesktop::SetIcon(const QIcon& icon) {
+    m_icon = icon;
+    if (m_tray) m_tray->SetIcon(icon);
 }
 
 HelperDesktop::~HelperDesktop() = default;

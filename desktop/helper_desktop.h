@@ -35,6 +35,8 @@ public:
     ActivationServer& Activation() { return m_activation; }
     // Null until the event loop has run once: the tray waits until the cloud is shown.
     HelperTray* Tray() const { return m_tray.get(); }
+    // The application's icon, which may come after the tray is made.
+    void SetIcon(const QIcon& icon);
 
 signals:
     // Another process wrote the reminder store.
@@ -43,4 +45,5 @@ signals:
 private:
     ActivationServer m_activation;
     std::unique_ptr<HelperTray> m_tray;
+    QIcon m_icon;
 };

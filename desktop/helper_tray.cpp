@@ -54,14 +54,18 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
     QAction* quit = m_menu.addAction(tr("退出"), this, [this] { Run(m_commands.quit); });
     quit->setObjectName(QStringLiteral("trayQuit"));
 
-    m_icon.setIcon(icon);
     m_icon.setToolTip(QStringLiteral("TavroHelper"));
     m_icon.setContextMenu(&m_menu);
     connect(&m_icon, &QSystemTrayIcon::activated, this, &HelperTray::OnActivated);
-    m_icon.show();
+    SetIcon(icon);
 }
 
 HelperTray::~HelperTray() = default;
+
+void HelperTray::SetIcon(const QIcon& icon) {
+    m_icon.setIcon(icon);
+    if (!icon.isNull()) m_icon.show();
+}
 
 void HelperTray::OnActivated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger) Run(m_commands.show);

@@ -35,6 +35,8 @@ class HelperTray : public QObject {
 
 public:
     HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent = nullptr);
+    // The icon shows once it has a picture: a tray entry without one is an empty slot.
+    void SetIcon(const QIcon& icon);
     ~HelperTray() override;
 
     QMenu& Menu() { return m_menu; }

@@ -198,6 +198,7 @@ void CVeldtDlg::SetAppIcon() {
     // frame shows it, so it comes after the cloud's first one.
     m_hAppIcon = QIcon(QPixmap::fromImage(DecodeSkinPicture(SkinPath(ProgramSkinRootW(), skin::kAppIcon))));
     QApplication::setWindowIcon(m_hAppIcon);
+    if (m_pDesktop) m_pDesktop->SetIcon(m_hAppIcon);
 }
 
 void CVeldtDlg::mousePressEvent(QMouseEvent* event) {
