@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,6 +27,14 @@ private:
     int m_fd;
 };
 
+bool AddressOf(const std::string& path, sockaddr_un& address) {
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return true;
+}
+
 bool WaitFor(int fd, short events, int timeoutMs) {
     pollfd p{fd, events, 0};
     int n;
@@ -37,10 +46,8 @@ bool WaitFor(int fd, short events, int timeoutMs) {
 }  // namespace
 
 bool SendToLocalSocket(const std::string& path, std::string_view message, int timeoutMs) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) return false;
-    std::memcpy(address.sun_path, path.data(), path.size());
+    sockaddr_un address;
+    if (!AddressOf(path, address)) return false;
 
     // Non-blocking, so a listener that stopped accepting (a hung helper) cannot hold
     // the caller past its timeout.
@@ -67,6 +74,36 @@ bool SendToLocalSocket(const std::string& path, std::string_view message, int ti
     }
     // The bytes are in the listener's queue; it reads them after we are gone.
     return true;
+}
+
+int ListenOnLocalSocket(const std::string& path) {
+    sockaddr_un address;
+    if (!AddressOf(path, address)) return -1;
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    ::unlink(path.c_str());
+    // The umask is the whole process's, so the mode is narrowed after the bind; until
+    // then the private runtime folder and the peer check below keep others out.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int AcceptLocalClient(int listener) {
+    for (;;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return -1;
+        }
+        ucred peer{};
+        socklen_t length = sizeof(peer);
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid()) return fd;
+        ::close(fd);
+    }
 }
 
 }  // namespace platform

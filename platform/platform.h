@@ -89,4 +89,12 @@ bool IsWritableDir(const std::string& dir);
 // exists. False when no one listens there or the write does not finish within `timeoutMs`.
 bool SendToLocalSocket(const std::string& path, std::string_view message, int timeoutMs = 2000);
 
+// A non-blocking stream socket listening at `path` (AF_UNIX) that only this user may
+// connect to; whatever was at `path` is replaced. -1 when it cannot be made.
+int ListenOnLocalSocket(const std::string& path);
+
+// The next waiting connection on `listener`, non-blocking; -1 when none waits.
+// Connections from another user are closed unread.
+int AcceptLocalClient(int listener);
+
 }  // namespace platform
