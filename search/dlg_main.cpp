@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "search/dlg_main.h"
 
+#include <utility>
+
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +26,9 @@ std::function<bool(const QUrl&)> CDlgMain::s_openUrl = [](const QUrl& url) {
 namespace {
 constexpr int kDragPeriodMs = 10;
 
+void DescribeQueryField(QWidget& field) {
+    DescribeControl(field, CDlgMain::tr("网址或搜索内容"), CDlgMain::tr("输入网址或要搜索的内容，按回车打开"));
+}
 }  // namespace
 
 CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
@@ -41,23 +48,51 @@ CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
     DescribeControl(m_btnPortal, QStringLiteral("hao123"), tr("打开 hao123 网址导航"));
     DescribeControl(m_btnTaobao, tr("淘宝"), tr("在淘宝搜索"));
     connect(&m_dlgClose, &CDlgClose::tabLeft, this, [this](bool forward) {
-        QWidget* next = forward ? static_cast<QWidget*>(m_editQuery) : &m_btnTaobao;
+        QWidget* next = forward ? QueryFieldWidget() : &m_btnTaobao;
         if (next != nullptr) HandTabFocusTo(*next, forward);
     });
 }
 
 CDlgMain::~CDlgMain() = default;
 
-void CDlgMain::Create() {
-    if (m_editQuery == nullptr) {
-        m_editQuery = new QLineEdit(this);
-        m_editQuery->setObjectName(QStringLiteral("m_editQuery"));
-        DescribeControl(*m_editQuery, tr("网址或搜索内容"), tr("输入网址或要搜索的内容，按回车打开"));
-        m_editQuery->setFocus();  // made after the buttons, yet the first to take keys
-        connect(m_editQuery, &QLineEdit::textChanged, this, &CDlgMain::queryEdited);
-        connect(m_editQuery, &QLineEdit::returnPressed, this, &CDlgMain::RunSearch);
+QLineEdit& CDlgMain::QueryEdit() {
+    if (m_editQuery != nullptr) return *m_editQuery;
+    m_editQuery = new QLineEdit(this);
+    m_editQuery->setObjectName(QStringLiteral("m_editQuery"));
+    DescribeQueryField(*m_editQuery);
+    connect(m_editQuery, &QLineEdit::textChanged, this, &CDlgMain::queryEdited);
+    connect(m_editQuery, &QLineEdit::returnPressed, this, &CDlgMain::RunSearch);
+    if (QueryFieldStandIn* standIn = std::exchange(m_queryStandIn, nullptr)) {
+        m_editQuery->setGeometry(standIn->geometry());
         m_editQuery->show();
+        if (focusWidget() == standIn) m_editQuery->setFocus(Qt::OtherFocusReason);
+        // It may be inside its own event handler.
+        standIn->hide();
+        standIn->deleteLater();
+    }
+    OnSize(width(), height());
+    return *m_editQuery;
+}
+
+QWidget* CDlgMain::QueryFieldWidget() const {
+    if (m_editQuery != nullptr) return m_editQuery;
+    return m_queryStandIn;
+}
+
+void CDlgMain::Create() {
+    if (!IsCreated()) {
+        m_queryStandIn = new QueryFieldStandIn(this);
+        m_queryStandIn->setObjectName(QStringLiteral("m_queryStandIn"));
+        DescribeQueryField(*m_queryStandIn);
+        connect(m_queryStandIn, &QueryFieldStandIn::needed, this, [this](QEvent* event) {
+            QLineEdit& field = QueryEdit();
+            if (event != nullptr) QCoreApplication::sendEvent(&field, event);
+        });
+        m_queryStandIn->setFocus();  // made after the buttons, yet the first to take keys
+        m_queryStandIn->show();
         OnSize(width(), height());
+        // An assistive technology reads the field's role and text, which only the field has.
+        if (QAccessible::isActive()) QueryEdit();
     }
     const std::u16string dir = ProgramSkinRootW();
     QImage picture;
@@ -91,7 +126,7 @@ void CDlgMain::resizeEvent(QResizeEvent* event) {
 
 void CDlgMain::OnSize(int cx, int cy) {
     const SearchPanelLayout l = LayOutSearchPanel(cx, cy);
-    if (m_editQuery != nullptr) m_editQuery->setGeometry(ToQRect(l.query));
+    if (QWidget* field = QueryFieldWidget()) field->setGeometry(ToQRect(l.query));
     m_btnGo.setGeometry(ToQRect(l.go));
     m_btnBaidu.setGeometry(ToQRect(l.baidu));
     m_btnPortal.setGeometry(ToQRect(l.portal));
@@ -151,7 +186,7 @@ std::optional<QUrl> CDlgMain::WebUrlOf(const std::string& address) {
 }
 
 void CDlgMain::SayTooLong() {
-    QWidget* field = m_editQuery != nullptr ? static_cast<QWidget*>(m_editQuery) : this;
+    QWidget* field = QueryFieldWidget() != nullptr ? QueryFieldWidget() : this;
     QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), tr("文字太长，无法打开"), field);
 }
 
@@ -207,7 +242,7 @@ void CDlgMain::keyPressEvent(QKeyEvent* event) {
 bool CDlgMain::focusNextPrevChild(bool next) {
     // The tool strip is a window of its own, yet comes in the Tab order between the
     // last service button and the query field.
-    const QWidget* edge = next ? static_cast<QWidget*>(&m_btnTaobao) : m_editQuery;
+    const QWidget* edge = next ? static_cast<QWidget*>(&m_btnTaobao) : QueryFieldWidget();
     if (edge != nullptr && focusWidget() == edge && m_dlgClose.isVisible()) {
         m_dlgClose.TakeTabFocus(next);
         return true;

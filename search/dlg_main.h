@@ -17,6 +17,7 @@
 #include "reminders/dlg_close.h"
 #include "render/picture_button.h"
 #include "render/pixel_rect.h"
+#include "search/query_field_stand_in.h"
 #include "search/search_target.h"
 
 class CDlgMain : public QWidget {
@@ -29,6 +30,9 @@ public:
     // Builds the controls, loads their pictures and creates the tool panel (which
     // starts the scheduler). The owner sets m_pBkImage, m_rcBk and m_pOwnerWnd first.
     void Create();
+    bool IsCreated() const { return m_editQuery != nullptr || m_queryStandIn != nullptr; }
+    // The query field, made now if it was not yet.
+    QLineEdit& QueryEdit();
     // Opens what the query field names (an address, or a search on the selected service).
     void RunSearch();
 
@@ -38,8 +42,8 @@ public:
     const QImage* m_pBkImage = nullptr;
     PixelRect m_rcBk;
     QWidget* m_pOwnerWnd = nullptr;
-    // Made by Create, as a dialog's controls come with its window: setting up the
-    // field's font is the slowest part of start-up, and it then follows the cloud.
+    // The query field. Create puts a stand-in in its place (query_field_stand_in.h); the
+    // field itself is made when first needed, and is null until then.
     QLineEdit* m_editQuery = nullptr;
     CPictureButton m_btnGo{QStringLiteral("Button1"), this};
     QString m_strQuery;
@@ -72,6 +76,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Where the query field is: the field, or its stand-in until it is made.
+    QWidget* QueryFieldWidget() const;
     void OnSize(int cx, int cy);
     void PlaceToolPanel();
     void StopDrag();
@@ -79,4 +85,6 @@ private:
     static std::optional<QUrl> WebUrlOf(const std::string& address);
     // Tells the user, beside the field, that the text makes an address too long to open.
     void SayTooLong();
+
+    QueryFieldStandIn* m_queryStandIn = nullptr;
 };

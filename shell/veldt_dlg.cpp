@@ -156,7 +156,7 @@ void CVeldtDlg::PlaceOnPrimaryScreen() {
     const PixelRect r = WidgetRect(PixelRect::FromSize(g.x(), g.y(), g.width(), g.height()), m_imgCloud.width(),
                                    m_imgCloud.height());
     setGeometry(r.left, r.top, r.Width(), r.Height());
-    if (m_dlgMain.m_editQuery != nullptr) PlaceSearchPanel();
+    if (m_dlgMain.IsCreated()) PlaceSearchPanel();
 }
 
 void CVeldtDlg::KeepOnAScreen() {

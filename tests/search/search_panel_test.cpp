@@ -78,7 +78,7 @@ private slots:
     }
 
     void controlsSitOnTheirThirds() {
-        QCOMPARE(m_panel->m_editQuery->geometry(), QRect(0, 26, 175, 23));
+        QCOMPARE(m_panel->QueryEdit().geometry(), QRect(0, 26, 175, 23));
         QCOMPARE(m_panel->m_btnGo.geometry(), QRect(175, 26, 30, 26));
         QCOMPARE(m_panel->m_btnBaidu.geometry(), QRect(0, 54, 68, 26));
         QCOMPARE(m_panel->m_btnPortal.geometry(), QRect(68, 54, 68, 26));
@@ -89,8 +89,8 @@ private slots:
     void queryFieldTakesKeysFirstThenGo() {
         m_panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
-        QCOMPARE(QApplication::focusWidget(), m_panel->m_editQuery);
-        QTest::keyClick(m_panel->m_editQuery, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &m_panel->QueryEdit());
+        QTest::keyClick(&m_panel->QueryEdit(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), &m_panel->m_btnGo);
     }
 
@@ -122,25 +122,25 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         Click(taobao ? m_panel->m_btnTaobao : m_panel->m_btnBaidu);
-        m_panel->m_editQuery->setText(text);
+        m_panel->QueryEdit().setText(text);
         if (byEnter) {
-            QTest::keyClick(m_panel->m_editQuery, Qt::Key_Return);
+            QTest::keyClick(&m_panel->QueryEdit(), Qt::Key_Return);
         } else {
             Click(m_panel->m_btnGo);
         }
         QCOMPARE(m_opened, QStringList{expected});
-        QCOMPARE(m_panel->m_editQuery->text(), text);  // the field keeps what was typed
+        QCOMPARE(m_panel->QueryEdit().text(), text);  // the field keeps what was typed
     }
 
     void aTextTooLongToOpenSaysSo() {
         // Each Han character takes nine bytes in the address.
-        m_panel->m_editQuery->setText(QString(15000, QChar(0x4e2d)));
-        QTest::keyClick(m_panel->m_editQuery, Qt::Key_Return);
+        m_panel->QueryEdit().setText(QString(15000, QChar(0x4e2d)));
+        QTest::keyClick(&m_panel->QueryEdit(), Qt::Key_Return);
         QVERIFY(m_opened.isEmpty());
         QVERIFY2(QToolTip::text().contains(QStringLiteral("太长")), qPrintable(QToolTip::text()));
 
-        m_panel->m_editQuery->setText(QString(1000, QChar(0x4e2d)));
-        QTest::keyClick(m_panel->m_editQuery, Qt::Key_Return);
+        m_panel->QueryEdit().setText(QString(1000, QChar(0x4e2d)));
+        QTest::keyClick(&m_panel->QueryEdit(), Qt::Key_Return);
         QCOMPARE(m_opened.size(), 1);
     }
 
@@ -178,9 +178,57 @@ private slots:
 
     void typingTellsTheOwner() {
         QSignalSpy edited(m_panel.get(), &CDlgMain::queryEdited);
-        QTest::keyClicks(m_panel->m_editQuery, QStringLiteral("ab"));
+        QTest::keyClicks(&m_panel->QueryEdit(), QStringLiteral("ab"));
         QCOMPARE(edited.count(), 2);
         QVERIFY(m_opened.isEmpty());
+    }
+
+    void queryFieldIsMadeWhenFirstNeeded_data() {
+        QTest::addColumn<bool>("byClick");  // else by a key while the stand-in has the focus
+        QTest::newRow("a click") << true;
+        QTest::newRow("a key") << false;
+    }
+
+    void queryFieldIsMadeWhenFirstNeeded() {
+        QFETCH(bool, byClick);
+        // Not shown: the offscreen platform activates every window it shows, and the
+        // focus alone brings the field (queryFieldTakesKeysFirstThenGo).
+        CDlgMain panel;
+        panel.m_pBkImage = &m_cloudPicture;
+        panel.m_rcBk = kPanelOnCloud;
+        panel.setGeometry(kPanelRect);
+        panel.Create();
+        QCOMPARE(panel.findChild<QLineEdit*>(), nullptr);
+        auto* standIn = panel.findChild<QueryFieldStandIn*>();
+        QVERIFY(standIn != nullptr);
+        QCOMPARE(standIn->geometry(), QRect(0, 26, 175, 23));
+        QCOMPARE(standIn->accessibleName(), panel.tr("网址或搜索内容"));
+        QCOMPARE(panel.focusWidget(), standIn);
+
+        // It looks as the field will: an empty line edit without the focus.
+        QWidget holder;
+        QLineEdit reference(&holder);
+        reference.resize(standIn->size());
+        const auto pixels = [](QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+        QCOMPARE(qAlpha(pixels(reference).pixel(10, 10)), 255);  // a drawn field, not nothing
+        QCOMPARE(pixels(*standIn), pixels(reference));
+
+        QSignalSpy edited(&panel, &CDlgMain::queryEdited);
+        if (byClick) {
+            QTest::mouseClick(standIn, Qt::LeftButton, {}, QPoint(20, 10));
+            QCOMPARE(panel.m_nDragTimer, 0);  // a press on the field drags nothing
+        } else {
+            // What reaches the stand-in before the field exists is not lost.
+            QTest::keyClick(standIn, Qt::Key_A);
+        }
+        QLineEdit* field = panel.findChild<QLineEdit*>();
+        QVERIFY(field != nullptr);
+        QCOMPARE(field, panel.m_editQuery);
+        QCOMPARE(field->geometry(), QRect(0, 26, 175, 23));
+        QCOMPARE(field->text(), byClick ? QString() : QStringLiteral("a"));
+        QCOMPARE(edited.count(), byClick ? 0 : 1);
+        QCOMPARE(panel.focusWidget(), field);
+        QTRY_VERIFY(panel.findChild<QueryFieldStandIn*>() == nullptr);
     }
 
     void toolPanelKeepsAboveTheRightCorner_data() {

@@ -180,9 +180,9 @@ void VeldtDlgTest::enterInTheQueryFieldSearchesWithoutEndingTheRun() {
     bool endedByEnter = true;
     const RunResult run = RunShown(dlg, [&] {
         for (int i = 0; i < 3; ++i) dlg.UpdateIdleTicks(true);
-        QTest::keyClicks(dlg.m_dlgMain.m_editQuery, QStringLiteral("abc"));
+        QTest::keyClicks(&dlg.m_dlgMain.QueryEdit(), QStringLiteral("abc"));
         idleAfterTyping = dlg.m_visibility.IdleTicks();
-        QTest::keyClick(dlg.m_dlgMain.m_editQuery, Qt::Key_Return);
+        QTest::keyClick(&dlg.m_dlgMain.QueryEdit(), Qt::Key_Return);
         QTest::qWait(50);
         endedByEnter = dlg.IsEnded();
         QTest::keyClick(&dlg, Qt::Key_Escape);
@@ -212,7 +212,7 @@ void VeldtDlgTest::autoTimerRestsWhileTheFlagIsSetAndWakesForWhatEndsThat() {
         counted = QTest::qWaitFor([&] { return dlg.m_visibility.IdleTicks() >= 3; }, kWait);
         g_bStayVisible = 1;
         restedAgain = QTest::qWaitFor([&] { return dlg.m_nAutoTimer == 0; }, kWait);
-        QTest::keyClicks(dlg.m_dlgMain.m_editQuery, QStringLiteral("x"));
+        QTest::keyClicks(&dlg.m_dlgMain.QueryEdit(), QStringLiteral("x"));
         wokeOnTyping = dlg.m_nAutoTimer != 0;
         shown = dlg.isVisible();
         g_bStayVisible = 0;
