@@ -13,6 +13,7 @@ enum class CalendarStatus {
     StoreFailed,  // the store could not be opened, read or written
     BadInput,     // the calendar could not be read, or is malformed
     WriteFailed,  // the calendar file could not be written
+    Unavailable,  // the calendar support could not be loaded
 };
 
 struct CalendarOutcome {

@@ -11,7 +11,8 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "calendar/calendar_transfer.h"
+#include "calendar/calendar_module.h"
+#include "desktop/calendar_module_loader.h"
 #include "desktop/front_window.h"
 
 namespace {
@@ -77,8 +78,13 @@ void CalendarActions::Start(Transfer transfer, const QString& file) {
     const std::string path = QFile::encodeName(file).toStdString();
     try {
         m_worker = std::thread([this, transfer, file, store, path] {
-            const CalendarOutcome outcome = transfer == Transfer::Export ? ExportRemindersToFile(store, path)
-                                                                         : ImportRemindersFromFile(store, path);
+            CalendarOutcome outcome;
+            if (const CalendarModuleCalls* calls = CalendarModule(outcome.message)) {
+                outcome = transfer == Transfer::Export ? calls->exportToFile(store, path)
+                                                       : calls->importFromFile(store, path);
+            } else {
+                outcome.status = CalendarStatus::Unavailable;
+            }
             QMetaObject::invokeMethod(
                 this, [this, transfer, file, outcome] { Finish(transfer, file, outcome); }, Qt::QueuedConnection);
         });

@@ -30,6 +30,15 @@ check_installed_helper() {
     }
     WAIT_TRIES=100 wait_for drawn || fail "no cloud drawn where the installed helper stands"
 
+    # The calendar module, loaded on demand, is where the helper looks for it (a UTF-16
+    # literal in the program).
+    local module looked
+    module=$(find "$prefix/lib" -name tavro-calendar.so | head -n 1)
+    [ -n "$module" ] || fail "no calendar module under $prefix/lib"
+    looked=$(strings -e l -n 6 "$prefix/bin/TavroHelper" | grep -m 1 '^\.\./lib.*/tavro/$')
+    [ "$(realpath "$prefix/bin/$looked")" = "$(dirname "$(realpath "$module")")" ] ||
+        fail "the helper looks for its calendar module in $looked, the package puts it at $module"
+
     local entry=$XDG_DATA_HOME/applications/io.github.tavro.TavroHelper.desktop
     wait_for test -f "$entry" || fail "no menu entry $entry"
     grep -qx "Exec=\"$prefix/bin/TavroHelper\"" "$entry" || fail "the menu entry starts $(grep '^Exec' "$entry")"

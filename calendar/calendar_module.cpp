@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "calendar/calendar_module.h"
+
+extern "C" __attribute__((visibility("default"))) const CalendarModuleCalls* tavro_calendar_calls() {
+    static const CalendarModuleCalls calls{&ExportRemindersToFile, &ImportRemindersFromFile};
+    return &calls;
+}
