@@ -81,6 +81,15 @@ private:
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args,
                    const std::string& workDir);
 
+// For a process that runs all day with threads that allocate little: one allocator heap
+// for every thread, instead of a heap per thread that each keeps its own free pages.
+// Call before the first thread starts.
+void ShareOneHeapAcrossThreads();
+
+// Hands the allocator's free pages back to the system, as after start-up or when the
+// process goes idle.
+void ReturnFreeMemory();
+
 // Whether `dir` is writable by this user.
 bool IsWritableDir(const std::string& dir);
 

@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -306,6 +307,10 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
     }).detach();
     return true;
 }
+
+void ShareOneHeapAcrossThreads() { ::mallopt(M_ARENA_MAX, 1); }
+
+void ReturnFreeMemory() { ::malloc_trim(0); }
 
 bool IsWritableDir(const std::string& dir) {
     return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0;

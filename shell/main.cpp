@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "i18n/translations.h"
+#include "platform/platform.h"
 #include "shell/module_paths.h"
 #include "shell/session_platform.h"
 #include "shell/start_up.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
     ProgramPath();  // as it is now, before an upgrade can replace the file
+    platform::ShareOneHeapAcrossThreads();
     platform::FileLock instance;
     if (std::optional<int> status = StartWithoutInterface(std::vector<std::string>(argv, argv + argc), instance)) {
         return *status;

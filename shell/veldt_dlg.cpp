@@ -199,6 +199,8 @@ void CVeldtDlg::SetAppIcon() {
     m_hAppIcon = QIcon(QPixmap::fromImage(DecodeSkinPicture(SkinPath(ProgramSkinRootW(), skin::kAppIcon))));
     QApplication::setWindowIcon(m_hAppIcon);
     if (m_pDesktop) m_pDesktop->SetIcon(m_hAppIcon);
+    // Start-up is over: what it allocated and freed goes back to the system.
+    platform::ReturnFreeMemory();
 }
 
 void CVeldtDlg::mousePressEvent(QMouseEvent* event) {
@@ -273,6 +275,8 @@ void CVeldtDlg::OnAutoTick() {
     switch (action) {
     case AutoTickAction::HideAll:
         ShowAllWindows(false);
+        // Hidden and idle until the next hold or reminder.
+        platform::ReturnFreeMemory();
         break;
     case AutoTickAction::ShowAll:
         ShowAllWindows(true);
