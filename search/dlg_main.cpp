@@ -53,7 +53,13 @@ CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
     });
 }
 
-CDlgMain::~CDlgMain() = default;
+CDlgMain::~CDlgMain() {
+    if (m_queryStandIn != nullptr) QAccessible::removeActivationObserver(this);
+}
+
+void CDlgMain::accessibilityActiveChanged(bool active) {
+    if (active && m_queryStandIn != nullptr) QueryEdit();
+}
 
 QLineEdit& CDlgMain::QueryEdit() {
     if (m_editQuery != nullptr) return *m_editQuery;
@@ -63,6 +69,7 @@ QLineEdit& CDlgMain::QueryEdit() {
     connect(m_editQuery, &QLineEdit::textChanged, this, &CDlgMain::queryEdited);
     connect(m_editQuery, &QLineEdit::returnPressed, this, &CDlgMain::RunSearch);
     if (QueryFieldStandIn* standIn = std::exchange(m_queryStandIn, nullptr)) {
+        QAccessible::removeActivationObserver(this);
         m_editQuery->setGeometry(standIn->geometry());
         m_editQuery->show();
         if (focusWidget() == standIn) m_editQuery->setFocus(Qt::OtherFocusReason);
@@ -92,7 +99,11 @@ void CDlgMain::Create() {
         m_queryStandIn->show();
         OnSize(width(), height());
         // An assistive technology reads the field's role and text, which only the field has.
-        if (QAccessible::isActive()) QueryEdit();
+        if (QAccessible::isActive()) {
+            QueryEdit();
+        } else {
+            QAccessible::installActivationObserver(this);
+        }
     }
     const std::u16string dir = ProgramSkinRootW();
     QImage picture;

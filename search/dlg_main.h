@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include <QAccessible>
 #include <QImage>
 #include <QLineEdit>
 #include <QPoint>
@@ -20,7 +21,7 @@
 #include "search/query_field_stand_in.h"
 #include "search/search_target.h"
 
-class CDlgMain : public QWidget {
+class CDlgMain : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 
 public:
@@ -76,6 +77,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // An assistive technology that starts later reads the field's role and text, which
+    // only the field has.
+    void accessibilityActiveChanged(bool active) override;
     // Where the query field is: the field, or its stand-in until it is made.
     QWidget* QueryFieldWidget() const;
     void OnSize(int cx, int cy);

@@ -184,13 +184,15 @@ private slots:
     }
 
     void queryFieldIsMadeWhenFirstNeeded_data() {
-        QTest::addColumn<bool>("byClick");  // else by a key while the stand-in has the focus
-        QTest::newRow("a click") << true;
-        QTest::newRow("a key") << false;
+        QTest::addColumn<QString>("by");
+        QTest::newRow("a click") << QStringLiteral("click");
+        QTest::newRow("a key") << QStringLiteral("key");  // while the stand-in has the focus
+        QTest::newRow("an assistive technology starting") << QStringLiteral("access");
     }
 
     void queryFieldIsMadeWhenFirstNeeded() {
-        QFETCH(bool, byClick);
+        QFETCH(QString, by);
+        const bool byKey = by == QLatin1String("key");
         // Not shown: the offscreen platform activates every window it shows, and the
         // focus alone brings the field (queryFieldTakesKeysFirstThenGo).
         CDlgMain panel;
@@ -214,21 +216,24 @@ private slots:
         QCOMPARE(pixels(*standIn), pixels(reference));
 
         QSignalSpy edited(&panel, &CDlgMain::queryEdited);
-        if (byClick) {
+        if (by == QLatin1String("click")) {
             QTest::mouseClick(standIn, Qt::LeftButton, {}, QPoint(20, 10));
             QCOMPARE(panel.m_nDragTimer, 0);  // a press on the field drags nothing
-        } else {
+        } else if (byKey) {
             // What reaches the stand-in before the field exists is not lost.
             QTest::keyClick(standIn, Qt::Key_A);
+        } else {
+            QAccessible::setActive(true);
         }
         QLineEdit* field = panel.findChild<QLineEdit*>();
         QVERIFY(field != nullptr);
         QCOMPARE(field, panel.m_editQuery);
         QCOMPARE(field->geometry(), QRect(0, 26, 175, 23));
-        QCOMPARE(field->text(), byClick ? QString() : QStringLiteral("a"));
-        QCOMPARE(edited.count(), byClick ? 0 : 1);
+        QCOMPARE(field->text(), byKey ? QStringLiteral("a") : QString());
+        QCOMPARE(edited.count(), byKey ? 1 : 0);
         QCOMPARE(panel.focusWidget(), field);
         QTRY_VERIFY(panel.findChild<QueryFieldStandIn*>() == nullptr);
+        QAccessible::setActive(false);
     }
 
     void toolPanelKeepsAboveTheRightCorner_data() {
