@@ -46,7 +46,9 @@ start_xvfb() {
     local screen=${1:-1920x1080x24} n pid
     for n in $(seq 90 250); do
         if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-        Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+        # -noreset: programs are started one after another, and a server that resets when
+        # its last client leaves refuses or drops the next one while it does.
+        Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
         pid=$!
         track_pid "$pid"
         if _xvfb_serves "$n" "$pid"; then
