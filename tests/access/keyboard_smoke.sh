@@ -38,8 +38,6 @@ tab_to_task_list() {
 }
 
 tab_to_task_list "without a window manager"
-openbox >/dev/null 2>&1 &
-track_pid $!
-wait_for xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+start_openbox
 tab_to_task_list "under openbox"
 echo "Tab reached the tool strip and Space on \"more\" opened the English task list, with and without openbox"

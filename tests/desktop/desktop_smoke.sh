@@ -27,10 +27,7 @@ rm -f "$log"
 rm -f "${XDG_CONFIG_HOME:-$HOME/.config}/autostart/TavroHelper.desktop"
 
 start_xvfb 1920x1080x24
-openbox --sm-disable >/dev/null 2>&1 &
-track_pid $!
-wm_ready() { xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW; }
-WAIT_TRIES=300 wait_for wm_ready || fail "openbox did not start"
+start_openbox
 trayer --edge bottom --align left --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
 track_pid $!
 "$recorder" "$log" &

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the real programs on a virtual X server.
 # Gives: fail, wait_for, track_pid, at_exit, start_xvfb [WxHxD], start_compositor,
-# window_geometry, and an EXIT trap that ends every process registered with track_pid
+# start_openbox, window_geometry, and an EXIT trap that ends every process registered with track_pid
 # (Xvfb included), then runs the commands registered with at_exit.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -67,6 +67,19 @@ start_compositor() {
     track_pid $!
     wait_for xprop -root _NET_SUPPORTING_WM_CHECK || true
     sleep 0.5
+}
+
+# The openbox window manager, once it handles requests. Openbox announces itself on the
+# root window before its event loop runs, and a window mapped in between can wait
+# unmanaged (and unmapped) until some later event wakes it; its startup command runs
+# when it is ready.
+start_openbox() {
+    local ready
+    ready=$(mktemp -u "${TMPDIR:-/tmp}/openbox-ready.XXXXXX")
+    openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
+    track_pid $!
+    at_exit "rm -f $ready"
+    WAIT_TRIES=300 wait_for test -e "$ready" || fail "openbox did not start"
 }
 
 # "X Y WIDTH HEIGHT" of a window on the screen.
