@@ -4,7 +4,10 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 // Sets the accessible name and the tooltip of `control`, both in the interface language.
 void DescribeControl(QWidget& control, const QString& name, const QString& toolTip);
+// The same for a button, with the text it shows where it has no picture.
+void LabelButton(QAbstractButton& button, const QString& text, const QString& name, const QString& toolTip);

@@ -31,10 +31,6 @@ CDlgClose::CDlgClose(QWidget* parent) : QWidget(parent) {
     QWidget::setTabOrder(&m_btnClose, &m_btnTime);
     QWidget::setTabOrder(&m_btnTime, &m_btnBizhi);
     QWidget::setTabOrder(&m_btnBizhi, &m_btnMore);
-    DescribeControl(m_btnClose, tr("关闭"), tr("关闭 TavroHelper"));
-    DescribeControl(m_btnTime, tr("秒表"), tr("打开秒表 lapsa"));
-    DescribeControl(m_btnBizhi, tr("新建提醒"), tr("新建一条提醒"));
-    DescribeControl(m_btnMore, tr("任务列表"), tr("查看和编辑所有提醒"));
     connect(&m_btnClose, &QPushButton::clicked, this, &CDlgClose::OnBtnClose);
     connect(&m_btnBizhi, &QPushButton::clicked, this, &CDlgClose::OnBtnBizhi);
     connect(&m_btnMore, &QPushButton::clicked, this, &CDlgClose::OnBtnMore);
@@ -47,6 +43,11 @@ CDlgClose::~CDlgClose() {
 }
 
 void CDlgClose::Create() {
+    // Labelled here rather than when made, as the search panel's buttons are.
+    LabelButton(m_btnClose, QStringLiteral("close"), tr("关闭"), tr("关闭 TavroHelper"));
+    LabelButton(m_btnTime, QStringLiteral("time"), tr("秒表"), tr("打开秒表 lapsa"));
+    LabelButton(m_btnBizhi, QStringLiteral("bizhi"), tr("新建提醒"), tr("新建一条提醒"));
+    LabelButton(m_btnMore, QStringLiteral("more"), tr("任务列表"), tr("查看和编辑所有提醒"));
     SetButtonImages();
     StartNoticeScheduler(m_bRunning, m_hThread);
 }

@@ -33,13 +33,13 @@ public:
     // Tab from the search panel: the focus comes to the first button (forward) or the last.
     void TakeTabFocus(bool forward);
 
-    CPictureButton m_btnClose{QStringLiteral("close"), this};
+    CPictureButton m_btnClose{this};
     QWidget** m_ppOwnerWnd = nullptr;  // the search panel's pointer to the widget
-    CPictureButton m_btnBizhi{QStringLiteral("bizhi"), this};
-    CPictureButton m_btnMore{QStringLiteral("more"), this};
+    CPictureButton m_btnBizhi{this};
+    CPictureButton m_btnMore{this};
     std::atomic<bool> m_bRunning{false};
     std::thread m_hThread;
-    CPictureButton m_btnTime{QStringLiteral("time"), this};
+    CPictureButton m_btnTime{this};
 
     // The part of the cloud picture under the panel, painted as its background so the
     // pictograms' transparent corners show the cloud. Set by the search panel; when

@@ -7,6 +7,7 @@
 #include <QPixelFormat>
 #include <QString>
 
+#include "render/png_file.h"
 #include "render/premultiply.h"
 #include "render/sharp_pictures.h"
 
@@ -41,12 +42,10 @@ QImage DecodeFile(const std::u16string& path) {
   const QString file = QString::fromStdU16String(path);
   // A missing picture is said once, by the skin folder's lookup; the reader would warn per file.
   if (!QFile::exists(file)) return {};
-  // The skin is PNG, which Qt reads itself; naming the format spares loading every image
-  // plugin installed to ask it first. A picture of another kind still finds its plugin.
-  QImageReader png(file, "png");
-  png.setAutoDetectImageFormat(false);
-  QImage decoded = png.read();
-  if (decoded.isNull() && png.error() != QImageReader::FileNotFoundError) decoded = QImageReader(file).read();
+  // The skin is PNG, read without asking every image plugin installed first. A picture
+  // of another kind, or one libpng refuses, goes to Qt's reader and its plugins.
+  QImage decoded = ReadPngFile(file);
+  if (decoded.isNull()) decoded = QImageReader(file).read();
   if (decoded.isNull()) return {};
   return decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32
                                                            : QImage::Format_RGB32);

@@ -43,10 +43,6 @@ CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
     connect(&m_btnPortal, &QPushButton::clicked, this, &CDlgMain::OnBtnPortal);
     connect(&m_btnTaobao, &QPushButton::clicked, this, &CDlgMain::OnBtnTaobao);
 
-    DescribeControl(m_btnGo, tr("搜索"), tr("打开网址，或用所选网站搜索"));
-    DescribeControl(m_btnBaidu, tr("百度"), tr("用百度搜索"));
-    DescribeControl(m_btnPortal, QStringLiteral("hao123"), tr("打开 hao123 网址导航"));
-    DescribeControl(m_btnTaobao, tr("淘宝"), tr("在淘宝搜索"));
     connect(&m_dlgClose, &CDlgClose::tabLeft, this, [this](bool forward) {
         QWidget* next = forward ? QueryFieldWidget() : &m_btnTaobao;
         if (next != nullptr) HandTabFocusTo(*next, forward);
@@ -88,6 +84,12 @@ QWidget* CDlgMain::QueryFieldWidget() const {
 
 void CDlgMain::Create() {
     if (!IsCreated()) {
+        // Labelled here, once the cloud is on screen, not when made: the first label
+        // starts the assistive-technology bridge, a session-bus round trip.
+        LabelButton(m_btnGo, QStringLiteral("Button1"), tr("搜索"), tr("打开网址，或用所选网站搜索"));
+        LabelButton(m_btnBaidu, QStringLiteral("baidu"), tr("百度"), tr("用百度搜索"));
+        LabelButton(m_btnPortal, QStringLiteral("google"), QStringLiteral("hao123"), tr("打开 hao123 网址导航"));
+        LabelButton(m_btnTaobao, QStringLiteral("taobao"), tr("淘宝"), tr("在淘宝搜索"));
         m_queryStandIn = new QueryFieldStandIn(this);
         m_queryStandIn->setObjectName(QStringLiteral("m_queryStandIn"));
         DescribeQueryField(*m_queryStandIn);

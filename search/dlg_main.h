@@ -46,13 +46,13 @@ public:
     // The query field. Create puts a stand-in in its place (query_field_stand_in.h); the
     // field itself is made when first needed, and is null until then.
     QLineEdit* m_editQuery = nullptr;
-    CPictureButton m_btnGo{QStringLiteral("Button1"), this};
+    CPictureButton m_btnGo{this};
     QString m_strQuery;
     int m_nDragTimer = 0;
     QPoint m_ptGrab;
-    CPictureButton m_btnBaidu{QStringLiteral("baidu"), this};
-    CPictureButton m_btnPortal{QStringLiteral("google"), this};
-    CPictureButton m_btnTaobao{QStringLiteral("taobao"), this};
+    CPictureButton m_btnBaidu{this};
+    CPictureButton m_btnPortal{this};
+    CPictureButton m_btnTaobao{this};
     SearchEngine m_nEngine = SearchEngine::Baidu;
     CDlgClose m_dlgClose{this};
 
