@@ -56,7 +56,7 @@ bool ReadWholeStream(std::FILE* in, const std::string& name, std::string& text, 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return Refuse(error, "cannot read", path);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(in);
         errno = EISDIR;
@@ -71,7 +71,7 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     // Through a link the file it names is replaced, not the link.
     char resolved[PATH_MAX];
     const std::string target = ::realpath(path.c_str(), resolved) ? resolved : path;
-    struct stat st{};
+    struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     const bool inPlace = exists && !S_ISREG(st.st_mode);
     std::string temp;

@@ -37,8 +37,8 @@ icalcomponent* MakeTodo(const sNotice& n, const icaltimetype& stamp) {
     icalcomponent_add_property(todo, icalproperty_new_created(Utc(n.noticeAddTime)));
     icalcomponent_add_property(todo, icalproperty_new_summary(n.noticeContent.c_str()));
     icalcomponent_add_property(todo, icalproperty_new_due(Utc(n.noticeTime)));
-    icalcomponent_add_property(
-        todo, icalproperty_new_status(n.isOver ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
+    icalcomponent_add_property(todo,
+                               icalproperty_new_status(n.isOver ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
     if (n.noticeInterval > 0) {
         icalproperty* interval = icalproperty_new_x(std::to_string(n.noticeInterval).c_str());
         icalproperty_set_x_name(interval, kIntervalProperty);

@@ -78,10 +78,14 @@ private:
             const char* key;
             icalproperty_kind kind;
         } kUsed[] = {
-            {"SUMMARY", ICAL_SUMMARY_PROPERTY}, {"DUE", ICAL_DUE_PROPERTY},
-            {"DTSTART", ICAL_DTSTART_PROPERTY}, {"STATUS", ICAL_STATUS_PROPERTY},
-            {"COMPLETED", ICAL_COMPLETED_PROPERTY}, {"CREATED", ICAL_CREATED_PROPERTY},
-            {"UID", ICAL_UID_PROPERTY}, {"VALARM/REPEAT", ICAL_REPEAT_PROPERTY},
+            {"SUMMARY", ICAL_SUMMARY_PROPERTY},
+            {"DUE", ICAL_DUE_PROPERTY},
+            {"DTSTART", ICAL_DTSTART_PROPERTY},
+            {"STATUS", ICAL_STATUS_PROPERTY},
+            {"COMPLETED", ICAL_COMPLETED_PROPERTY},
+            {"CREATED", ICAL_CREATED_PROPERTY},
+            {"UID", ICAL_UID_PROPERTY},
+            {"VALARM/REPEAT", ICAL_REPEAT_PROPERTY},
             {"VALARM/DURATION", ICAL_DURATION_PROPERTY},
         };
         for (const auto& used : kUsed) {

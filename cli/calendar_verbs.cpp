@@ -15,9 +15,7 @@ int StatusOf(const CalendarOutcome& outcome) {
     return outcome.status == CalendarStatus::BadInput ? kExitBadUsage : kExitStoreFailed;
 }
 
-std::string Plural(int count, const char* word) {
-    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
+std::string Plural(int count, const char* word) { return std::to_string(count) + " " + word + (count == 1 ? "" : "s"); }
 
 }  // namespace
 

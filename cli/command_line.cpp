@@ -11,10 +11,14 @@ namespace {
 enum Option { kDb = 1000, kAt, kEvery, kText, kAll, kJson };
 
 constexpr option kOptions[] = {
-    {"db", required_argument, nullptr, kDb},      {"at", required_argument, nullptr, kAt},
-    {"every", required_argument, nullptr, kEvery}, {"text", required_argument, nullptr, kText},
-    {"all", no_argument, nullptr, kAll},           {"json", no_argument, nullptr, kJson},
-    {"help", no_argument, nullptr, 'h'},           {"version", no_argument, nullptr, 'V'},
+    {"db", required_argument, nullptr, kDb},
+    {"at", required_argument, nullptr, kAt},
+    {"every", required_argument, nullptr, kEvery},
+    {"text", required_argument, nullptr, kText},
+    {"all", no_argument, nullptr, kAll},
+    {"json", no_argument, nullptr, kJson},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -65,9 +69,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliCommand& command,
         case '?':
             error = "unknown option " + (optopt ? std::string("-") + static_cast<char>(optopt) : word);
             return false;
-        case ':':
-            error = "option " + word + " needs a value";
-            return false;
+        case ':': error = "option " + word + " needs a value"; return false;
         case 'h': command.help = true; break;
         case 'V': command.version = true; break;
         case kDb: command.db = optarg; break;
@@ -87,8 +89,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliCommand& command,
     }
     command.verb = command.operands.front();
     command.operands.erase(command.operands.begin());
-    const VerbRule* rule = std::find_if(std::begin(kVerbs), std::end(kVerbs),
-                                        [&](const VerbRule& r) { return command.verb == r.verb; });
+    const VerbRule* rule =
+        std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const VerbRule& r) { return command.verb == r.verb; });
     if (rule == std::end(kVerbs)) {
         error = "unknown command '" + command.verb + "'";
         return false;

@@ -26,8 +26,8 @@ std::string EscapeLine(const std::string& text) {
 }  // namespace
 
 std::string ListLine(const sNotice& n, bool withStatus) {
-    std::string line = std::to_string(n.ID) + '\t' + FormatLocalTime(n.noticeTime) + '\t' +
-                       IntervalCellText(n.noticeInterval) + '\t';
+    std::string line =
+        std::to_string(n.ID) + '\t' + FormatLocalTime(n.noticeTime) + '\t' + IntervalCellText(n.noticeInterval) + '\t';
     if (withStatus) line += n.isOver ? "done\t" : "pending\t";
     return line + EscapeLine(n.noticeContent) + '\n';
 }

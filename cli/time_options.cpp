@@ -68,8 +68,7 @@ bool ParseEveryOption(const std::string& text, int32_t& interval, std::string& e
     }
     int minutes = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), minutes);
-    if (ec == std::errc() && end == text.data() + text.size() && !text.empty() && minutes > 0 &&
-        minutes <= 60) {
+    if (ec == std::errc() && end == text.data() + text.size() && !text.empty() && minutes > 0 && minutes <= 60) {
         const int32_t seconds = IntervalFromIndex(IndexForInterval(minutes * 60));
         if (seconds == minutes * 60) {
             interval = seconds;

@@ -25,7 +25,7 @@ bool MemberText(const Json::Value& member, std::string& text) {
 }
 
 bool IsMissing(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
@@ -71,7 +71,7 @@ ConfigStore::FileText ConfigStore::ReadFileText() {
     FileText result;
     const int fd = ::open(GetConfigDbPath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return result;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return result;
@@ -123,8 +123,7 @@ Json::Value ConfigStore::ReadDocument(bool& ok, bool& whole) {
 bool ConfigStore::WriteDocument(Json::Value document) {
     const std::string styled = StyledJsonText(document);
     std::vector<char> encoded(styled.size() * 3 + 1, '\0');
-    if (!UrlEncodeAnsi(styled.c_str(), encoded.data(), static_cast<int>(encoded.size()), 0) ||
-        encoded[0] == '\0') {
+    if (!UrlEncodeAnsi(styled.c_str(), encoded.data(), static_cast<int>(encoded.size()), 0) || encoded[0] == '\0') {
         return false;
     }
     return WriteFileText(encoded.data());

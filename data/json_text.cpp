@@ -34,9 +34,7 @@ long EscapedUnit(const std::string& json, size_t i) {
 
 }  // namespace
 
-std::string StyledJsonText(const Json::Value& value) {
-    return JsonEscapesToUtf8(Json::StyledWriter().write(value));
-}
+std::string StyledJsonText(const Json::Value& value) { return JsonEscapesToUtf8(Json::StyledWriter().write(value)); }
 
 bool ParseJsonText(const std::string& text, Json::Value& value) {
     try {

@@ -27,8 +27,7 @@ bool CLockNamedMutex::Lock(const std::string& path, uint32_t timeoutMs) {
     const std::string name = LockName(path);
     do {
         switch (m_lock.TryAcquire(name)) {
-        case platform::FileLock::Attempt::Held:
-            return true;
+        case platform::FileLock::Attempt::Held: return true;
         case platform::FileLock::Attempt::Failed: {
             static std::atomic<bool> said{false};
             if (!said.exchange(true)) {
@@ -37,8 +36,7 @@ bool CLockNamedMutex::Lock(const std::string& path, uint32_t timeoutMs) {
             }
             return true;
         }
-        case platform::FileLock::Attempt::Busy:
-            break;
+        case platform::FileLock::Attempt::Busy: break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (static_cast<uint32_t>(platform::TickCount() - start) < timeoutMs);

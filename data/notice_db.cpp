@@ -79,7 +79,8 @@ bool NoticeDb::EnsureInfoTable() {
 }
 
 bool NoticeDb::List(bool includeFinished, std::vector<sNotice>& rows) {
-    const std::string sql = std::string(kNoticeSelectColumns) + (includeFinished ? "" : "WHERE isOver = 0 ") + "ORDER BY ID;";
+    const std::string sql =
+        std::string(kNoticeSelectColumns) + (includeFinished ? "" : "WHERE isOver = 0 ") + "ORDER BY ID;";
     SqliteStatement stmt(m_db, sql.c_str());
     if (!stmt.prepared()) return Fail(stmt.rc());
     rows.clear();

@@ -43,8 +43,7 @@ void BindNoticeColumns(sqlite3_stmt* stmt, const sNotice& n) {
     sqlite3_bind_int(stmt, 2, n.noticeAddTime);
     sqlite3_bind_int(stmt, 3, n.noticeTime);
     sqlite3_bind_int(stmt, 4, n.noticeInterval);
-    sqlite3_bind_text(stmt, 5, n.noticeContent.data(), static_cast<int>(n.noticeContent.size()),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 5, n.noticeContent.data(), static_cast<int>(n.noticeContent.size()), SQLITE_TRANSIENT);
 }
 
 void CreatePrivateDbFile(const std::string& path) {

@@ -36,8 +36,8 @@ void NoticeStore::Open(const std::string& path) {
     if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
         // Nothing can work without the store: the program ends before any window, with
         // the described status 0, but says why.
-        std::fprintf(stderr, "%s: cannot open the reminder store %s: %s\n", program_invocation_short_name,
-                     path.c_str(), m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
+        std::fprintf(stderr, "%s: cannot open the reminder store %s: %s\n", program_invocation_short_name, path.c_str(),
+                     m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
         std::exit(0);
@@ -96,8 +96,7 @@ bool NoticeStore::Update(const sNotice& notice) {
 
 bool NoticeStore::Delete(const sNotice& notice) {
     char sql[128];
-    std::snprintf(sql, sizeof sql, "DELETE FROM INFO WHERE ID = %lld;",
-                  static_cast<long long>(notice.ID));
+    std::snprintf(sql, sizeof sql, "DELETE FROM INFO WHERE ID = %lld;", static_cast<long long>(notice.ID));
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         ReportError("SQL error: %s\n", error);

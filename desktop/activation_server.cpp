@@ -17,7 +17,8 @@ constexpr qsizetype kLongestLine = 64;
 }  // namespace
 
 struct ActivationServer::Client {
-    Client(int socket, QObject* parent) : fd(socket), readable(new QSocketNotifier(socket, QSocketNotifier::Read, parent)) {}
+    Client(int socket, QObject* parent)
+        : fd(socket), readable(new QSocketNotifier(socket, QSocketNotifier::Read, parent)) {}
     ~Client() {
         // Possibly from inside the notifier's own signal, so it goes from the event loop;
         // it is off before its descriptor can be reused.

@@ -27,8 +27,8 @@ protected:
         }
         if (watched != m_panel) return false;
         const QPointF at = m_panel->mapTo(m_cloud, press->position());
-        QMouseEvent forwarded(QEvent::MouseButtonPress, at, press->globalPosition(), press->button(),
-                              press->buttons(), press->modifiers());
+        QMouseEvent forwarded(QEvent::MouseButtonPress, at, press->globalPosition(), press->button(), press->buttons(),
+                              press->modifiers());
         QCoreApplication::sendEvent(m_cloud, &forwarded);
         return true;
     }

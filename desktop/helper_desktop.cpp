@@ -11,8 +11,7 @@
 #include "desktop/helper_request.h"
 #include "desktop/window_session.h"
 
-HelperDesktop::HelperDesktop(const HelperWindows& windows, const QIcon& icon, TrayCommands commands,
-                             QObject* parent)
+HelperDesktop::HelperDesktop(const HelperWindows& windows, const QIcon& icon, TrayCommands commands, QObject* parent)
     : QObject(parent), m_icon(icon) {
     const WindowSession session =
         DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());

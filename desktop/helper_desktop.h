@@ -28,8 +28,7 @@ class HelperDesktop : public QObject {
 
 public:
     // `commands.show` also answers a second start.
-    HelperDesktop(const HelperWindows& windows, const QIcon& icon, TrayCommands commands,
-                  QObject* parent = nullptr);
+    HelperDesktop(const HelperWindows& windows, const QIcon& icon, TrayCommands commands, QObject* parent = nullptr);
     ~HelperDesktop() override;
 
     ActivationServer& Activation() { return m_activation; }

@@ -60,8 +60,7 @@ private:
         QString text;
     };
 
-    explicit ReminderNotifier(QObject* parent)
-        : QObject(parent), m_bus(QDBusConnection::sessionBus()) {
+    explicit ReminderNotifier(QObject* parent) : QObject(parent), m_bus(QDBusConnection::sessionBus()) {
         if (!m_bus.isConnected()) return;
         m_bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                       SLOT(OnActionInvoked(uint, QString)));
@@ -101,8 +100,8 @@ private:
         const QString icon =
             QUrl::fromLocalFile(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon))).toString();
         call << QStringLiteral("TavroHelper") << uint(0) << icon << QStringLiteral("TavroHelper")
-             << (m_bodyMarkup ? text.toHtmlEscaped() : text)
-             << QStringList{kDefaultAction, QStringLiteral("显示提醒")} << hints << int(0);
+             << (m_bodyMarkup ? text.toHtmlEscaped() : text) << QStringList{kDefaultAction, QStringLiteral("显示提醒")}
+             << hints << int(0);
         auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, popup] {
             watcher->deleteLater();

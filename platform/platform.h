@@ -78,8 +78,7 @@ private:
 // Starts `program` with `args` (argv[1..]) in `workDir` as a new session, through no
 // shell, and does not wait for it (a background reaper collects it). False when it
 // could not be started.
-bool SpawnDetached(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& workDir);
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir);
 
 // For a process that runs all day with threads that allocate little: one allocator heap
 // for every thread, instead of a heap per thread that each keeps its own free pages.

@@ -20,7 +20,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 extern char** environ;
 
 namespace platform {
@@ -48,8 +47,8 @@ std::string TemporaryPrefix(const std::string& path) {
 void ExplainRuntimeRefusalOnce(const std::string& why) {
     static std::atomic<bool> said{false};
     if (!said.exchange(true)) {
-        std::fprintf(stderr, "%s: no private runtime folder for lock files: %s\n",
-                     program_invocation_short_name, why.c_str());
+        std::fprintf(stderr, "%s: no private runtime folder for lock files: %s\n", program_invocation_short_name,
+                     why.c_str());
     }
 }
 
@@ -86,7 +85,7 @@ std::string ConfigHome() {
 
 bool MakeDirs(const std::string& path, unsigned mode) {
     if (path.empty()) return false;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
@@ -109,9 +108,8 @@ bool KeepPrivate(const std::string& path) {
     // Opened without following a symlink, so the rights change on what was checked.
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
-    bool ok = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
-              (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
     if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, st.st_mode & 07700) == 0;
     ::close(fd);
     return ok;
@@ -119,9 +117,8 @@ bool KeepPrivate(const std::string& path) {
 
 std::string RuntimeDir() {
     std::string xdg = EnvDir("XDG_RUNTIME_DIR");
-    struct stat st{};
-    if (!xdg.empty() && ::stat(xdg.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        st.st_uid == ::getuid()) {
+    struct stat st {};
+    if (!xdg.empty() && ::stat(xdg.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
         return xdg;
     }
     // Fallback: a private folder in /tmp. Someone else may have made it first
@@ -185,8 +182,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, un
     tmp.push_back('\0');
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content.data(), content.size()) &&
-              ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmp.data(), path.c_str()) == 0) {
         // Make the rename itself durable.
@@ -217,7 +213,7 @@ void RemoveStaleTemporaries(const std::string& path) {
         for (size_t i = start.size(); i < name.size(); ++i) {
             generated = generated && std::isalnum(static_cast<unsigned char>(name[i])) != 0;
         }
-        struct stat st{};
+        struct stat st {};
         if (generated && ::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             st.st_uid == ::geteuid()) {
             ::unlinkat(dfd, name.c_str(), 0);
@@ -274,8 +270,7 @@ void FileLock::Unlock() {
     m_fd = -1;
 }
 
-bool SpawnDetached(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& workDir) {
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir) {
     if (program.empty()) return false;
     std::vector<std::string> argvStore;
     argvStore.push_back(program);
@@ -312,8 +307,6 @@ void ShareOneHeapAcrossThreads() { ::mallopt(M_ARENA_MAX, 1); }
 
 void ReturnFreeMemory() { ::malloc_trim(0); }
 
-bool IsWritableDir(const std::string& dir) {
-    return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0;
-}
+bool IsWritableDir(const std::string& dir) { return !dir.empty() && ::access(dir.c_str(), W_OK | X_OK) == 0; }
 
 }  // namespace platform

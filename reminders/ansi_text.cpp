@@ -3,7 +3,9 @@
 
 #include <QStringEncoder>
 
-QString FromAnsi(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromAnsi(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::string ToAnsi(const QString& text) {
     // The encoder writes U+FFFD for a lone surrogate, as the store's own codec does;

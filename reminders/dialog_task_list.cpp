@@ -137,7 +137,7 @@ int CDialogTaskList::FirstSelectedRow() const {
     const QModelIndexList selected = m_listTasks->selectionModel()->selectedRows();
     if (selected.isEmpty()) return -1;
     const auto first = std::min_element(selected.begin(), selected.end(),
-        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+                                        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     return first->row();
 }
 

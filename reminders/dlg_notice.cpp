@@ -25,8 +25,7 @@ namespace {
 QDate ToQDate(const LocalDateTime& local) { return QDate(local.year, local.month, local.day); }
 }  // namespace
 
-CDlgNotice::CDlgNotice(NoticeLockMode lockMode, QWidget* parent)
-    : QDialog(parent), m_lockMode(lockMode) {
+CDlgNotice::CDlgNotice(NoticeLockMode lockMode, QWidget* parent) : QDialog(parent), m_lockMode(lockMode) {
     g_bStayVisible = 1;
     if (m_lockMode == NoticeLockMode::Hold) g_lockNotice.Lock();
     BuildTemplate();
@@ -159,9 +158,7 @@ void CDlgNotice::ComposeNoticeTime() {
 
 int32_t CDlgNotice::IntervalFromCombo() const { return IntervalFromIndex(m_cbInterval->currentIndex()); }
 
-void CDlgNotice::SelectIntervalFor(int32_t interval) {
-    m_cbInterval->setCurrentIndex(IndexForInterval(interval));
-}
+void CDlgNotice::SelectIntervalFor(int32_t interval) { m_cbInterval->setCurrentIndex(IndexForInterval(interval)); }
 
 void CDlgNotice::OnSubmit() {
     UpdateData(true);
@@ -219,8 +216,10 @@ void CDlgNotice::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             // A new reminder is submitted, checks included: finishing it would drop the text.
-            if (m_bNew) OnSubmit();
-            else OnFinish();
+            if (m_bNew)
+                OnSubmit();
+            else
+                OnFinish();
             return;
         }
     }

@@ -45,10 +45,10 @@ public:
 
     QString m_strContent;  // exchanged with the text edit
     QComboBox* m_cbInterval = nullptr;
-    int32_t m_nNoticeTime = 0;  // in: the time to show (0 = now); out: the composed or next due time
-    int32_t m_nInterval = 0;    // in: the interval to preselect; out: the interval chosen
-    int32_t m_nState = 0;       // in: 0 new reminder, else existing; out: see above
-    std::string m_sContent;     // in: the text to show; out: the edited text
+    int32_t m_nNoticeTime = 0;             // in: the time to show (0 = now); out: the composed or next due time
+    int32_t m_nInterval = 0;               // in: the interval to preselect; out: the interval chosen
+    int32_t m_nState = 0;                  // in: 0 new reminder, else existing; out: see above
+    std::string m_sContent;                // in: the text to show; out: the edited text
     QPushButton* m_btnFinish = nullptr;    // "完成任务"
     QPushButton* m_btnContinue = nullptr;  // "继续执行"
     QPushButton* m_btnSubmit = nullptr;    // "提交"

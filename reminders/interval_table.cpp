@@ -24,9 +24,7 @@ bool InTable(int index) { return index >= 0 && index < kIntervalCount; }
 
 const char* IntervalText(int index) { return InTable(index) ? kChoices[index].text : nullptr; }
 
-int32_t IntervalFromIndex(int index) {
-    return InTable(index) ? kChoices[index].seconds : kNoReminderInterval;
-}
+int32_t IntervalFromIndex(int index) { return InTable(index) ? kChoices[index].seconds : kNoReminderInterval; }
 
 int IndexForInterval(int32_t interval) {
     const int32_t minutes = interval / 60;

@@ -7,16 +7,13 @@
 
 bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer) {
     switch (answer.nState) {
-    case 0:
-        notice.isOver = 1;
-        return true;
+    case 0: notice.isOver = 1; return true;
     case 2:
         notice.noticeContent = answer.sContent;
         notice.noticeInterval = answer.nInterval;
         notice.noticeTime = answer.nNoticeTime;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -27,8 +24,8 @@ bool RaisedAgain(const sNotice& answered, int32_t now) {
 }
 }  // namespace
 
-int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt,
-                  RefusedAnswers& refused, const std::function<void()>& onRefused) {
+int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt, RefusedAnswers& refused,
+                  const std::function<void()>& onRefused) {
     const int32_t now = clock();
     std::vector<sNotice> due = store.Query(now, 0);
     refused.KeepOnlyUnchanged(due);

@@ -15,10 +15,10 @@ class NoticeStore;
 
 // What the reminder dialog hands back for one due reminder.
 struct NoticeAnswer {
-    int32_t nState = 1;        // 0 "完成任务", 2 "继续执行", anything else: no answer
-    std::string sContent;      // with 2: the text
-    int32_t nInterval = 0;     // with 2: the interval
-    int32_t nNoticeTime = 0;   // with 2: the next due time
+    int32_t nState = 1;       // 0 "完成任务", 2 "继续执行", anything else: no answer
+    std::string sContent;     // with 2: the text
+    int32_t nInterval = 0;    // with 2: the interval
+    int32_t nNoticeTime = 0;  // with 2: the next due time
 };
 
 // Shows one due reminder and waits for the answer. nullopt: the scheduler is stopping,
@@ -34,5 +34,5 @@ bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer);
 // store refuses is kept in `refused` (which lives from pass to pass) and `onRefused` runs;
 // the reminder then follows the kept answer until the store takes it.
 // Returns how many reminders were prompted and answered.
-int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt,
-                  RefusedAnswers& refused, const std::function<void()>& onRefused = {});
+int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt, RefusedAnswers& refused,
+                  const std::function<void()>& onRefused = {});

@@ -40,9 +40,7 @@ int NoticeTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_notices.size());
 }
 
-int NoticeTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kTaskColumnCount;
-}
+int NoticeTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTaskColumnCount; }
 
 QVariant NoticeTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};

@@ -67,6 +67,5 @@ LocalDateTime EarliestPickableDate() {
 }
 
 LocalDateTime LatestPickableDate() {
-    return DateOnly(
-        SplitLocalTime(std::numeric_limits<int32_t>::max() - kLongestInterval - kDateMargin));
+    return DateOnly(SplitLocalTime(std::numeric_limits<int32_t>::max() - kLongestInterval - kDateMargin));
 }

@@ -6,8 +6,8 @@
 #include <QMetaObject>
 
 void ShowReminderMessage(QWidget* over, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok, over);
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, over);
     box->setObjectName(QStringLiteral("messageBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (over) {
@@ -21,10 +21,13 @@ void ShowReminderMessage(QWidget* over, const QString& text) {
     box->activateWindow();
 }
 
-void ShowStoreRefused(QWidget* over) { ShowReminderMessage(over, QCoreApplication::translate("CDlgNotice", "提醒保存失败")); }
+void ShowStoreRefused(QWidget* over) {
+    ShowReminderMessage(over, QCoreApplication::translate("CDlgNotice", "提醒保存失败"));
+}
 
 void ShowStoreRefusedFromAnyThread() {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!application) return;
-    QMetaObject::invokeMethod(application, [] { ShowStoreRefused(nullptr); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [] { ShowStoreRefused(nullptr); }, Qt::QueuedConnection);
 }

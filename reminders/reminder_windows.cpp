@@ -80,16 +80,14 @@ void ShowOwnedDialog(QDialog* dialog, std::function<void()> onClosed) {
 
 bool OpenNewNoticeDialog(std::function<void()> onClosed) {
     auto cancelled = onClosed;
-    return OpenWhenStoreFree(
-        [onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDlgNotice, onClosed); },
-        std::move(cancelled));
+    return OpenWhenStoreFree([onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDlgNotice, onClosed); },
+                             std::move(cancelled));
 }
 
 bool OpenTaskList(std::function<void()> onClosed) {
     auto cancelled = onClosed;
-    return OpenWhenStoreFree(
-        [onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDialogTaskList, onClosed); },
-        std::move(cancelled));
+    return OpenWhenStoreFree([onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDialogTaskList, onClosed); },
+                             std::move(cancelled));
 }
 
 void CloseReminderWindows() {

@@ -63,14 +63,14 @@ void ShowPopup(const std::shared_ptr<PopupRequest>& request) {
 }
 }  // namespace
 
-std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice,
-                                                   const std::atomic<bool>& running) {
+std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice, const std::atomic<bool>& running) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || !running) return std::nullopt;
 
     auto request = std::make_shared<PopupRequest>();
     request->notice = notice;
-    QMetaObject::invokeMethod(application, [request] { ShowPopup(request); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [request] { ShowPopup(request); }, Qt::QueuedConnection);
 
     bool answered = false;
     TheSchedulerSignal().Wait([&] { return (answered = request->answered) || !running; });

@@ -14,8 +14,7 @@
 // answer comes or `running` is cleared through TheSchedulerSignal(). nullopt once
 // `running` is false (the pop-up is then left for DiscardSchedulerPopups) or when there is
 // no application.
-std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice,
-                                                   const std::atomic<bool>& running);
+std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice, const std::atomic<bool>& running);
 
 // User-interface thread: ends every pop-up shown for the scheduler, storing nothing.
 void DiscardSchedulerPopups();

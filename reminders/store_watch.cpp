@@ -25,6 +25,4 @@ void WatchNoticeStoreFile(std::function<void()> onChange) {
     Watcher() = watcher;
 }
 
-void StopWatchingNoticeStoreFile() {
-    delete Watcher().data();
-}
+void StopWatchingNoticeStoreFile() { delete Watcher().data(); }

@@ -3,8 +3,6 @@
 #pragma once
 
 // 0 normal, 1 checked, 2 pointer over, 3 pointer over and checked.
-constexpr int StateIndex(bool hover, bool checked) {
-  return 2 * (hover ? 1 : 0) + (checked ? 1 : 0);
-}
+constexpr int StateIndex(bool hover, bool checked) { return 2 * (hover ? 1 : 0) + (checked ? 1 : 0); }
 
 inline constexpr int kButtonStateCount = 4;

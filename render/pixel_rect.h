@@ -9,9 +9,7 @@ struct PixelRect {
     int right = 0;
     int bottom = 0;
 
-    static constexpr PixelRect FromSize(int x, int y, int width, int height) {
-        return {x, y, x + width, y + height};
-    }
+    static constexpr PixelRect FromSize(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
     constexpr PixelRect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }

@@ -19,8 +19,8 @@ inline constexpr std::u16string_view kTaobao = u"skin/taobao.png";
 
 // Tool panel: one picture while the pointer is away, another while it is over.
 struct HoverPictures {
-  std::u16string_view away;
-  std::u16string_view over;
+    std::u16string_view away;
+    std::u16string_view over;
 };
 inline constexpr HoverPictures kClose{u"skin/close.png", u"skin/close2.png"};
 inline constexpr HoverPictures kBizhi{u"skin/bizhi.png", u"skin/bizhi2.png"};
@@ -33,7 +33,7 @@ inline constexpr std::u16string_view kAppIcon = u"skin/TavroHelper.png";
 }  // namespace skin
 
 inline std::u16string SkinPath(std::u16string_view moduleDir, std::u16string_view relative) {
-  std::u16string path(moduleDir);
-  path += relative;
-  return path;
+    std::u16string path(moduleDir);
+    path += relative;
+    return path;
 }

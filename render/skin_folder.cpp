@@ -14,9 +14,7 @@ constexpr const char* kDataName = "tavro";
 
 bool HasSkin(const QString& dir) { return QFileInfo(dir + QStringLiteral("skin")).isDir(); }
 
-std::string WithSeparator(const QString& dir) {
-    return (dir.endsWith('/') ? dir : dir + '/').toStdString();
-}
+std::string WithSeparator(const QString& dir) { return (dir.endsWith('/') ? dir : dir + '/').toStdString(); }
 
 std::string FolderOf(const std::string& program) {
     return program.empty() ? std::string() : WithSeparator(QFileInfo(QString::fromStdString(program)).path());
@@ -32,9 +30,9 @@ SkinRoot FindSkinRoot(const std::string& programDir) {
     const QString installed = QDir::cleanPath(own + QStringLiteral("../share/") + kDataName) + '/';
     if (!own.isEmpty() && HasSkin(installed)) return {installed.toStdString(), false};
 
-    const QString located = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                   QString(kDataName) + QStringLiteral("/skin"),
-                                                   QStandardPaths::LocateDirectory);
+    const QString located =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString(kDataName) + QStringLiteral("/skin"),
+                               QStandardPaths::LocateDirectory);
     if (!located.isEmpty()) return {WithSeparator(QFileInfo(located).path()), false};
     return {};
 }

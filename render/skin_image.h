@@ -36,5 +36,4 @@ QImage CopySkinPicture(const QImage& picture);
 // The whole picture at `at`, 1:1.
 void DrawSkinImage(QPainter& painter, const QImage& picture, const QPoint& at);
 // The `source` rectangle of the picture scaled into `target`.
-void DrawSkinImage(QPainter& painter, const QImage& picture, const QRect& target,
-                   const QRect& source);
+void DrawSkinImage(QPainter& painter, const QImage& picture, const QRect& target, const QRect& source);

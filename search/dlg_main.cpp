@@ -19,9 +19,7 @@
 #include "render/skin_image.h"
 #include "search/panel_layout.h"
 
-std::function<bool(const QUrl&)> CDlgMain::s_openUrl = [](const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-};
+std::function<bool(const QUrl&)> CDlgMain::s_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
 namespace {
 constexpr int kDragPeriodMs = 10;
@@ -112,7 +110,9 @@ void CDlgMain::Create() {
     const struct {
         CPictureButton* button;
         std::u16string_view file;
-    } buttons[] = {{&m_btnGo, skin::kGo}, {&m_btnBaidu, skin::kBaidu}, {&m_btnPortal, skin::kPortal},
+    } buttons[] = {{&m_btnGo, skin::kGo},
+                   {&m_btnBaidu, skin::kBaidu},
+                   {&m_btnPortal, skin::kPortal},
                    {&m_btnTaobao, skin::kTaobao}};
     for (const auto& b : buttons) {
         // A picture that does not load leaves the plain button with its text.

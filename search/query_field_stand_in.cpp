@@ -25,15 +25,12 @@ bool QueryFieldStandIn::event(QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
     case QEvent::KeyPress:
-    case QEvent::InputMethod:
-        emit needed(event);
-        return true;
+    case QEvent::InputMethod: emit needed(event); return true;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
         // The field's, not the panel's: a press here never starts a drag.
         return true;
-    default:
-        return QWidget::event(event);
+    default: return QWidget::event(event);
     }
 }
 

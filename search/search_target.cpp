@@ -32,8 +32,7 @@ std::string AddressOf(const std::string& lowered) {
         size_t at = lowered.find(ending);
         if (at != std::string::npos && at > 0) {
             // Both schemes count as already given; only a bare name gets one.
-            const bool hasScheme = lowered.find("http://") != std::string::npos ||
-                                   StartsWith(lowered, "https://");
+            const bool hasScheme = lowered.find("http://") != std::string::npos || StartsWith(lowered, "https://");
             return hasScheme ? lowered : "http://" + lowered;
         }
     }
@@ -46,8 +45,8 @@ std::string EncodeQueryComponent(const std::string& text) {
     static const char* kHex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';

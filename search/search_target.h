@@ -11,13 +11,11 @@
 enum class SearchEngine { Baidu, Taobao };
 
 // `text` is UTF-8. The result is always an http:// or https:// address.
-std::string BuildSearchTarget(const std::string& text, SearchEngine engine,
-                              const SearchHosts& hosts = kSearchHosts);
+std::string BuildSearchTarget(const std::string& text, SearchEngine engine, const SearchHosts& hosts = kSearchHosts);
 
 // The search for `text` (lower-cased as above) on the selected service, even when the
 // text looks like an address: for an address that cannot be opened.
-std::string BuildServiceSearch(const std::string& text, SearchEngine engine,
-                               const SearchHosts& hosts = kSearchHosts);
+std::string BuildServiceSearch(const std::string& text, SearchEngine engine, const SearchHosts& hosts = kSearchHosts);
 
 // The longest address that can be handed on: one argument of a started program
 // (the desktop's opener, then the browser) holds at most 128 KiB with its end.

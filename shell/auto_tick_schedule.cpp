@@ -24,8 +24,7 @@ void AutoTickSchedule::Wake(int64_t nowMs) {
     m_nextMs = std::max(GridTickAtOrAfter(nowMs), m_lastTickMs + kPeriodMs);
 }
 
-void AutoTickSchedule::Ticked(const AutoTickInput& in, AutoTickAction action, bool stayVisible,
-                              int64_t nowMs) {
+void AutoTickSchedule::Ticked(const AutoTickInput& in, AutoTickAction action, bool stayVisible, int64_t nowMs) {
     m_lastTickMs = m_nextMs;
     const bool restingShown = in.visible && stayVisible;
     const bool restingHidden = !in.visible && !in.leftButtonDown && m_pressesReported;

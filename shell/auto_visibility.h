@@ -7,9 +7,9 @@
 #include "shell/stay_visible_flag.h"
 
 struct AutoTickInput {
-    bool visible = false;          // the widget is shown
-    bool pointerInside = false;    // the pointer is within the widget's window rectangle
-    bool leftButtonDown = false;   // the left button is held (as the X server sees it)
+    bool visible = false;         // the widget is shown
+    bool pointerInside = false;   // the pointer is within the widget's window rectangle
+    bool leftButtonDown = false;  // the left button is held (as the X server sees it)
 };
 
 enum class AutoTickAction { None, HideAll, ShowAll };

@@ -55,12 +55,17 @@ std::optional<std::string> AutostartEntryText(std::string_view program) {
     std::optional<std::string> exec = ExecValueFor(program);
     std::optional<std::string> tryExec = StringValueFor(program);
     if (!exec || !tryExec) return std::nullopt;
-    return std::string(kMainGroup) + "\n"
+    return std::string(kMainGroup) +
+           "\n"
            "Type=Application\n"
            "Version=1.0\n"
            "Name=TavroHelper\n"
-           "Exec=" + *exec + "\n"
-           "TryExec=" + *tryExec + "\n"
+           "Exec=" +
+           *exec +
+           "\n"
+           "TryExec=" +
+           *tryExec +
+           "\n"
            "Terminal=false\n";
 }
 

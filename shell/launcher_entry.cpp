@@ -37,16 +37,11 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 }  // namespace
 
-std::string ShippedLauncherEntryPath() {
-    return ProgramSkinRoot().dir + "skin/" + kShippedName;
-}
+std::string ShippedLauncherEntryPath() { return ProgramSkinRoot().dir + "skin/" + kShippedName; }
 
-std::string InstalledLauncherEntryPath() {
-    return platform::DataHome() + "/applications/" + kEntryName;
-}
+std::string InstalledLauncherEntryPath() { return platform::DataHome() + "/applications/" + kEntryName; }
 
-bool InstallLauncherEntry(const std::string& shipped, const std::string& program,
-                          const std::string& installed) {
+bool InstallLauncherEntry(const std::string& shipped, const std::string& program, const std::string& installed) {
     if (program.empty() || installed.empty()) return false;
     std::optional<std::string> source = ReadFile(shipped);
     if (!source) return false;

@@ -16,8 +16,7 @@ std::string InstalledLauncherEntryPath();
 // missing and the file replaced atomically (left alone when already up to date); an
 // entry of the earlier name "TavroHelper.desktop" beside it is removed.
 // False when `shipped` cannot be read or is no desktop entry, or the write fails.
-bool InstallLauncherEntry(const std::string& shipped, const std::string& program,
-                          const std::string& installed);
+bool InstallLauncherEntry(const std::string& shipped, const std::string& program, const std::string& installed);
 
 // Removes `installed` and an entry of the earlier name beside it; true also when
 // there was nothing to remove.

@@ -42,10 +42,9 @@ bool QtNamesExactly(const std::string& path) {
 bool WriteEntryFile(const std::string& path, const std::string& text) {
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const bool written =
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ReadOther) &&
-        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    const bool written = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther) &&
+                         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
     if (!written) {
         file.cancelWriting();
         return false;
@@ -79,9 +78,7 @@ const char* GetModuleDir() {
     return g_moduleDir;
 }
 
-std::u16string GetModuleDirW() {
-    return QFile::decodeName(GetModuleDir()).toStdU16String();
-}
+std::u16string GetModuleDirW() { return QFile::decodeName(GetModuleDir()).toStdU16String(); }
 
 int AnsiToWide(const char* source, char16_t* dest, int capacity) {
     if (source == nullptr || dest == nullptr || capacity <= 0) return -1;

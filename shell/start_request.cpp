@@ -12,8 +12,7 @@ const char* const kSummary = "A floating cloud with a web search panel, a stopwa
 
 struct Parser {
     QCommandLineParser parser;
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this help and end.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Show the version and end.")};
 
@@ -45,7 +44,8 @@ std::string HelpText() {
     Parser p;
     // Qt's own usage line would name the program through the application object,
     // which does not exist yet.
-    return "Usage: TavroHelper [options] [uninstall]\n" + p.parser.helpText().section(QLatin1Char('\n'), 1).toStdString();
+    return "Usage: TavroHelper [options] [uninstall]\n" +
+           p.parser.helpText().section(QLatin1Char('\n'), 1).toStdString();
 }
 
 std::string VersionText() { return "TavroHelper " TAVRO_VERSION "\n"; }

@@ -26,10 +26,8 @@ std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, p
         return 0;
     }
     switch (instance.TryAcquire(kInstanceMutexName)) {
-    case platform::FileLock::Attempt::Held:
-        break;
-    case platform::FileLock::Attempt::Busy:
-        return AnotherInstanceRuns();
+    case platform::FileLock::Attempt::Held: break;
+    case platform::FileLock::Attempt::Busy: return AnotherInstanceRuns();
     case platform::FileLock::Attempt::Failed:
         // Only a holder is a reason to leave; a lock file that cannot be used must not keep
         // the helper from starting at all.

@@ -124,7 +124,8 @@ bool CVeldtDlg::OnInitDialog() {
     m_visibility.Reset();
     // The flag is cleared on whichever thread closes a reminder dialog or task list.
     g_bStayVisible.SetClearedListener([this] {
-        QMetaObject::invokeMethod(this, [this] { WakeAutoTimer(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { WakeAutoTimer(); }, Qt::QueuedConnection);
     });
     m_autoClock.start();
     // Hidden, the cloud comes back only by the held button: where that cannot be seen,
@@ -153,8 +154,8 @@ void CVeldtDlg::WatchXServer() {
 void CVeldtDlg::PlaceOnPrimaryScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect g = screen != nullptr ? screen->geometry() : QRect();
-    const PixelRect r = WidgetRect(PixelRect::FromSize(g.x(), g.y(), g.width(), g.height()), m_imgCloud.width(),
-                                   m_imgCloud.height());
+    const PixelRect r =
+        WidgetRect(PixelRect::FromSize(g.x(), g.y(), g.width(), g.height()), m_imgCloud.width(), m_imgCloud.height());
     setGeometry(r.left, r.top, r.Width(), r.Height());
     if (m_dlgMain.IsCreated()) PlaceSearchPanel();
 }
@@ -269,8 +270,7 @@ void CVeldtDlg::OnAutoTick() {
     // Once the flag is set a visit changes nothing, so the pointer is asked only until then:
     // each question is a round trip to the X server, ten times a second.
     in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
-    in.leftButtonDown =
-        !in.visible && m_leftButton && m_leftButton->State() == platform::ButtonState::Down;
+    in.leftButtonDown = !in.visible && m_leftButton && m_leftButton->State() == platform::ButtonState::Down;
     const AutoTickAction action = m_visibility.Tick(in, g_bStayVisible);
     switch (action) {
     case AutoTickAction::HideAll:
@@ -278,11 +278,8 @@ void CVeldtDlg::OnAutoTick() {
         // Hidden and idle until the next hold or reminder.
         platform::ReturnFreeMemory();
         break;
-    case AutoTickAction::ShowAll:
-        ShowAllWindows(true);
-        break;
-    case AutoTickAction::None:
-        break;
+    case AutoTickAction::ShowAll: ShowAllWindows(true); break;
+    case AutoTickAction::None: break;
     }
     m_autoTicks.Ticked(in, action, g_bStayVisible.load() != 0, NowMs());
     ArmAutoTimer();
@@ -305,9 +302,7 @@ void CVeldtDlg::ShowFromOutside() {
     ShowAllWindows(true);
 }
 
-bool CVeldtDlg::IsUninstallCommand() {
-    return IsUninstallVerb(platform::CommandLineArguments());
-}
+bool CVeldtDlg::IsUninstallCommand() { return IsUninstallVerb(platform::CommandLineArguments()); }
 
 bool CVeldtDlg::ApplyTaskbarShortcut() {
     if (IsUninstallCommand()) {
@@ -315,8 +310,7 @@ bool CVeldtDlg::ApplyTaskbarShortcut() {
         close();
         return true;
     }
-    InstallLauncherEntry(ShippedLauncherEntryPath(), ProgramPath(),
-                         InstalledLauncherEntryPath());
+    InstallLauncherEntry(ShippedLauncherEntryPath(), ProgramPath(), InstalledLauncherEntryPath());
     return false;
 }
 
@@ -325,14 +319,9 @@ void CVeldtDlg::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         switch (event->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            EndDialog(IdOk);
-            return;
-        case Qt::Key_Escape:
-            EndDialog(IdCancel);
-            return;
-        default:
-            break;
+        case Qt::Key_Enter: EndDialog(IdOk); return;
+        case Qt::Key_Escape: EndDialog(IdCancel); return;
+        default: break;
         }
     }
     QWidget::keyPressEvent(event);

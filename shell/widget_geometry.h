@@ -12,8 +12,8 @@ constexpr int kPanelHeight = 80;
 // The widget's window: the picture's size, 10 pixels from the right edge of `screen`
 // (the primary screen's rectangle on the desktop) and 150 below its top.
 constexpr PixelRect WidgetRect(const PixelRect& screen, int pictureWidth, int pictureHeight) {
-    return PixelRect::FromSize(screen.right - pictureWidth - kWidgetRightMargin, screen.top + kWidgetTop,
-                               pictureWidth, pictureHeight);
+    return PixelRect::FromSize(screen.right - pictureWidth - kWidgetRightMargin, screen.top + kWidgetTop, pictureWidth,
+                               pictureHeight);
 }
 
 // The search panel's rectangle in widget coordinates: centred, 2 left and 15 down.

@@ -17,8 +17,8 @@ void AnswerInformationOptions(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "lapsa", "秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。"));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("lapsa", "秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.parse(args);

@@ -31,9 +31,8 @@ std::string FormatLogMessage(const char* format, ...) {
 
 std::string TimeLogLine(const std::tm& local, uint32_t tick, std::string_view message) {
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d-%04u\t", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<unsigned>(tick % 10000));
+    std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d-%04u\t", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<unsigned>(tick % 10000));
     std::string line = stamp;
     line += message;
     line += "\r\n";

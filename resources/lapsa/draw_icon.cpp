@@ -29,9 +29,9 @@ QPointF OnFace(double angle, double radius) {
 void DrawButtons(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(kCase);
-    p.drawRect(QRectF(113, 28, 24, 24));                        // stem of the crown
-    p.drawRoundedRect(QRectF(96, 14, 58, 20), 7, 7);            // crown
-    p.save();                                                   // side button at half past one
+    p.drawRect(QRectF(113, 28, 24, 24));              // stem of the crown
+    p.drawRoundedRect(QRectF(96, 14, 58, 20), 7, 7);  // crown
+    p.save();                                         // side button at half past one
     p.translate(OnFace(45, kBodyRadius + 4));
     p.rotate(45);
     p.drawRoundedRect(QRectF(-13, -12, 26, 20), 5, 5);

@@ -37,9 +37,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), panel.m_editQuery, kWait);
 
         CDlgClose& strip = panel.m_dlgClose;
-        const QList<QWidget*> forward = {&panel.m_btnGo,  &panel.m_btnBaidu, &panel.m_btnPortal,
+        const QList<QWidget*> forward = {&panel.m_btnGo,     &panel.m_btnBaidu, &panel.m_btnPortal,
                                          &panel.m_btnTaobao, &strip.m_btnClose, &strip.m_btnTime,
-                                         &strip.m_btnBizhi,  &strip.m_btnMore, panel.m_editQuery};
+                                         &strip.m_btnBizhi,  &strip.m_btnMore,  panel.m_editQuery};
         for (QWidget* expected : forward) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), expected, kWait);

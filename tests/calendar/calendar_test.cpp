@@ -138,8 +138,7 @@ TEST(CalendarReadTest, MalformedFilesAreRefusedWithLineAndReason) {
         {"unknown zone", head + "DUE;TZID=Mars/Olympus:20250101T100000\r\n" + tail, 5, "unknown time zone"},
         {"after 2038", head + "DUE:20400101T000000Z\r\n" + tail, 5, "1901 to 2038"},
         {"bad interval", head + "X-TAVRO-INTERVAL:often\r\n" + tail, 5, "whole number"},
-        {"bad alarm", head + "BEGIN:VALARM\r\nREPEAT:3\r\nDURATION:soon\r\nEND:VALARM\r\n" + tail, 7,
-         "DURATION"},
+        {"bad alarm", head + "BEGIN:VALARM\r\nREPEAT:3\r\nDURATION:soon\r\nEND:VALARM\r\n" + tail, 7, "DURATION"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,9 +193,9 @@ TEST_F(CalendarStoreTest, ExportIsRfcShaped) {
     std::string text;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
 
-    for (const char* part : {"PRODID:-//Tavro//", "VERSION:2.0", "UID:tavro-1-1700000000@tavro",
-                             "DUE:20250301T010000Z", "CREATED:20231114T221320Z", "STATUS:NEEDS-ACTION",
-                             "X-TAVRO-INTERVAL:300", "ACTION:DISPLAY", "DURATION:PT5M", "STATUS:COMPLETED"}) {
+    for (const char* part : {"PRODID:-//Tavro//", "VERSION:2.0", "UID:tavro-1-1700000000@tavro", "DUE:20250301T010000Z",
+                             "CREATED:20231114T221320Z", "STATUS:NEEDS-ACTION", "X-TAVRO-INTERVAL:300",
+                             "ACTION:DISPLAY", "DURATION:PT5M", "STATUS:COMPLETED"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(text.find("X-TAVRO-INTERVAL:-1"), std::string::npos);
@@ -310,9 +309,14 @@ TEST(Utf8CheckTest, RefusesWhatIsNotUtf8) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"plain", true},           {"买牛奶", true},         {"\xf0\x9f\x8c\xb1", true},
-        {"\xff", false},           {"\xc3", false},          {"\xc0\xaf", false} /* overlong */,
-        {"\xed\xa0\x80", false} /* surrogate */, {"\xf4\x90\x80\x80", false} /* above U+10FFFF */,
+        {"plain", true},
+        {"买牛奶", true},
+        {"\xf0\x9f\x8c\xb1", true},
+        {"\xff", false},
+        {"\xc3", false},
+        {"\xc0\xaf", false} /* overlong */,
+        {"\xed\xa0\x80", false} /* surrogate */,
+        {"\xf4\x90\x80\x80", false} /* above U+10FFFF */,
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
 }

@@ -39,8 +39,8 @@ protected:
         WriteFile(dir.file("stdin"), input);
         std::string command = "TZ=UTC " + Quote(TAVRO_BINARY);
         for (const std::string& arg : args) command += " " + Quote(arg);
-        command += " <" + Quote(dir.file("stdin")) + " >" + Quote(dir.file("stdout")) + " 2>" +
-                   Quote(dir.file("stderr"));
+        command +=
+            " <" + Quote(dir.file("stdin")) + " >" + Quote(dir.file("stdout")) + " 2>" + Quote(dir.file("stderr"));
         const int wait = std::system(command.c_str());
         return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, ReadFile(dir.file("stdout")), ReadFile(dir.file("stderr"))};
     }

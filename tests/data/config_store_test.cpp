@@ -33,7 +33,7 @@ void WriteDocumentText(const std::string& json) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -55,7 +55,7 @@ TEST_F(ConfigStoreTest, FreshInstallationGivesTheExactFile) {
 
     ASSERT_TRUE(ConfigStore::SetValue("notice_data", "null\n"));
     EXPECT_EQ(ReadFile(path), "%7b%0a+++%22notice%5fdata%22+%3a+%22null%5cn%22%0a%7d%0a");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_TRUE(ConfigStore::GetValue("notice_data", value));
@@ -109,17 +109,17 @@ TEST_F(ConfigStoreTest, HandEditedOrDamagedFilesNeverFail_WhatIsNotUnderstoodIsK
         {"%7b%22a%22%3anull%7d", "a", true, "", false},
         {"%7B%22a%22%3Atrue%2C%22b%22%3Afalse%7D", "b", true, "false", false},
         {"%7b%22a%22%3a12%7d", "a", true, "12", false},
-        {"%7b%22a%22%3a%5b1%5d%7d", "a", false, "", false},     // array member
-        {"%7b%22a%22%3a%7b%7d%7d", "a", false, "", false},      // object member
+        {"%7b%22a%22%3a%5b1%5d%7d", "a", false, "", false},  // array member
+        {"%7b%22a%22%3a%7b%7d%7d", "a", false, "", false},   // object member
         {"", "a", false, "", false},
-        {"%5b1%2c2%5d", "a", false, "", true},                  // top level is an array
-        {"42", "a", false, "", true},                           // top level is a number
-        {"%7b%22a%22%3a%22x", "a", false, "", true},            // cut short
-        {"%7b%22a%22%3a%22x%22%7d%", "a", true, "x", true},    // stray '%' at the end
-        {"%7b%22a%22%3a%22x%22%7d%7b%7d", "a", true, "x", true},  // a second document after the first
-        {"{\"a\":\"x\"}", "a", true, "x", true},                // plain JSON, never encoded
+        {"%5b1%2c2%5d", "a", false, "", true},                               // top level is an array
+        {"42", "a", false, "", true},                                        // top level is a number
+        {"%7b%22a%22%3a%22x", "a", false, "", true},                         // cut short
+        {"%7b%22a%22%3a%22x%22%7d%", "a", true, "x", true},                  // stray '%' at the end
+        {"%7b%22a%22%3a%22x%22%7d%7b%7d", "a", true, "x", true},             // a second document after the first
+        {"{\"a\":\"x\"}", "a", true, "x", true},                             // plain JSON, never encoded
         {std::string(1, '\0') + "%7b%22a%22%3a1%7d", "a", false, "", true},  // a zero byte before the text
-        {"%7b%22a%22%3a1%7d%00%22", "a", true, "1", true},     // an encoded zero byte
+        {"%7b%22a%22%3a1%7d%00%22", "a", true, "1", true},                   // an encoded zero byte
         {deep, "a", false, "", true},
     };
     for (const auto& c : cases) {
@@ -188,8 +188,7 @@ TEST_F(ConfigStoreTest, SetValueKeepsOtherMembersOfAHandEditedObject) {
 TEST(CLockNamedMutexName, IsMadeFromThePath) {
     EXPECT_EQ(CLockNamedMutex::LockName("C:\\Users\\u1\\AppData\\Roaming\\tavro\\config.db"),
               "ppData_Roaming_tavro_config.db");
-    EXPECT_EQ(CLockNamedMutex::LockName("/home/u/.local/share/tavro/config.db"),
-              "u_.local_share_tavro_config.db");
+    EXPECT_EQ(CLockNamedMutex::LockName("/home/u/.local/share/tavro/config.db"), "u_.local_share_tavro_config.db");
     EXPECT_EQ(CLockNamedMutex::LockName("a:b"), "a_b");
     // Thirty characters, not bytes.
     EXPECT_EQ(CLockNamedMutex::LockName("/数据/配置/设置/文件/提醒/目录/名字/很长/很长/很长/config.db"),
@@ -304,8 +303,7 @@ TEST_F(ConfigStoreTest, AnUnusableLockFileIsGoneWithoutAfterOneMessage) {
     };
     std::vector<Case> cases = {
         {"a folder", [&](const std::string& runtime) { ::mkdir((runtime + "/" + lockName).c_str(), 0700); }},
-        {"a symlink",
-         [&](const std::string& runtime) { ::symlink("/dev/null", (runtime + "/" + lockName).c_str()); }},
+        {"a symlink", [&](const std::string& runtime) { ::symlink("/dev/null", (runtime + "/" + lockName).c_str()); }},
         {"a dangling symlink",
          [&](const std::string& runtime) {
              ::symlink((runtime + "/gone").c_str(), (runtime + "/" + lockName).c_str());

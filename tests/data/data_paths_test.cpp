@@ -13,7 +13,7 @@
 namespace {
 
 unsigned Mode(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 

@@ -15,10 +15,10 @@ TEST(JsonEscapesToUtf8, OnlyNonAsciiEscapesInsideStringsBecomeBytes) {
     const std::vector<Case> cases = {
         {R"("\u4e2d\u6587")", "\"中文\""},
         {R"("\u00e9\u0080")", "\"é\u0080\""},
-        {R"("\ud83d\ude00")", "\"😀\""},                        // a surrogate pair is one character
+        {R"("\ud83d\ude00")", "\"😀\""},                          // a surrogate pair is one character
         {R"("\u0001\u001f\u007f")", R"("\u0001\u001f\u007f")"},  // ASCII escapes stay
         {R"("\ud83d" "\ude00x")", R"("\ud83d" "\ude00x")"},      // lone halves have no UTF-8 form
-        {R"("\\u4e2d")", R"("\\u4e2d")"},                          // an escaped backslash, then text
+        {R"("\\u4e2d")", R"("\\u4e2d")"},                        // an escaped backslash, then text
         {R"("\"\u4e2d")", "\"\\\"中\""},
         {R"("\u4e2")", R"("\u4e2")"},
         {"// \\u4e2d \"\n\"\\u4e2d\"", "// \\u4e2d \"\n\"中\""},  // comments are kept as written

@@ -60,7 +60,7 @@ TEST_F(NoticeStoreTest, FirstOpenCreatesTheTablePrivately_LaterOpensReportItExis
               "CREATE TABLE INFO(ID INTEGER PRIMARY KEY     AUTOINCREMENT,isOver      INT    NOT "
               "NULL,noticeAddTime      INT    NOT NULL,noticeTime      INT    NOT NULL,noticeInterval "
               "     INT    NOT NULL,noticeContent      TEXT    NOT NULL)");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 

@@ -24,13 +24,8 @@ std::string Decode(const std::string& text) {
 
 TEST(UrlEncodeAnsi, EncodesEachByteByItsClass) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"AZaz09-.~", "AZaz09-.~"},
-        {"a b", "a+b"},
-        {"_", "%5f"},
-        {"\n", "%0a"},
-        {"{\"k\":1}", "%7b%22k%22%3a1%7d"},
-        {"中", "%e4%b8%ad"},
-        {"", ""},
+        {"AZaz09-.~", "AZaz09-.~"},         {"a b", "a+b"},      {"_", "%5f"}, {"\n", "%0a"},
+        {"{\"k\":1}", "%7b%22k%22%3a1%7d"}, {"中", "%e4%b8%ad"}, {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(Encode(in), out) << in;
     EXPECT_EQ(Encode("中", 4096, 1), "%E4%B8%AD");
@@ -38,8 +33,8 @@ TEST(UrlEncodeAnsi, EncodesEachByteByItsClass) {
 
 TEST(UrlEncodeAnsi, SmallCapacityWritesOnlyWholeItems) {
     const std::vector<std::tuple<std::string, int, std::string>> cases = {
-        {"abc", 1, ""},       {"abc", 3, "ab"},   {"a_b", 3, "a"},   {"a_b", 4, "a"},
-        {"a_b", 5, "a%5f"},   {"a_b", 6, "a%5fb"}, {"_", 3, ""},      {"ab_", 5, "ab"},
+        {"abc", 1, ""},     {"abc", 3, "ab"},    {"a_b", 3, "a"}, {"a_b", 4, "a"},
+        {"a_b", 5, "a%5f"}, {"a_b", 6, "a%5fb"}, {"_", 3, ""},    {"ab_", 5, "ab"},
     };
     for (const auto& [in, capacity, out] : cases) EXPECT_EQ(Encode(in, capacity), out) << in << " " << capacity;
 }
@@ -55,13 +50,9 @@ TEST(UrlEncodeAnsi, RejectsMissingArguments) {
 
 TEST(UrlDecodeToAnsi, DecodesBothHexCasesPlusAndStrayPercent) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"%7B%7b", "{{"},
-        {"a+b", "a b"},
-        {"%e4%b8%ad", "中"},
-        {"100%", "100%"},   // stray '%' at the end is kept, nothing read past the end
-        {"1%4", "1%4"},
-        {"%", "%"},
-        {"", ""},
+        {"%7B%7b", "{{"}, {"a+b", "a b"}, {"%e4%b8%ad", "中"},
+        {"100%", "100%"},  // stray '%' at the end is kept, nothing read past the end
+        {"1%4", "1%4"},   {"%", "%"},     {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(Decode(in), out) << in;
 }
@@ -77,7 +68,9 @@ TEST(WideConversions, RoundTripAndReplaceInvalidUnits) {
     EXPECT_EQ(AnsiToWideString(WideToAnsi(text)), text);
     EXPECT_EQ(WideToAnsi(u""), "");
     EXPECT_EQ(WideToAnsi(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
-    EXPECT_EQ(AnsiToWideString("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(AnsiToWideString("a\xFF"
+                               "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(AnsiToWideString("\xE4\xB8"), u"\uFFFD\uFFFD");
 }
 

@@ -78,7 +78,7 @@ TEST(WindowSession, PanelsJoinTheCloudOnlyUnderWayland) {
         bool nativeWayland;
         bool panelsInCloud;
     } cases[] = {
-        {"xcb", {"x11", "", ":0", ""}, false, false},          // a bare X server or an X session
+        {"xcb", {"x11", "", ":0", ""}, false, false},  // a bare X server or an X session
         {"xcb", {"", "", ":0", ""}, false, false},
         {"xcb", {"wayland", "wayland-0", ":0", ""}, false, true},  // XWayland
         {"wayland", {"wayland", "wayland-0", "", ""}, true, true},

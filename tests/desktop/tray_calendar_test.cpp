@@ -102,7 +102,7 @@ void TrayCalendarTest::exportThroughTheDialogThenImportIntoAnotherStore() {
     QCOMPARE(ShownWindow<QFileDialog>(), dialog);
 
     dialog->selectFile(QString::fromStdString(dir.file("out")));  // the dialog adds ".ics"
-    QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));  // as its Save button does
+    QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));         // as its Save button does
     QVERIFY(exported.wait());
     const QString file = QString::fromStdString(dir.file("out.ics"));
     QCOMPARE(exported[0][0].toBool(), true);

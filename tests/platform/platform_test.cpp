@@ -19,7 +19,7 @@
 namespace {
 
 unsigned Mode(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
@@ -138,7 +138,7 @@ TEST(WriteFileAtomically, OnlyItsOwnLeftoversCountAsStale) {
     TempDir dir;
     const std::string path = dir.file("config.db");
     const std::vector<std::string> stale = {".config.db.Ab12Cd", ".config.db.zzzzzz"};
-    const std::vector<std::string> kept = {".config.db.bad", ".config.db.Ab12C", ".config.db.Ab12Cde",
+    const std::vector<std::string> kept = {".config.db.bad",   ".config.db.Ab12C", ".config.db.Ab12Cde",
                                            "config.db.Ab12Cd", ".other.db.Ab12Cd", ".config.db.x-12Cd"};
     for (const auto& name : stale) WriteFile(dir.file(name), "partial");
     for (const auto& name : kept) WriteFile(dir.file(name), "keep");
@@ -170,8 +170,7 @@ TEST(FileLock, ExclusiveUntilReleased_BusyApartFromBroken) {
 TEST(SpawnDetached, RunsWithArgumentsInTheFolderThroughNoShell) {
     TempDir dir;
     // The argument would mean something to a shell; here it is one plain word.
-    ASSERT_TRUE(platform::SpawnDetached("/bin/sh", {"-c", "pwd > out; echo \"$0\" >> out", "a b;$x"},
-                                        dir.path()));
+    ASSERT_TRUE(platform::SpawnDetached("/bin/sh", {"-c", "pwd > out; echo \"$0\" >> out", "a b;$x"}, dir.path()));
     const std::string expected = dir.path() + "\na b;$x\n";
     for (int i = 0; i < 500 && ReadFile(dir.file("out")) != expected; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -9,17 +9,26 @@
 
 TEST(AnsiText, AgreesWithTheStoresCodecOnValidAndBrokenText) {
     const std::u16string wide[] = {
-        u"", u"提醒 a\U0001F600", u"tab\tline\nend",
-        std::u16string(1, char16_t(0xD800)),           // lone high surrogate
-        u"a" + std::u16string(1, char16_t(0xDC00)),    // lone low surrogate
-        u"z" + std::u16string(1, char16_t(0xDBFF)),    // high surrogate at the end
+        u"",
+        u"提醒 a\U0001F600",
+        u"tab\tline\nend",
+        std::u16string(1, char16_t(0xD800)),         // lone high surrogate
+        u"a" + std::u16string(1, char16_t(0xDC00)),  // lone low surrogate
+        u"z" + std::u16string(1, char16_t(0xDBFF)),  // high surrogate at the end
     };
     for (const std::u16string& w : wide) {
         const QString text = QString::fromStdU16String(w);
         EXPECT_EQ(ToAnsi(text), WideToAnsi(w)) << text.toStdString();
     }
     const std::string narrow[] = {
-        "", "提醒", "\xff\xfe", "a\xc3", "\xe4\xb8 x", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xc0\xaf",
+        "",
+        "提醒",
+        "\xff\xfe",
+        "a\xc3",
+        "\xe4\xb8 x",
+        "\xed\xa0\x80",
+        "\xf4\x90\x80\x80",
+        "\xc0\xaf",
         std::string("nul\0inside", 10),
     };
     for (const std::string& n : narrow) {

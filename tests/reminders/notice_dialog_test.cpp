@@ -33,9 +33,7 @@ int32_t Pick(CDlgNotice& dialog, const LocalDateTime& local) {
     return ComposeLocalTime(local);
 }
 
-QPlainTextEdit* Edit(CDlgNotice& dialog) {
-    return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent"));
-}
+QPlainTextEdit* Edit(CDlgNotice& dialog) { return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent")); }
 
 QMessageBox* ShownMessage(CDlgNotice& dialog) {
     for (QMessageBox* box : dialog.findChildren<QMessageBox*>()) {
@@ -245,8 +243,10 @@ private slots:
         for (bool escape : {true, false}) {
             CDlgNotice dialog;
             ShowExisting(dialog, ComposeLocalTime({2031, 3, 4, 5, 6, 7}), 300);
-            if (escape) QTest::keyClick(dialog.m_cbInterval, Qt::Key_Escape);
-            else dialog.close();
+            if (escape)
+                QTest::keyClick(dialog.m_cbInterval, Qt::Key_Escape);
+            else
+                dialog.close();
             QVERIFY(!dialog.isVisible());
             QCOMPARE(dialog.m_nState, 2);
         }
@@ -263,8 +263,10 @@ private slots:
         for (bool enter : {true, false}) {
             CDlgNotice dialog;
             ShowExisting(dialog, ComposeLocalTime({2031, 3, 4, 5, 6, 7}), 300);
-            if (enter) QTest::keyClick(dialog.m_cbInterval, Qt::Key_Return);
-            else QTest::mouseClick(dialog.m_btnFinish, Qt::LeftButton);
+            if (enter)
+                QTest::keyClick(dialog.m_cbInterval, Qt::Key_Return);
+            else
+                QTest::mouseClick(dialog.m_btnFinish, Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
             QCOMPARE(dialog.m_nState, 0);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -285,8 +287,10 @@ private slots:
         CDlgNotice dialog;
         dialog.show();
         Edit(dialog)->setPlainText(text);
-        if (keypad) QTest::keyClick(dialog.m_cbInterval, Qt::Key_Enter, Qt::KeypadModifier);
-        else QTest::keyClick(dialog.m_cbInterval, Qt::Key_Return);
+        if (keypad)
+            QTest::keyClick(dialog.m_cbInterval, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(dialog.m_cbInterval, Qt::Key_Return);
 
         const std::vector<sNotice> all = AllNotices();
         if (text.isEmpty()) {

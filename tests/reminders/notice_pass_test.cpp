@@ -33,7 +33,11 @@ protected:
     // One pass on `store`, by default the writable one; the refused answers carry over.
     int Pass(int32_t now, NoticeStore* store = nullptr) {
         return RunNoticePass(
-            store ? *store : m_store, [this, now] { ++m_clockReadings; return now; },
+            store ? *store : m_store,
+            [this, now] {
+                ++m_clockReadings;
+                return now;
+            },
             [this](const sNotice& notice) -> std::optional<NoticeAnswer> {
                 m_shown.push_back(notice.noticeContent);
                 if (m_answers.empty()) return std::nullopt;
@@ -59,7 +63,11 @@ protected:
         return std::nullopt;
     }
 
-    static NoticeAnswer Finish() { NoticeAnswer a; a.nState = 0; return a; }
+    static NoticeAnswer Finish() {
+        NoticeAnswer a;
+        a.nState = 0;
+        return a;
+    }
     static NoticeAnswer Continue(std::string text, int32_t interval, int32_t due) {
         NoticeAnswer a;
         a.nState = 2;

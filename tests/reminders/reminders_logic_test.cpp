@@ -10,7 +10,11 @@
 #include "tests/reminders/zone.h"
 
 TEST(IntervalTable, IndexesGiveTheirSecondsAndTexts) {
-    const struct { int index; int32_t seconds; const char* text; } cases[] = {
+    const struct {
+        int index;
+        int32_t seconds;
+        const char* text;
+    } cases[] = {
         {0, 300, "5分钟"},   {1, 600, "10分钟"},  {2, 900, "15分钟"}, {3, 1200, "20分钟"},
         {4, 1800, "30分钟"}, {5, 3600, "60分钟"}, {6, -1, "不提醒"},
     };
@@ -24,7 +28,10 @@ TEST(IntervalTable, IndexesGiveTheirSecondsAndTexts) {
 }
 
 TEST(IntervalTable, PreselectionUsesWholeMinutes) {
-    const struct { int32_t interval; int index; } cases[] = {
+    const struct {
+        int32_t interval;
+        int index;
+    } cases[] = {
         {300, 0}, {359, 0}, {600, 1}, {1200, 3}, {3600, 5}, {3659, 5},
         {120, 6}, {599, 6}, {0, 6},   {-1, 6},   {-300, 6}, {7200, 6},
     };

@@ -50,9 +50,7 @@ QString TakeMessage(QWidget& window) {
     return {};
 }
 
-QPlainTextEdit* Edit(CDlgNotice& dialog) {
-    return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent"));
-}
+QPlainTextEdit* Edit(CDlgNotice& dialog) { return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent")); }
 
 }  // namespace
 
@@ -265,10 +263,10 @@ private slots:
 
         const std::pair<const char*, std::function<void()>> actions[] = {
             {"删除", [&] { list.OnDelete(); }},
-            {"编辑, 完成任务", [&] {
-                 EditAndAnswer(list, [](CDlgNotice& d) { QTest::mouseClick(d.m_btnFinish, Qt::LeftButton); });
-             }},
-            {"编辑, 继续执行", [&] {
+            {"编辑, 完成任务",
+             [&] { EditAndAnswer(list, [](CDlgNotice& d) { QTest::mouseClick(d.m_btnFinish, Qt::LeftButton); }); }},
+            {"编辑, 继续执行",
+             [&] {
                  EditAndAnswer(list, [](CDlgNotice& d) {
                      Edit(d)->setPlainText(QStringLiteral("changed"));
                      QTest::mouseClick(d.m_btnContinue, Qt::LeftButton);
@@ -282,8 +280,8 @@ private slots:
             QVERIFY2(list.m_listTasks->model()->rowCount() == 1, name);
             QVERIFY2(Cell(list, 0, 3) == QStringLiteral("keep") && Cell(list, 0, 1) == due, name);
             const std::optional<sNotice> stored = FindNotice(id);
-            QVERIFY2(stored && stored->noticeContent == before.noticeContent &&
-                         stored->noticeTime == before.noticeTime, name);
+            QVERIFY2(stored && stored->noticeContent == before.noticeContent && stored->noticeTime == before.noticeTime,
+                     name);
         }
 
         // Once the store takes writes again, the same list works.

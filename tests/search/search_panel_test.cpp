@@ -32,7 +32,8 @@ QPoint TellingLogoPixel(const QImage& a, const QImage& b) {
         for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
             const QRgb pa = a.pixel(x, y);
             const QRgb pb = b.pixel(x, y);
-            if (qAlpha(pa) == 255 && qAlpha(pb) == 255 && qRgb(qRed(pa), qGreen(pa), qBlue(pa)) != qRgb(qRed(pb), qGreen(pb), qBlue(pb))) {
+            if (qAlpha(pa) == 255 && qAlpha(pb) == 255 &&
+                qRgb(qRed(pa), qGreen(pa), qBlue(pa)) != qRgb(qRed(pb), qGreen(pb), qBlue(pb))) {
                 return {x, y};
             }
         }
@@ -99,21 +100,27 @@ private slots:
         QTest::addColumn<bool>("taobao");   // the service selected first
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Enter, Baidu") << true << false << "ABC" << "https://www.baidu.com/s?wd=abc";
-        QTest::newRow("go, Baidu, empty") << false << false << "" << "https://www.baidu.com/s?wd=";
-        QTest::newRow("go, Taobao, empty") << false << true << "" << "https://www.taobao.com";
-        QTest::newRow("Enter, Taobao, Han text")
-            << true << true << QStringLiteral("手机 壳") << "https://s.taobao.com/search?q=%E6%89%8B%E6%9C%BA%20%E5%A3%B3";
-        QTest::newRow("address ignores the service") << true << true << "Example.COM" << "http://example.com";
-        QTest::newRow("go, address") << false << false << "news.cn/a?b=1" << "http://news.cn/a?b=1";
+        QTest::newRow("Enter, Baidu") << true << false << "ABC"
+                                      << "https://www.baidu.com/s?wd=abc";
+        QTest::newRow("go, Baidu, empty") << false << false << ""
+                                          << "https://www.baidu.com/s?wd=";
+        QTest::newRow("go, Taobao, empty") << false << true << ""
+                                           << "https://www.taobao.com";
+        QTest::newRow("Enter, Taobao, Han text") << true << true << QStringLiteral("手机 壳")
+                                                 << "https://s.taobao.com/search?q=%E6%89%8B%E6%9C%BA%20%E5%A3%B3";
+        QTest::newRow("address ignores the service") << true << true << "Example.COM"
+                                                     << "http://example.com";
+        QTest::newRow("go, address") << false << false << "news.cn/a?b=1"
+                                     << "http://news.cn/a?b=1";
         // Characters a browser escapes itself do not make the address go unopened.
-        QTest::newRow("address with characters to escape")
-            << false << false << "Example.com/a|b^{c}%zz" << "http://example.com/a%7Cb%5E%7Bc%7D%25zz";
+        QTest::newRow("address with characters to escape") << false << false << "Example.com/a|b^{c}%zz"
+                                                           << "http://example.com/a%7Cb%5E%7Bc%7D%25zz";
         // Address-like texts that name no web page are searched for, on the selected service.
         QTest::newRow("another scheme before the address")
             << true << false << "javascript:alert(1)//x.com"
             << "https://www.baidu.com/s?wd=javascript%3Aalert%281%29%2F%2Fx.com";
-        QTest::newRow("no host name") << true << true << "-x.com" << "https://s.taobao.com/search?q=-x.com";
+        QTest::newRow("no host name") << true << true << "-x.com"
+                                      << "https://s.taobao.com/search?q=-x.com";
     }
 
     void opensWhatTheQueryNames() {

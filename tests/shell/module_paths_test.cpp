@@ -80,10 +80,20 @@ TEST(AnsiToWide, ConvertsOnlyWhatFitsAndLeavesTheBufferOtherwise) {
         {std::string(1023, 'a'), true, std::u16string(1023, u'a')},
         {std::string(1024, 'a'), false, {}},
         // Counted in wide characters, not bytes: 3069 bytes convert into 1023.
-        {[] { std::string s; for (int i = 0; i < 1023; ++i) s += "云"; return s; }(), true,
-         std::u16string(1023, u'云')},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 1023; ++i) s += "云";
+             return s;
+         }(),
+         true, std::u16string(1023, u'云')},
         // Characters outside the basic plane take two each.
-        {[] { std::string s; for (int i = 0; i < 512; ++i) s += "😀"; return s; }(), false, {}},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 512; ++i) s += "😀";
+             return s;
+         }(),
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         std::u16string buffer(kCapacity, u'#');
@@ -192,7 +202,7 @@ TEST(CreateShortcut, WritesExactlyTheEntryReadableByAllWhateverTheUmask) {
     ::umask(saved);
     ASSERT_EQ(rc, 1);
     EXPECT_EQ(ReadFile(at), AutostartEntryText("/opt/my apps/TavroHelper"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(at.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     std::vector<std::string> names;

@@ -53,7 +53,7 @@ TEST(SessionPlatform, AsksForXcbOnlyUnderWaylandWithADisplayAndNoChoiceMade) {
         {{"wayland", "wayland-0", ":0", ""}, true},
         {{"wayland", "", ":0", ""}, true},
         {{"", "wayland-0", ":1", ""}, true},
-        {{"wayland", "wayland-0", "", ""}, false},        // no XWayland
+        {{"wayland", "wayland-0", "", ""}, false},           // no XWayland
         {{"wayland", "wayland-0", ":0", "wayland"}, false},  // the user's choice stands
         {{"wayland", "wayland-0", ":0", "offscreen"}, false},
         {{"x11", "", ":0", ""}, false},
@@ -219,7 +219,8 @@ TEST_F(HelperProcess, HelpAndVersionAnswerAndEndWithoutADisplay) {
     struct Case {
         const char* arg;
         const char* says;
-    } cases[] = {{"--help", "Usage: TavroHelper"}, {"-h", "--version"}, {"--version", "TavroHelper "}, {"-v", "TavroHelper "}};
+    } cases[] = {
+        {"--help", "Usage: TavroHelper"}, {"-h", "--version"}, {"--version", "TavroHelper "}, {"-v", "TavroHelper "}};
     for (const Case& c : cases) {
         const size_t n = m_started.size();
         EXPECT_EQ(Run({c.arg}), 0) << c.arg;

@@ -108,9 +108,7 @@ bool HaveCommand(const std::string& name) {
     return false;
 }
 
-bool FileExists(const std::string& path) {
-    return ::access(path.c_str(), F_OK) == 0;
-}
+bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 std::string FreshFolder(const std::string& name) {
     const char* home = std::getenv("HOME");

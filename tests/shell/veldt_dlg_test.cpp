@@ -121,7 +121,7 @@ void VeldtDlgTest::standsAtTheRightEdgeWithItsPanels() {
         dlg.EndDialog(CVeldtDlg::IdCancel);
     });
     QVERIFY(!run.timedOut);
-    QCOMPARE(dlg.m_imgCloud.size(), QSize(300, 200));  // the shipped cloud
+    QCOMPARE(dlg.m_imgCloud.size(), QSize(300, 200));               // the shipped cloud
     QCOMPARE(cloud, QRect(1610, 150, 300, 200).translated(shift));  // (1610,150)-(1910,350)
     QCOMPARE(panel, QRect(1655, 225, 205, 80).translated(shift));   // (1655,225)-(1860,305)
     QCOMPARE(tool, QRect(1875, 210, 15, 60).translated(shift));

@@ -78,8 +78,8 @@ private slots:
         m_tick += 59'999;
         QTest::keyClick(reset, Qt::Key_Space);
 
-        QCOMPARE(LogLines(), QStringList({QStringLiteral("last time is 00:00:01 "),
-                                          QStringLiteral("last time is 00:00:59 ")}));
+        QCOMPARE(LogLines(),
+                 QStringList({QStringLiteral("last time is 00:00:01 "), QStringLiteral("last time is 00:00:59 ")}));
     }
 
     // The running time stands 25 pixels below the outer top edge, fully visible above

@@ -12,10 +12,10 @@ TEST(LapsaDigitsLayout, DigitsStandFromTheOuterCornerAsFarAsTheClientAllows) {
         lapsa::Offset expected;
     };
     const Case cases[] = {
-        {0, 0, {0, 25}},   // no frame: client and outer corner coincide
-        {4, 23, {0, 2}},   // a thin caption: still 25 pixels below the outer top edge
+        {0, 0, {0, 25}},  // no frame: client and outer corner coincide
+        {4, 23, {0, 2}},  // a thin caption: still 25 pixels below the outer top edge
         {1, 25, {0, 0}},
-        {8, 37, {0, 0}},   // a caption taller than 25 pixels: the client's top edge
+        {8, 37, {0, 0}},  // a caption taller than 25 pixels: the client's top edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameLeft << "," << c.frameTop);

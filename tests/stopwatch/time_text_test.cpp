@@ -15,8 +15,8 @@ struct TextCase {
 
 const TextCase kTextCases[] = {
     {0, "00:00:00 000", "00:00:00 "},
-    {999, "00:00:00 999", "00:00:00 "},            // a reset within the first second
-    {59'999, "00:00:59 999", "00:00:59 "},         // laps are cut, not rounded
+    {999, "00:00:00 999", "00:00:00 "},     // a reset within the first second
+    {59'999, "00:00:59 999", "00:00:59 "},  // laps are cut, not rounded
     {60'000, "00:01:00 000", "00:01:00 "},
     {3'599'999, "00:59:59 999", "00:59:59 "},
     {86'400'000, "24:00:00 000", "24:00:00 "},     // hours do not wrap at a day

@@ -12,7 +12,7 @@
 #include <string>
 
 struct ChildResult {
-    bool passed = false;   // the body returned true and the child ended normally
+    bool passed = false;  // the body returned true and the child ended normally
     std::string stderrText;
 };
 
@@ -31,8 +31,10 @@ inline ChildResult RunInChild(const std::function<bool()>& body, unsigned watchd
     ::close(fds[1]);
     char buffer[4096];
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n > 0) result.stderrText.append(buffer, static_cast<size_t>(n));
-        else if (errno != EINTR) break;
+        if (n > 0)
+            result.stderrText.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR)
+            break;
     }
     ::close(fds[0]);
     int status = 0;

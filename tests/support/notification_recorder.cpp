@@ -23,9 +23,8 @@ public slots:
                 QStringLiteral("sound")};
     }
 
-    Q_SCRIPTABLE uint Notify(const QString& app, uint, const QString& icon, const QString& summary,
-                             const QString& body, const QStringList& actions, const QVariantMap& hints,
-                             int timeout) {
+    Q_SCRIPTABLE uint Notify(const QString& app, uint, const QString& icon, const QString& summary, const QString& body,
+                             const QStringList& actions, const QVariantMap& hints, int timeout) {
         const uint id = ++m_lastId;
         Write(QStringLiteral("notify id=%1 app=%2 summary=%3 body=%4 actions=%5 urgency=%6 sound=%7 timeout=%8 "
                              "icon=%9")

@@ -6,8 +6,7 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
-void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step,
-               std::function<void()> giveUp) {
+void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step, std::function<void()> giveUp) {
     auto* poll = new QTimer;
     auto deadline = std::make_shared<QDeadlineTimer>(5000);
     QObject::connect(poll, &QTimer::timeout, [=] {

@@ -20,5 +20,4 @@ QList<T*> VisibleWindows() {
 
 // Calls `step` with the first widget `find` returns, polling for up to five seconds; when
 // nothing turns up, `giveUp` runs so that the loop the test waits in can end.
-void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step,
-               std::function<void()> giveUp);
+void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step, std::function<void()> giveUp);
