@@ -9,8 +9,8 @@
 
 #include "calendar/ical_lines.h"
 #include "calendar/ical_names.h"
-#include "reminders/interval_table.h"
-#include "reminders/notice_time.h"
+#include "data/interval_table.h"
+#include "data/notice_time.h"
 
 namespace {
 

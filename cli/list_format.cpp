@@ -3,7 +3,7 @@
 
 #include <json/json.h>
 
-#include "reminders/notice_time.h"
+#include "data/notice_time.h"
 #include "reminders/task_columns.h"
 
 namespace {

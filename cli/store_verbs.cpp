@@ -7,8 +7,8 @@
 
 #include "cli/list_format.h"
 #include "data/notice_db.h"
-#include "reminders/interval_table.h"
-#include "reminders/notice_time.h"
+#include "data/interval_table.h"
+#include "data/notice_time.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/data_paths.h"
 #include "data/notice_db.h"
 #include "data/utf8_check.h"
-#include "desktop/helper_request.h"
+#include "env/helper_request.h"
 
 namespace {
 

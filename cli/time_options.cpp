@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "reminders/interval_table.h"
-#include "reminders/notice_time.h"
+#include "data/interval_table.h"
+#include "data/notice_time.h"
 
 namespace {
 

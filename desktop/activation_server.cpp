@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 
-#include "desktop/helper_request.h"
+#include "env/helper_request.h"
 #include "platform/platform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "calendar/calendar_module.h"
-#include "shell/module_paths.h"
+#include "env/module_paths.h"
 
 namespace {
 struct Loaded {

@@ -18,7 +18,7 @@
 
 #include "desktop/front_window.h"
 #include "render/skin_files.h"
-#include "shell/module_paths.h"
+#include "env/module_paths.h"
 
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/session_platform.h"
+#include "env/session_platform.h"
 
 struct WindowSession {
     // Running as a native Wayland client: no window places itself, stays on top or

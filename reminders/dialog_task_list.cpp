@@ -20,8 +20,8 @@
 #include "reminders/notice_table_model.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/task_columns.h"
-#include "shell/module_paths.h"
-#include "shell/process_objects.h"
+#include "env/module_paths.h"
+#include "reminders/process_objects.h"
 
 namespace {
 // A radio button whose check state only the dialog sets.

@@ -13,9 +13,9 @@
 #include "reminders/tool_panel_layout.h"
 #include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
-#include "render/skin_folder.h"
+#include "env/skin_folder.h"
 #include "render/skin_image.h"
-#include "shell/process_objects.h"
+#include "reminders/process_objects.h"
 
 bool g_bAddingNotice = false;
 

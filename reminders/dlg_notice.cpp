@@ -16,10 +16,10 @@
 #include "data/notice.h"
 #include "reminders/ansi_text.h"
 #include "reminders/dialog_template.h"
-#include "reminders/interval_table.h"
-#include "reminders/notice_time.h"
+#include "data/interval_table.h"
+#include "data/notice_time.h"
 #include "reminders/reminder_messages.h"
-#include "shell/process_objects.h"
+#include "reminders/process_objects.h"
 
 namespace {
 QDate ToQDate(const LocalDateTime& local) { return QDate(local.year, local.month, local.day); }

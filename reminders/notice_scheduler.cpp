@@ -18,7 +18,7 @@
 #include "reminders/scheduler_popup.h"
 #include "reminders/scheduler_signal.h"
 #include "reminders/store_watch.h"
-#include "shell/process_objects.h"
+#include "reminders/process_objects.h"
 
 namespace {
 using std::chrono::steady_clock;

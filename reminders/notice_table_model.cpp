@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "reminders/ansi_text.h"
-#include "reminders/interval_table.h"
+#include "data/interval_table.h"
 #include "reminders/task_columns.h"
 
 NoticeTableModel::NoticeTableModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "data/notice_store.h"
-#include "reminders/notice_time.h"
+#include "data/notice_time.h"
 
 namespace {
 bool SameRow(const sNotice& a, const sNotice& b) {

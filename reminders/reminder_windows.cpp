@@ -12,7 +12,7 @@
 #include "desktop/front_window.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
-#include "shell/process_objects.h"
+#include "reminders/process_objects.h"
 
 namespace {
 // How often a queued open tries the store lock again; a pass holds it for as long as

@@ -2,8 +2,8 @@
 #include "reminders/stopwatch_launch.h"
 
 #include "platform/platform.h"
-#include "render/skin_folder.h"
-#include "shell/module_paths.h"
+#include "env/skin_folder.h"
+#include "env/module_paths.h"
 
 std::string StopwatchWorkingDir(const std::string& programDir, bool portable) {
     if (portable && platform::IsWritableDir(programDir)) return programDir;

@@ -2,8 +2,8 @@
 #include "reminders/task_columns.h"
 
 #include "i18n/translatable.h"
-#include "reminders/interval_table.h"
-#include "reminders/notice_time.h"
+#include "data/interval_table.h"
+#include "data/notice_time.h"
 
 namespace {
 struct TaskColumn {

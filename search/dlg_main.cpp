@@ -15,7 +15,7 @@
 #include "access/focus_handover.h"
 #include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
-#include "render/skin_folder.h"
+#include "env/skin_folder.h"
 #include "render/skin_image.h"
 #include "search/panel_layout.h"
 

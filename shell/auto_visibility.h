@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "shell/stay_visible_flag.h"
+#include "reminders/stay_visible_flag.h"
 
 struct AutoTickInput {
     bool visible = false;         // the widget is shown

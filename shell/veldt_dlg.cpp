@@ -4,54 +4,27 @@
 #include <algorithm>
 #include <chrono>
 
-#include <QApplication>
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 
-#include "desktop/helper_desktop.h"
+#include "env/skin_folder.h"
 #include "platform/platform.h"
-#include "reminders/notice_scheduler.h"
+#include "reminders/process_objects.h"
 #include "render/skin_files.h"
-#include "render/skin_folder.h"
 #include "render/skin_image.h"
-#include "shell/command_line.h"
-#include "shell/desktop_wiring.h"
-#include "shell/launcher_entry.h"
-#include "shell/module_paths.h"
-#include "shell/process_objects.h"
-#include "shell/qt_x11.h"
+#include "shell/app_icon.h"
+#include "shell/launcher_step.h"
+#include "shell/layered_face.h"
+#include "shell/screen_follow.h"
 #include "shell/widget_geometry.h"
+#include "shell/x_server_watch.h"
 
 namespace {
 constexpr int kDragPeriodMs = 10;
-
-// Without a compositing manager the transparent parts would show black, so the window
-// is cut to the pixels that are mostly opaque instead of to every visible one.
-QRegion OpaqueRegion(const QImage& picture, int minimumAlpha) {
-    QImage mask(picture.size(), QImage::Format_MonoLSB);
-    mask.setColor(0, 0xffffffffu);
-    mask.setColor(1, 0xff000000u);
-    mask.fill(0);
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if (qAlpha(row[x]) >= minimumAlpha) mask.setPixel(x, y, 1);
-        }
-    }
-    return QRegion(QBitmap::fromImage(mask));
-}
-
-bool IsTransparentAt(const QImage& picture, const QPoint& p) {
-    return picture.isNull() || !picture.rect().contains(p) || qAlpha(picture.pixel(p)) == 0;
-}
 }  // namespace
 
 CVeldtDlg::CVeldtDlg(QWidget* parent) : QWidget(parent) {
@@ -66,34 +39,21 @@ CVeldtDlg::CVeldtDlg(QWidget* parent) : QWidget(parent) {
 CVeldtDlg::~CVeldtDlg() { g_bStayVisible.SetClearedListener({}); }
 
 int CVeldtDlg::DoModal() {
-    m_bEnded = false;
-    m_nEndCode = IdCancel;
+    m_modal.Begin();
     OnInitDialog();
-    if (!m_bEnded) {
+    // Something during start-up may already have ended the run.
+    if (!m_modal.Ended()) {
         show();
-        QEventLoop loop;
-        m_pModalLoop = &loop;
-        // Something during start-up may already have ended the run.
-        if (!m_bEnded) loop.exec();
-        m_pModalLoop = nullptr;
+        m_modal.Run();
     }
     hide();
-    return m_nEndCode;
+    return m_modal.Code();
 }
 
 void CVeldtDlg::EndDialog(int code) {
     // The scheduler stops first, and open reminder windows close without storing.
     m_dlgMain.m_dlgClose.StopScheduler();
-    m_bEnded = true;
-    m_nEndCode = code;
-    if (m_pModalLoop != nullptr) m_pModalLoop->quit();
-}
-
-void CVeldtDlg::StopSchedulerAtExit() {
-    CDlgClose& tools = m_dlgMain.m_dlgClose;
-    // An exit() from the scheduler thread itself cannot wait for that thread.
-    if (!tools.m_hThread.joinable() || tools.m_hThread.get_id() == std::this_thread::get_id()) return;
-    StopNoticeScheduler(tools.m_bRunning, tools.m_hThread);
+    m_modal.End(code);
 }
 
 bool CVeldtDlg::OnInitDialog() {
@@ -107,7 +67,13 @@ bool CVeldtDlg::OnInitDialog() {
     LoadSkinImage(m_imgCloud, SkinPath(ProgramSkinRootW(), skin::kCloud));
     PlaceOnPrimaryScreen();
     ApplyLayeredImage(m_imgCloud, this);
-    WatchXServer();
+    XServerWatch::Listeners x;
+    // A press may start the hold that brings the hidden cloud back.
+    x.leftButtonPressed = [this] {
+        if (!isVisible()) WakeAutoTimer();
+    };
+    x.compositorChanged = [this] { ApplyLayeredImage(m_imgCloud, this); };
+    m_xServer = XServerWatch::Start(this, std::move(x));
     // Shown before its panels, so that they stack above it even without a window manager.
     show();
 
@@ -117,8 +83,7 @@ bool CVeldtDlg::OnInitDialog() {
     m_dlgMain.Create();
     PlaceSearchPanel();
     m_dlgMain.show();
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &CVeldtDlg::KeepOnAScreen);
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CVeldtDlg::KeepOnAScreen, Qt::QueuedConnection);
+    m_screens = new ScreenFollow(this, [this] { PlaceOnPrimaryScreen(); });
 
     m_nDragTimer = 0;
     m_visibility.Reset();
@@ -130,51 +95,19 @@ bool CVeldtDlg::OnInitDialog() {
     m_autoClock.start();
     // Hidden, the cloud comes back only by the held button: where that cannot be seen,
     // it never hides itself, and its timer never starts.
-    if (m_leftButton) m_autoTicks.Start(NowMs(), m_leftButton->ReportsButtons());
+    if (m_xServer) m_autoTicks.Start(NowMs(), m_xServer->ReportsButtons());
     ArmAutoTimer();
-    m_pDesktop = AttachToDesktop(*this);
+    emit shown();
     return true;
 }
 
-void CVeldtDlg::WatchXServer() {
-    const std::optional<platform::XScreen> screen = QtXScreenOf(this);
-    if (!screen) return;
-    m_leftButton.emplace(*screen);
-    m_compositor.emplace(*screen);
-    m_xEvents = std::make_unique<XEventTap>([this](const xcb_generic_event_t* event) {
-        // A press may start the hold that brings the hidden cloud back.
-        if (m_leftButton->Notice(event) && !isVisible()) WakeAutoTimer();
-        // Reshaped from the event loop, not from inside Qt's event handling.
-        if (m_compositor->IsOwnerChange(event)) {
-            QTimer::singleShot(0, this, [this] { ApplyLayeredImage(m_imgCloud, this); });
-        }
-    });
-}
-
 void CVeldtDlg::PlaceOnPrimaryScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect g = screen != nullptr ? screen->geometry() : QRect();
-    const PixelRect r =
-        WidgetRect(PixelRect::FromSize(g.x(), g.y(), g.width(), g.height()), m_imgCloud.width(), m_imgCloud.height());
-    setGeometry(r.left, r.top, r.Width(), r.Height());
+    setGeometry(StartPlaceOnPrimaryScreen(m_imgCloud.size()));
     if (m_dlgMain.IsCreated()) PlaceSearchPanel();
 }
 
-void CVeldtDlg::KeepOnAScreen() {
-    const QRect cloud = frameGeometry();
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->geometry().intersects(cloud)) return;
-    }
-    PlaceOnPrimaryScreen();
-}
-
 int CVeldtDlg::ApplyLayeredImage(const QImage& picture, QWidget* window) {
-    if (window == nullptr || picture.isNull()) return -1;
-    const std::optional<platform::XScreen> screen = QtXScreenOf(window);
-    const int minimumAlpha = screen && platform::CompositingManagerRunning(*screen) ? 1 : 128;
-    window->setMask(OpaqueRegion(picture, minimumAlpha));
-    window->update();
-    return 0;
+    return ApplyLayeredFace(picture, window) ? 0 : -1;
 }
 
 void CVeldtDlg::PlaceSearchPanel() {
@@ -195,11 +128,9 @@ void CVeldtDlg::paintEvent(QPaintEvent*) {
 }
 
 void CVeldtDlg::SetAppIcon() {
-    // The 250-pixel icon costs a decode and a large window property per window, and no
-    // frame shows it, so it comes after the cloud's first one.
-    m_hAppIcon = QIcon(QPixmap::fromImage(DecodeSkinPicture(SkinPath(ProgramSkinRootW(), skin::kAppIcon))));
-    QApplication::setWindowIcon(m_hAppIcon);
-    if (m_pDesktop) m_pDesktop->SetIcon(m_hAppIcon);
+    // After the cloud's first frame, which does not show it.
+    m_hAppIcon = LoadApplicationIcon();
+    emit iconReady(m_hAppIcon);
     // Start-up is over: what it allocated and freed goes back to the system.
     platform::ReturnFreeMemory();
 }
@@ -270,7 +201,7 @@ void CVeldtDlg::OnAutoTick() {
     // Once the flag is set a visit changes nothing, so the pointer is asked only until then:
     // each question is a round trip to the X server, ten times a second.
     in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
-    in.leftButtonDown = !in.visible && m_leftButton && m_leftButton->State() == platform::ButtonState::Down;
+    in.leftButtonDown = !in.visible && m_xServer && m_xServer->LeftButton() == platform::ButtonState::Down;
     const AutoTickAction action = m_visibility.Tick(in, g_bStayVisible);
     switch (action) {
     case AutoTickAction::HideAll:
@@ -302,16 +233,12 @@ void CVeldtDlg::ShowFromOutside() {
     ShowAllWindows(true);
 }
 
-bool CVeldtDlg::IsUninstallCommand() { return IsUninstallVerb(platform::CommandLineArguments()); }
+bool CVeldtDlg::IsUninstallCommand() { return IsUninstallStart(); }
 
 bool CVeldtDlg::ApplyTaskbarShortcut() {
-    if (IsUninstallCommand()) {
-        RemoveLauncherEntry(InstalledLauncherEntryPath());
-        close();
-        return true;
-    }
-    InstallLauncherEntry(ShippedLauncherEntryPath(), ProgramPath(), InstalledLauncherEntryPath());
-    return false;
+    if (!ApplyLauncherEntryStep()) return false;
+    close();
+    return true;
 }
 
 void CVeldtDlg::keyPressEvent(QKeyEvent* event) {

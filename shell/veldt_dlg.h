@@ -3,26 +3,25 @@
 // search panel over its middle (which carries the tool panel). It follows drags, hides
 // after ten idle seconds and comes back when the left button is held about a second;
 // its 100 ms auto timer runs only while a tick can change that (AutoTickSchedule).
-// Its end, by any path, ends the program.
+// Its end, by any path, ends the program. What it means to the desktop (socket, tray,
+// notifications) is wired by the application, through its signals.
 #pragma once
 
 #include <QElapsedTimer>
 #include <memory>
-#include <optional>
 
 #include <QIcon>
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
 
-#include "platform/x11.h"
 #include "search/dlg_main.h"
 #include "shell/auto_tick_schedule.h"
 #include "shell/auto_visibility.h"
+#include "shell/modal_run.h"
 
-class XEventTap;
-class HelperDesktop;
-class QEventLoop;
+class ScreenFollow;
+class XServerWatch;
 
 class CVeldtDlg : public QWidget {
     Q_OBJECT
@@ -38,9 +37,7 @@ public:
     int DoModal();
     // Ends the modal run with `code`; the window hides when DoModal returns.
     void EndDialog(int code);
-    bool IsEnded() const { return m_bEnded; }
-    // Stops and joins the scheduler from an exit() during the run (see exit_stop.h).
-    void StopSchedulerAtExit();
+    bool IsEnded() const { return m_modal.Ended(); }
 
     // The process's second argument begins with "uninstall".
     static bool IsUninstallCommand();
@@ -52,9 +49,6 @@ public:
     // Shows the cloud and its panels as the held left button does: for a second start
     // and the tray, wherever the gesture cannot reach the helper.
     void ShowFromOutside();
-    // The socket, tray and session handling; null before OnInitDialog. Its storeChanged
-    // signal tells that another process wrote the reminder store.
-    HelperDesktop* Desktop() const { return m_pDesktop.get(); }
 
     // TRUE adds one to the idle count, FALSE restarts it (and the auto timer, if it rests).
     void UpdateIdleTicks(bool increment);
@@ -71,6 +65,12 @@ public:
     QPoint m_ptDown;
     AutoVisibility m_visibility;  // m_nHoldTicks and m_nIdleTicks
     AutoTickSchedule m_autoTicks;
+
+signals:
+    // The cloud and its panels are placed and shown: the desktop may take them up.
+    void shown();
+    // The application's icon, read after the first frame.
+    void iconReady(const QIcon& icon);
 
 protected:
     // Runs before the window is first shown; the taskbar step comes first.
@@ -93,25 +93,16 @@ private:
     qint64 NowMs() const { return m_autoClock.elapsed(); }
     void ShowAllWindows(bool visible);
     void PlaceSearchPanel();
-    // Where Qt runs on X11: follows the pointer's button and the compositing manager.
-    void WatchXServer();
     // At its start place on the primary screen, the search panel with it.
     void PlaceOnPrimaryScreen();
-    // Back to the start place when no screen shows the cloud any more.
-    void KeepOnAScreen();
-
-    // Where Qt runs on X11: the pointer's button is asked there, and the cloud's edges
-    // follow the compositing manager. Elsewhere the button is unknown.
-    std::optional<platform::LeftButtonReader> m_leftButton;
-    std::optional<platform::CompositorWatch> m_compositor;
-    std::unique_ptr<XEventTap> m_xEvents;
-    std::unique_ptr<HelperDesktop> m_pDesktop;
-
     void SetAppIcon();
 
+    // Where Qt runs on X11: the pointer's button is asked there, and the cloud's edges
+    // follow the compositing manager. Elsewhere (null) the button is unknown.
+    std::unique_ptr<XServerWatch> m_xServer;
+    ScreenFollow* m_screens = nullptr;  // a child
+
     QElapsedTimer m_autoClock;
-    QEventLoop* m_pModalLoop = nullptr;
-    bool m_bEnded = false;
+    ModalRun m_modal{IdCancel};
     bool m_bIconPending = false;  // set once the first frame asked for the icon
-    int m_nEndCode = IdCancel;
 };

@@ -13,7 +13,7 @@
 
 #include "data/data_paths.h"
 #include "reminders/dialog_task_list.h"
-#include "shell/process_objects.h"
+#include "reminders/process_objects.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/helper_request.h"
+#include "env/helper_request.h"
 #include "desktop/window_fit.h"
 #include "desktop/window_session.h"
 #include "platform/platform.h"

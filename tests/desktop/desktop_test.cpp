@@ -14,7 +14,7 @@
 
 #include "desktop/activation_server.h"
 #include "desktop/cloud_panels.h"
-#include "desktop/helper_request.h"
+#include "env/helper_request.h"
 #include "desktop/helper_tray.h"
 #include "platform/platform.h"
 

@@ -21,7 +21,7 @@
 #include "i18n/translations.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
-#include "reminders/notice_time.h"
+#include "data/notice_time.h"
 #include "search/dlg_main.h"
 #include "stopwatch/about_dlg.h"
 #include "stopwatch/lapsa_dlg.h"

@@ -17,9 +17,9 @@
 
 #include "data/data_paths.h"
 #include "reminders/dlg_notice.h"
-#include "reminders/interval_table.h"
-#include "reminders/notice_time.h"
-#include "shell/process_objects.h"
+#include "data/interval_table.h"
+#include "data/notice_time.h"
+#include "reminders/process_objects.h"
 #include "tests/reminders/store_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reminders/interval_table.h"
-#include "reminders/notice_time.h"
+#include "data/interval_table.h"
+#include "data/notice_time.h"
 #include "reminders/task_columns.h"
 #include "tests/reminders/zone.h"
 

@@ -20,7 +20,7 @@
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_scheduler.h"
 #include "reminders/reminder_windows.h"
-#include "shell/process_objects.h"
+#include "reminders/process_objects.h"
 #include "tests/reminders/store_fixture.h"
 #include "tests/support/window_steps.h"
 

@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 
 #include "data/data_paths.h"
-#include "shell/process_objects.h"
+#include "reminders/process_objects.h"
 
 namespace {
 // Through a connection of its own: the store's connection notices the schema change.

@@ -13,9 +13,9 @@
 
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
-#include "reminders/notice_time.h"
+#include "data/notice_time.h"
 #include "reminders/reminder_windows.h"
-#include "shell/module_paths.h"
+#include "env/module_paths.h"
 #include "tests/reminders/store_fixture.h"
 #include "tests/support/window_steps.h"
 

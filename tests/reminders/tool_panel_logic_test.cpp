@@ -17,7 +17,7 @@
 
 #include "reminders/stopwatch_launch.h"
 #include "reminders/tool_panel_layout.h"
-#include "shell/module_paths.h"
+#include "env/module_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

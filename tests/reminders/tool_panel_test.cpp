@@ -12,7 +12,7 @@
 #include "reminders/reminder_windows.h"
 #include "render/skin_files.h"
 #include "render/skin_image.h"
-#include "shell/module_paths.h"
+#include "env/module_paths.h"
 #include "tests/reminders/store_fixture.h"
 #include "tests/support/window_steps.h"
 

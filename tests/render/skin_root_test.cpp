@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/skin_folder.h"
+#include "env/skin_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

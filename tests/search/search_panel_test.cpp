@@ -11,7 +11,7 @@
 #include "render/skin_files.h"
 #include "render/skin_image.h"
 #include "search/dlg_main.h"
-#include "shell/module_paths.h"
+#include "env/module_paths.h"
 
 namespace {
 

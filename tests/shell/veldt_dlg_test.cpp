@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/process_objects.h"
+#include "reminders/process_objects.h"
 #include "shell/veldt_dlg.h"
 
 namespace {

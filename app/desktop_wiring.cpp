@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include "app/desktop_wiring.h"
+
+#include "data/data_paths.h"
+#include "app/desktop_integration.h"
+#include "reminders/notice_scheduler.h"
+#include "render/pixel_rect_qt.h"
+#include "search/panel_layout.h"
+#include "env/module_paths.h"
+#include "shell/veldt_dlg.h"
+
+std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
+    CDlgMain& panel = cloud.m_dlgMain;
+    CDlgClose& strip = panel.m_dlgClose;
+
+    HelperWindows windows;
+    windows.cloud = &cloud;
+    windows.searchPanel = &panel;
+    windows.searchPlace = ToQRect(panel.m_rcBk);
+    windows.toolStrip = &strip;
+    windows.toolPlace = ToQRect(ToolPanelRect(panel.m_rcBk, CDlgClose::kWidth, CDlgClose::kHeight));
+
+    TrayCommands commands;
+    commands.show = [&cloud] { cloud.ShowFromOutside(); };
+    commands.newReminder = [&strip] { strip.OnBtnBizhi(); };
+    commands.taskList = [&strip] { strip.OnBtnMore(); };
+    commands.stopwatch = [&strip] { strip.OnBtnTime(); };
+    commands.runsAtLogin = [] { return HasStartupShortcut(); };
+    commands.setRunAtLogin = [](bool on) { on ? AddStartupShortcut() : RemoveStartupShortcut(); };
+    commands.quit = [&strip] { strip.OnBtnClose(); };
+    commands.reminderStore = GetNoticeDbPath();
+    // An import is another writer's change as far as the scheduler is concerned.
+    commands.remindersImported = [] { WakeNoticeScheduler(); };
+    auto desktop = std::make_unique<DesktopIntegration>(windows, cloud.m_hAppIcon, std::move(commands));
+    // Another process (the command line) wrote the store: the next due time may be sooner.
+    QObject::connect(desktop.get(), &DesktopIntegration::storeChanged, [] { WakeNoticeScheduler(); });
+    return desktop;
+}

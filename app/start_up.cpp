@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "app/start_up.h"
+
+#include <cstdio>
+
+#include "env/helper_request.h"
+#include "env/launcher_entry.h"
+#include "env/session_platform.h"
+#include "app/start_request.h"
+
+namespace {
+
+// Another instance holds the lock: it is asked to show itself, and this start ends,
+// cheaply (nothing of the interface is loaded).
+int AnotherInstanceRuns() {
+    AskRunningHelper(HelperRequest::Show);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, platform::FileLock& instance) {
+    const StartRequest request = ReadStartRequest(args);
+    if (request == StartRequest::Help || request == StartRequest::Version) {
+        std::fputs((request == StartRequest::Help ? HelpText() : VersionText()).c_str(), stdout);
+        return 0;
+    }
+    switch (instance.TryAcquire(kInstanceMutexName)) {
+    case platform::FileLock::Attempt::Held: break;
+    case platform::FileLock::Attempt::Busy: return AnotherInstanceRuns();
+    case platform::FileLock::Attempt::Failed:
+        // Only a holder is a reason to leave; a lock file that cannot be used must not keep
+        // the helper from starting at all.
+        std::fprintf(stderr, "TavroHelper: going on without the single-instance lock: %s\n",
+                     instance.FailureReason().c_str());
+        break;
+    }
+    if (request == StartRequest::Uninstall) {
+        RemoveLauncherEntry(InstalledLauncherEntryPath());
+        return 0;
+    }
+    const std::string_view noDisplay = MissingDisplayReason(SessionEnvironment::FromProcess(), args);
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "TavroHelper: %.*s\n", static_cast<int>(noDisplay.size()), noDisplay.data());
+        return 1;
+    }
+    return std::nullopt;
+}

@@ -1,6 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "shell/command_line.h"
-
-bool IsUninstallVerb(const std::vector<std::string>& args) {
-    return args.size() > 1 && args[1].starts_with("uninstall");
-}
