@@ -34,8 +34,8 @@ void NoticeStore::Open(const std::string& path) {
     m_db = nullptr;
     CreatePrivateDbFile(path);
     if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
-        // Nothing can work without the store: the program ends before any window, with
-        // the described status 0, but says why.
+        // Nothing can work without the store: the program ends before any window. Its
+        // status stays 0, which start scripts have always seen from it, but it says why.
         std::fprintf(stderr, "%s: cannot open the reminder store %s: %s\n", program_invocation_short_name, path.c_str(),
                      m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
         sqlite3_close(m_db);
