@@ -2,6 +2,7 @@
 #include "calendar/zone_time.h"
 
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #include "calendar/windows_zones.h"

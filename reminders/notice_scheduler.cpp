@@ -13,6 +13,7 @@
 
 #include "data/config_store.h"
 #include "data/notice.h"
+#include "desktop/calendar_module_loader.h"
 #include "reminders/notice_pass.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/scheduler_popup.h"
@@ -116,6 +117,8 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     if (ConfigStore::GetValue(kNoticeDataKey, text)) ParseJsonText(text, document);
     g_noticeDoc = document;
     g_noticeStore.SetChangeListener(&WakeNoticeScheduler);
+    // "完成任务" on a repeating reminder needs the calendar code, loaded only then.
+    g_noticeStore.SetNextOccurrence(&NextOccurrenceThroughModule);
     WatchNoticeStoreFile(&WakeNoticeScheduler);
     TheSchedulerSignal().Change([] { g_wakeRequested = false; });
     bRunning = true;
