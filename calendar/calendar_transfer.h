@@ -36,9 +36,9 @@ struct CalendarOutcome {
     int popUp = 0;       // will pop up
     int listedOnly = 0;  // pending without a pop-up (no alarm)
     int finished = 0;
-    int skipped = 0;                               // items not imported, all reasons
-    std::map<std::string, int> skippedBecause;     // reason -> items
-    std::vector<std::string> warnings;             // one line each, for the user
+    int skipped = 0;                            // items not imported, all reasons
+    std::map<std::string, int> skippedBecause;  // reason -> items
+    std::vector<std::string> warnings;          // one line each, for the user
 
     bool ok() const { return status == CalendarStatus::Ok; }
 };

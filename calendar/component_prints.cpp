@@ -80,9 +80,9 @@ ChangedFields ChangedSince(const ComponentPrints& earlier, const ComponentPrints
 ComponentPrints PrintsOf(icalcomponent* item, const std::vector<icalcomponent*>& instances) {
     ComponentPrints prints{kSeed, kSeed, kSeed, kSeed};
     MixProperties(prints.text, item, ICAL_SUMMARY_PROPERTY);
-    for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DUE_PROPERTY, ICAL_DTEND_PROPERTY,
-                                   ICAL_DURATION_PROPERTY, ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY,
-                                   ICAL_EXDATE_PROPERTY}) {
+    for (icalproperty_kind kind :
+         {ICAL_DTSTART_PROPERTY, ICAL_DUE_PROPERTY, ICAL_DTEND_PROPERTY, ICAL_DURATION_PROPERTY, ICAL_RRULE_PROPERTY,
+          ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
         MixProperties(prints.when, item, kind);
     }
     for (icalcomponent* instance : instances) {

@@ -67,7 +67,8 @@ std::string CopyOf(const Group& group, const CalendarZones& zones) {
     for (icalcomponent* vtz = icalcomponent_get_first_component(zones.calendar, ICAL_VTIMEZONE_COMPONENT); vtz;
          vtz = icalcomponent_get_next_component(zones.calendar, ICAL_VTIMEZONE_COMPONENT)) {
         icalproperty* id = icalcomponent_get_first_property(vtz, ICAL_TZID_PROPERTY);
-        if (id && names.count(icalproperty_get_tzid(id))) icalcomponent_add_component(calendar, icalcomponent_new_clone(vtz));
+        if (id && names.count(icalproperty_get_tzid(id)))
+            icalcomponent_add_component(calendar, icalcomponent_new_clone(vtz));
     }
     icalcomponent_add_component(calendar, icalcomponent_new_clone(group.master));
     for (icalcomponent* instance : group.instances) {
@@ -154,7 +155,8 @@ private:
 
     bool ReadItem(const std::string& uid, const Group& group, const CalendarZones& zones) {
         CalendarItem item;
-        if (!ReadReminder(group.master, group.instances, zones, m_now, group.lines, item.reading, m_error)) return false;
+        if (!ReadReminder(group.master, group.instances, zones, m_now, group.lines, item.reading, m_error))
+            return false;
         if (!item.reading.warning.empty()) m_reading.warnings.push_back(item.reading.warning);
         if (item.reading.fate == ItemFate::Skipped) {
             ++m_reading.skipped[item.reading.skipReason];

@@ -139,8 +139,8 @@ bool ScanCalendarLines(std::string_view text, ScannedCalendar& scanned, Calendar
                 return false;
             }
             if (open.size() >= kCalendarDepthLimit) {
-                error = {content.line, "components nested more than " + std::to_string(kCalendarDepthLimit) +
-                                           " levels deep"};
+                error = {content.line,
+                         "components nested more than " + std::to_string(kCalendarDepthLimit) + " levels deep"};
                 return false;
             }
             sawCalendar = true;
@@ -152,8 +152,7 @@ bool ScanCalendarLines(std::string_view text, ScannedCalendar& scanned, Calendar
             if (open.empty() || open.back().name != Upper(value)) {
                 error = {content.line, "END:" + Shown(value) +
                                            (open.empty() ? " with nothing begun"
-                                                         : " where END:" + Shown(open.back().name) +
-                                                               " was expected")};
+                                                         : " where END:" + Shown(open.back().name) + " was expected")};
                 return false;
             }
             open.pop_back();

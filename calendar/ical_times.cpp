@@ -43,8 +43,7 @@ TimeRead ReadPropertyTime(icalproperty* prop, icalcomponent* comp, const Calenda
     if (!ResolvedTime(prop, comp, t, zone)) return TimeRead::UnknownZone;
     // The parser takes a 13th month or a 30th of February and rolls it over.
     const bool real = t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= icaltime_days_in_month(t.month, t.year) &&
-                      t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
-                      t.second <= 60;
+                      t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
     if (!real) return TimeRead::NotReal;
     seconds = zone == icaltimezone_get_utc_timezone() ? static_cast<int64_t>(icaltime_as_timet(t))
                                                       : WallTimeToEpoch(t, zone != nullptr ? zone : zones.floatingZone);

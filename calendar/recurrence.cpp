@@ -190,8 +190,8 @@ bool Repeats(icalcomponent* master) {
            icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY) != nullptr;
 }
 
-RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>& instances,
-                        const CalendarZones& zones, int64_t popupOffset) {
+RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>& instances, const CalendarZones& zones,
+                        int64_t popupOffset) {
     icalcomponent* calendar = NewSeriesCalendar(zones.floatingZone ? zones.floatingZoneName : "");
     icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     std::set<std::string> zonesAdded;
@@ -199,7 +199,8 @@ RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>
         AddZoneOf(p, zones.calendar, calendar, zonesAdded);
         icalcomponent_add_property(event, p);
     };
-    for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
+    for (icalproperty_kind kind :
+         {ICAL_DTSTART_PROPERTY, ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
         for (icalproperty* p = icalcomponent_get_first_property(master, kind); p;
              p = icalcomponent_get_next_property(master, kind)) {
             keep(icalproperty_new_clone(p));
@@ -224,7 +225,8 @@ bool SeriesForRule(const std::string& rule, int32_t first, RepeatSeries& series,
     static const struct {
         const char* word;
         const char* rrule;
-    } kWords[] = {{"daily", "FREQ=DAILY"}, {"weekly", "FREQ=WEEKLY"}, {"monthly", "FREQ=MONTHLY"}, {"yearly", "FREQ=YEARLY"}};
+    } kWords[] = {
+        {"daily", "FREQ=DAILY"}, {"weekly", "FREQ=WEEKLY"}, {"monthly", "FREQ=MONTHLY"}, {"yearly", "FREQ=YEARLY"}};
     std::string value = rule;
     for (const auto& word : kWords) {
         if (rule == word.word) value = word.rrule;
@@ -234,7 +236,8 @@ bool SeriesForRule(const std::string& rule, int32_t first, RepeatSeries& series,
     struct icalrecurrencetype parsed = icalrecurrencetype_from_string(value.c_str());
     if (parsed.freq == ICAL_NO_RECURRENCE || icalerrno != ICAL_NO_ERROR) {
         icalerror_set_errno(ICAL_NO_ERROR);
-        error = "bad repeat '" + rule + "': use daily, weekly, monthly, yearly or an RRULE such as FREQ=WEEKLY;BYDAY=MO";
+        error =
+            "bad repeat '" + rule + "': use daily, weekly, monthly, yearly or an RRULE such as FREQ=WEEKLY;BYDAY=MO";
         return false;
     }
     icalcomponent* calendar = NewSeriesCalendar("");
@@ -278,7 +281,8 @@ std::vector<icalproperty*> SeriesProperties(const std::string& series, std::vect
          vtz = icalcomponent_get_next_component(calendar.get(), ICAL_VTIMEZONE_COMPONENT)) {
         zonesUsed.push_back(icalcomponent_new_clone(vtz));
     }
-    for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
+    for (icalproperty_kind kind :
+         {ICAL_DTSTART_PROPERTY, ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
         for (icalproperty* p = icalcomponent_get_first_property(event, kind); p;
              p = icalcomponent_get_next_property(event, kind)) {
             out.push_back(icalproperty_new_clone(p));

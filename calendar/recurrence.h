@@ -23,8 +23,8 @@
 bool Repeats(icalcomponent* master);
 
 // The series of a repeating master with its instances (RECURRENCE-ID) in the same file.
-RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>& instances,
-                        const CalendarZones& zones, int64_t popupOffset);
+RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>& instances, const CalendarZones& zones,
+                        int64_t popupOffset);
 
 // A series for `tavro add --repeat`: "daily", "weekly", "monthly", "yearly" or an RRULE
 // value, its first pop-up at `first` in the user's own zone. False with `error`.

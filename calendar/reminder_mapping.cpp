@@ -196,7 +196,8 @@ private:
         int64_t seconds = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-            return Fail(LineOf(kIntervalProperty), std::string(kIntervalProperty) + " is not a whole number of seconds");
+            return Fail(LineOf(kIntervalProperty),
+                        std::string(kIntervalProperty) + " is not a whole number of seconds");
         }
         interval = seconds >= 1 ? NearestTableInterval(seconds) : kNoReminderInterval;
         return true;
@@ -210,12 +211,18 @@ private:
             const char* key;
             icalproperty_kind kind;
         } kUsed[] = {
-            {"SUMMARY", ICAL_SUMMARY_PROPERTY},   {"DUE", ICAL_DUE_PROPERTY},
-            {"DTSTART", ICAL_DTSTART_PROPERTY},   {"DTEND", ICAL_DTEND_PROPERTY},
-            {"DURATION", ICAL_DURATION_PROPERTY}, {"STATUS", ICAL_STATUS_PROPERTY},
-            {"COMPLETED", ICAL_COMPLETED_PROPERTY}, {"CREATED", ICAL_CREATED_PROPERTY},
-            {"UID", ICAL_UID_PROPERTY},           {"RRULE", ICAL_RRULE_PROPERTY},
-            {"VALARM/TRIGGER", ICAL_TRIGGER_PROPERTY}, {"VALARM/REPEAT", ICAL_REPEAT_PROPERTY},
+            {"SUMMARY", ICAL_SUMMARY_PROPERTY},
+            {"DUE", ICAL_DUE_PROPERTY},
+            {"DTSTART", ICAL_DTSTART_PROPERTY},
+            {"DTEND", ICAL_DTEND_PROPERTY},
+            {"DURATION", ICAL_DURATION_PROPERTY},
+            {"STATUS", ICAL_STATUS_PROPERTY},
+            {"COMPLETED", ICAL_COMPLETED_PROPERTY},
+            {"CREATED", ICAL_CREATED_PROPERTY},
+            {"UID", ICAL_UID_PROPERTY},
+            {"RRULE", ICAL_RRULE_PROPERTY},
+            {"VALARM/TRIGGER", ICAL_TRIGGER_PROPERTY},
+            {"VALARM/REPEAT", ICAL_REPEAT_PROPERTY},
             {"VALARM/DURATION", ICAL_DURATION_PROPERTY},
         };
         for (const auto& used : kUsed) {
@@ -327,7 +334,8 @@ void Shift(icalcomponent* comp, icalproperty* p, int64_t delta, const CalendarZo
     icaltimezone* zone = nullptr;
     if (!ResolvedTime(p, comp, t, zone)) return;
     if (t.is_date && delta % kDaySeconds == 0) {
-        icalproperty_set_value(p, icalvalue_new_date(icaltime_add(t, icaldurationtype_from_int(static_cast<int>(delta)))));
+        icalproperty_set_value(p,
+                               icalvalue_new_date(icaltime_add(t, icaldurationtype_from_int(static_cast<int>(delta)))));
         return;
     }
     const int64_t moved = IcalTimeToEpoch(t, zones.floatingZone) + delta;

@@ -35,11 +35,11 @@
 
 // What a reminder and a calendar item can tell each other.
 struct ReminderFields {
-    std::string text;                       // SUMMARY
-    int32_t due = 0;                        // the pop-up time (the alarm's), else the item's own time
-    int32_t interval = kNoReminderInterval; // nag interval in seconds; -1: listed, never raised
+    std::string text;                        // SUMMARY
+    int32_t due = 0;                         // the pop-up time (the alarm's), else the item's own time
+    int32_t interval = kNoReminderInterval;  // nag interval in seconds; -1: listed, never raised
     bool finished = false;
-    RepeatSeries repeat;                    // series empty: it does not repeat
+    RepeatSeries repeat;  // series empty: it does not repeat
     bool operator==(const ReminderFields&) const = default;
 };
 

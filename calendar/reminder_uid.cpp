@@ -35,7 +35,8 @@ bool ParseReminderUid(const std::string& uid, std::string& storeIdentity, int64_
     const std::string_view text = Inner(uid);
     if (text.size() <= kIdentityLength + 1 || text[kIdentityLength] != '-') return false;
     const std::string_view identity = text.substr(0, kIdentityLength);
-    if (!std::all_of(identity.begin(), identity.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+    if (!std::all_of(identity.begin(), identity.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
         return false;
     }
     if (!ParseWhole(text.substr(kIdentityLength + 1), id)) return false;

@@ -36,8 +36,8 @@ int64_t OffsetAt(int64_t utc, icaltimezone* zone) {
 }  // namespace
 
 int64_t WallTimeToEpoch(const icaltimetype& wall, icaltimezone* zone) {
-    const int64_t naive = DaysFromCivil(wall.year, wall.month, wall.day) * kDay + wall.hour * 3600 +
-                          wall.minute * 60 + wall.second;
+    const int64_t naive =
+        DaysFromCivil(wall.year, wall.month, wall.day) * kDay + wall.hour * 3600 + wall.minute * 60 + wall.second;
     // The offsets a day either side; a clock change lies between them, if any.
     const int64_t before = OffsetAt(naive - kDay, zone);
     const int64_t after = OffsetAt(naive + kDay, zone);

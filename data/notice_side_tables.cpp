@@ -103,7 +103,8 @@ bool NoticeDb::ListUids(std::map<int64_t, std::string>& uids) {
     SqliteStatement stmt(m_db, "SELECT ID, UID FROM CALENDAR_UID ORDER BY rowid;");
     if (!stmt.prepared()) return Fail(stmt.rc());
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) uids[sqlite3_column_int64(stmt.get(), 0)] = ColumnText(stmt.get(), 1);
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        uids[sqlite3_column_int64(stmt.get(), 0)] = ColumnText(stmt.get(), 1);
     return rc == SQLITE_DONE || Fail(rc);
 }
 

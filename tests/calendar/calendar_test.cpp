@@ -171,7 +171,7 @@ TEST(CalendarReadTest, CalendarsOfOtherProgramsGiveTheirReminders) {
           {"Picnic", 1746842400, 300, ItemFate::Finished, ""}},
          {{"cancelled", 1}, {"outside the years 1901 to 2038", 1}}},
         {"apple_tasks.ics",
-         {{"Pay the rent", 1751306400, 300, ItemFate::PopsUp, ""},  // an absolute alarm
+         {{"Pay the rent", 1751306400, 300, ItemFate::PopsUp, ""},    // an absolute alarm
           {"Book flights", 1750413600, -1, ItemFate::Finished, ""}},  // PERCENT-COMPLETE:100
          {}},
         {"thunderbird_tasks.ics",
@@ -213,8 +213,8 @@ TEST(CalendarReadTest, ClockChangesInANorthernAndASouthernZone) {
         const char* local;
         int32_t utc;
     } cases[] = {
-        {"Europe/Berlin", "20250330T023000", 1743298200},    // skipped: +01:00 before the change
-        {"Europe/Berlin", "20251026T023000", 1761438600},    // repeated: the first, at +02:00
+        {"Europe/Berlin", "20250330T023000", 1743298200},  // skipped: +01:00 before the change
+        {"Europe/Berlin", "20251026T023000", 1761438600},  // repeated: the first, at +02:00
         {"Europe/Berlin", "20250701T120000", 1751364000},
         {"Australia/Sydney", "20250406T023000", 1743867000},  // repeated: the first, at +11:00
         {"Australia/Sydney", "20251005T023000", 1759595400},  // skipped: +10:00 before the change
@@ -270,10 +270,13 @@ TEST(CalendarReadTest, MalformedFilesAreRefusedWithLineAndReason) {
 }
 
 TEST(CalendarReadTest, TerminalControlsNeverComeThroughAndErrorsQuoteLittle) {
-    const CalendarReading reading =
-        ReadOk("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:a\x1b]52;c;aGk=\x07" "b\xc2\x9b\tc\\nd\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    const CalendarReading reading = ReadOk(
+        "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:a\x1b]52;c;aGk=\x07"
+        "b\xc2\x9b\tc\\nd\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     ASSERT_EQ(reading.items.size(), 1u);
-    EXPECT_EQ(Fields(reading, 0).text, "a\xef\xbf\xbd]52;c;aGk=\xef\xbf\xbd" "b\xef\xbf\xbd\tc\nd");
+    EXPECT_EQ(Fields(reading, 0).text,
+              "a\xef\xbf\xbd]52;c;aGk=\xef\xbf\xbd"
+              "b\xef\xbf\xbd\tc\nd");
 
     // A whole file on one line (old Mac line ends read as one) is not quoted back.
     CalendarReading none;
@@ -325,10 +328,10 @@ TEST_F(CalendarStoreTest, ExportIsRfcShaped) {
     std::string text;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
 
-    for (const char* part : {"PRODID:-//Tavro//", "VERSION:2.0", "UID:tavro-", "-1@tavro", "DUE:20250301T010000Z",
-                             "CREATED:20231114T221320Z", "STATUS:NEEDS-ACTION", "X-TAVRO-INTERVAL:300",
-                             "ACTION:DISPLAY", "DURATION:PT5M", "STATUS:COMPLETED", "SEQUENCE:0",
-                             "LAST-MODIFIED:20250615T150640Z"}) {
+    for (const char* part :
+         {"PRODID:-//Tavro//", "VERSION:2.0", "UID:tavro-", "-1@tavro", "DUE:20250301T010000Z",
+          "CREATED:20231114T221320Z", "STATUS:NEEDS-ACTION", "X-TAVRO-INTERVAL:300", "ACTION:DISPLAY", "DURATION:PT5M",
+          "STATUS:COMPLETED", "SEQUENCE:0", "LAST-MODIFIED:20250615T150640Z"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(text.find("X-TAVRO-INTERVAL:-1"), std::string::npos);
