@@ -123,7 +123,7 @@ void TrayCalendarTest::exportThroughTheDialogThenImportIntoAnotherStore() {
     QVERIFY(!importer.ImportAction()->isEnabled());
     QVERIFY(!importer.ExportAction()->isEnabled());
     QVERIFY(done.wait());
-    QCOMPARE(done[0][1].toString(), QStringLiteral("已导入 2 条提醒：新增 2 条，更新 0 条。"));
+    QCOMPARE(done[0][1].toString(), QStringLiteral("已导入 2 条提醒：新增 2 条，更新 0 条，未变 0 条。 其中 1 条会弹出提醒，1 条只列出，0 条已完成。"));
     QVERIFY(importer.ImportAction()->isEnabled());
     QCOMPARE(imported, 1);
     const std::vector<sNotice> rows = Rows(target);
@@ -135,7 +135,7 @@ void TrayCalendarTest::exportThroughTheDialogThenImportIntoAnotherStore() {
 
     importer.ImportFrom(file);
     QVERIFY(done.wait());
-    QCOMPARE(done[1][1].toString(), QStringLiteral("已导入 2 条提醒：新增 0 条，更新 2 条。"));
+    QCOMPARE(done[1][1].toString(), QStringLiteral("已导入 2 条提醒：新增 0 条，更新 0 条，未变 2 条。 其中 1 条会弹出提醒，1 条只列出，0 条已完成。"));
     QCOMPARE(Rows(target).size(), size_t(2));
     QCOMPARE(imported, 2);
 }
