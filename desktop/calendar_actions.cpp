@@ -32,7 +32,8 @@ QString SkippedText(const CalendarOutcome& outcome) {
     for (const auto& [reason, count] : outcome.skippedBecause) {
         reasons << CalendarActions::tr("%1 项%2").arg(count).arg(ReasonText(reason));
     }
-    return CalendarActions::tr("跳过 %n 项：%1。", nullptr, outcome.skipped).arg(reasons.join(CalendarActions::tr("，")));
+    return CalendarActions::tr("跳过 %n 项：%1。", nullptr, outcome.skipped)
+        .arg(reasons.join(CalendarActions::tr("，")));
 }
 
 QString StartFolder() {
@@ -124,6 +125,9 @@ void CalendarActions::Finish(Transfer transfer, const QString& file, const Calen
         text = exporting ? tr("导出失败：%1").arg(cause) : tr("导入失败，没有导入任何提醒：%1").arg(cause);
     } else if (exporting) {
         text = tr("已导出 %n 条提醒到 %1。", nullptr, outcome.exported).arg(QDir::toNativeSeparators(file));
+        const int unwritable = static_cast<int>(outcome.warnings.size());
+        if (unwritable > 0)
+            text += QLatin1Char(' ') + tr("%n 条提醒的文字含有无法写入的字符，已换成 U+FFFD。", nullptr, unwritable);
     } else {
         text = tr("已导入 %n 条提醒：新增 %1 条，更新 %2 条，未变 %3 条。", nullptr,
                   outcome.added + outcome.updated + outcome.unchanged)

@@ -244,6 +244,13 @@
         <source>其中 %1 条会弹出提醒，%2 条只列出，%3 条已完成。</source>
         <translation>%1 will pop up, %2 are listed only, %3 are finished.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n 条提醒的文字含有无法写入的字符，已换成 U+FFFD。</source>
+        <translation>
+            <numerusform>The text of %n reminder has characters that cannot be written; they were written as U+FFFD.</numerusform>
+            <numerusform>The texts of %n reminders have characters that cannot be written; they were written as U+FFFD.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>HelperTray</name>
