@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 
 #include <libical/ical.h>
 
@@ -64,11 +65,10 @@ std::string CopyOf(const Group& group, const CalendarZones& zones) {
     std::set<std::string> names;
     CollectZoneNames(group.master, names);
     for (icalcomponent* instance : group.instances) CollectZoneNames(instance, names);
-    for (icalcomponent* vtz = icalcomponent_get_first_component(zones.calendar, ICAL_VTIMEZONE_COMPONENT); vtz;
-         vtz = icalcomponent_get_next_component(zones.calendar, ICAL_VTIMEZONE_COMPONENT)) {
-        icalproperty* id = icalcomponent_get_first_property(vtz, ICAL_TZID_PROPERTY);
-        if (id && names.count(icalproperty_get_tzid(id)))
+    for (const std::string& name : names) {
+        if (icalcomponent* vtz = TimezoneNamed(zones, name)) {
             icalcomponent_add_component(calendar, icalcomponent_new_clone(vtz));
+        }
     }
     icalcomponent_add_component(calendar, icalcomponent_new_clone(group.master));
     for (icalcomponent* instance : group.instances) {
@@ -97,10 +97,12 @@ public:
         ScannedCalendar scanned;
         if (!ScanCalendarLines(text, scanned, m_error)) return false;
         std::vector<IcalComponentPtr> roots = ParseScannedLines(scanned.lines);
+        std::vector<ContentLine>().swap(scanned.lines);  // the parser has them now; a big file is big twice
         size_t index = 0;
         for (IcalComponentPtr& root : roots) {
             if (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) continue;
             std::vector<std::pair<std::string, Group>> groups;
+            std::unordered_map<std::string, size_t> byUid;
             for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_ANY_COMPONENT); c;
                  c = icalcomponent_get_next_component(root.get(), ICAL_ANY_COMPONENT)) {
                 const icalcomponent_kind kind = icalcomponent_isa(c);
@@ -109,7 +111,7 @@ public:
                     m_error = {1, "the calendar's components cannot be told apart"};
                     return false;
                 }
-                AddToGroup(c, &scanned.components[index++], groups);
+                AddToGroup(c, &scanned.components[index++], groups, byUid);
             }
             const CalendarZones zones = ZonesOf(root.get());
             for (auto& [uid, group] : groups) {
@@ -120,23 +122,22 @@ public:
     }
 
 private:
-    void AddToGroup(icalcomponent* c, const ComponentLines* lines, std::vector<std::pair<std::string, Group>>& groups) {
+    void AddToGroup(icalcomponent* c, const ComponentLines* lines, std::vector<std::pair<std::string, Group>>& groups,
+                    std::unordered_map<std::string, size_t>& byUid) {
         const char* uid = icalcomponent_get_uid(c);
         icalproperty* recurrenceId = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
         if (uid == nullptr || *uid == '\0') {
             groups.push_back({"", Group{c, lines, {}}});
             return;
         }
-        Group* group = nullptr;
-        for (auto& [key, g] : groups) {
-            if (key == uid) group = &g;
-        }
-        if (group == nullptr) group = &groups.emplace_back(uid, Group{}).second;
+        const auto [at, added] = byUid.try_emplace(uid, groups.size());
+        if (added) groups.emplace_back(uid, Group{});
+        Group& group = groups[at->second].second;
         if (recurrenceId != nullptr) {
-            group->instances.push_back(c);
-        } else if (group->master == nullptr) {
-            group->master = c;
-            group->lines = lines;
+            group.instances.push_back(c);
+        } else if (group.master == nullptr) {
+            group.master = c;
+            group.lines = lines;
         }
     }
 

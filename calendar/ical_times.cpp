@@ -8,6 +8,10 @@
 CalendarZones ZonesOf(icalcomponent* calendar) {
     CalendarZones zones;
     zones.calendar = calendar;
+    for (icalcomponent* vtz = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); vtz;
+         vtz = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        zones.timezones.push_back(vtz);
+    }
     for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
          p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
         const char* name = icalproperty_get_x_name(p);
@@ -22,6 +26,14 @@ CalendarZones ZonesOf(icalcomponent* calendar) {
         break;
     }
     return zones;
+}
+
+icalcomponent* TimezoneNamed(const CalendarZones& zones, const std::string& tzid) {
+    for (icalcomponent* vtz : zones.timezones) {
+        icalproperty* id = icalcomponent_get_first_property(vtz, ICAL_TZID_PROPERTY);
+        if (id && tzid == icalproperty_get_tzid(id)) return vtz;
+    }
+    return nullptr;
 }
 
 bool ResolvedTime(icalproperty* prop, icalcomponent* comp, icaltimetype& t, icaltimezone*& zone) {

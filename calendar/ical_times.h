@@ -6,17 +6,24 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <libical/ical.h>
 
 struct CalendarZones {
     icalcomponent* calendar = nullptr;     // the VCALENDAR whose VTIMEZONEs apply
+    // Its VTIMEZONEs, found once: looking for them among its children each time would
+    // take as long as the calendar has items.
+    std::vector<icalcomponent*> timezones;
     icaltimezone* floatingZone = nullptr;  // X-WR-TIMEZONE; null: the user's own zone
     std::string floatingZoneName;          // its name as the calendar wrote it
 };
 
 // The zones of `calendar` (X-WR-TIMEZONE read; unknown names fall back to the user's zone).
 CalendarZones ZonesOf(icalcomponent* calendar);
+
+// The VTIMEZONE of `zones` named `tzid`, or null.
+icalcomponent* TimezoneNamed(const CalendarZones& zones, const std::string& tzid);
 
 enum class TimeRead { Ok, UnknownZone, NotReal };
 

@@ -33,19 +33,12 @@ icalproperty* Renamed(icalproperty* prop, const char* name) {
     return icalproperty_new_from_string(text.c_str());
 }
 
-void AddZoneOf(icalproperty* prop, icalcomponent* from, icalcomponent* to, std::set<std::string>& added) {
+void AddZoneOf(icalproperty* prop, const CalendarZones& zones, icalcomponent* to, std::set<std::string>& added) {
     icalparameter* tzid = icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER);
-    if (tzid == nullptr || from == nullptr) return;
+    if (tzid == nullptr) return;
     const std::string name = icalparameter_get_tzid(tzid);
     if (!added.insert(name).second) return;
-    for (icalcomponent* vtz = icalcomponent_get_first_component(from, ICAL_VTIMEZONE_COMPONENT); vtz;
-         vtz = icalcomponent_get_next_component(from, ICAL_VTIMEZONE_COMPONENT)) {
-        icalproperty* id = icalcomponent_get_first_property(vtz, ICAL_TZID_PROPERTY);
-        if (id && name == icalproperty_get_tzid(id)) {
-            icalcomponent_add_component(to, icalcomponent_new_clone(vtz));
-            return;
-        }
-    }
+    if (icalcomponent* vtz = TimezoneNamed(zones, name)) icalcomponent_add_component(to, icalcomponent_new_clone(vtz));
 }
 
 std::string RuleText(icalcomponent* master) {
@@ -196,7 +189,7 @@ RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>
     icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     std::set<std::string> zonesAdded;
     auto keep = [&](icalproperty* p) {
-        AddZoneOf(p, zones.calendar, calendar, zonesAdded);
+        AddZoneOf(p, zones, calendar, zonesAdded);
         icalcomponent_add_property(event, p);
     };
     for (icalproperty_kind kind :
