@@ -57,9 +57,9 @@ TimeRead ReadPropertyTime(icalproperty* prop, icalcomponent* comp, const Calenda
     const bool real = t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= icaltime_days_in_month(t.month, t.year) &&
                       t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
     if (!real) return TimeRead::NotReal;
+    // A date has no zone of its own (ResolvedTime): it is a floating day.
     seconds = zone == icaltimezone_get_utc_timezone() ? static_cast<int64_t>(icaltime_as_timet(t))
                                                       : WallTimeToEpoch(t, zone != nullptr ? zone : zones.floatingZone);
-    if (t.is_date) seconds = WallTimeToEpoch(t, zones.floatingZone);
     if (wallOut) *wallOut = t;
     if (zoneOut) *zoneOut = zone;
     return TimeRead::Ok;

@@ -11,7 +11,7 @@
 #include <libical/ical.h>
 
 struct CalendarZones {
-    icalcomponent* calendar = nullptr;     // the VCALENDAR whose VTIMEZONEs apply
+    icalcomponent* calendar = nullptr;  // the VCALENDAR whose VTIMEZONEs apply
     // Its VTIMEZONEs, found once: looking for them among its children each time would
     // take as long as the calendar has items.
     std::vector<icalcomponent*> timezones;

@@ -64,8 +64,7 @@ public:
 
         std::optional<int64_t> start, end, itemTime;
         if (!ReadTimes(start, end, itemTime)) return false;
-        std::optional<Alarm> alarm;
-        if (itemTime && !ChooseAlarm(*start, *end, alarm)) return false;
+        const std::optional<Alarm> alarm = itemTime ? ChooseAlarm(*start, *end) : std::nullopt;
         std::optional<int32_t> ownInterval;
         if (!ReadOwnInterval(ownInterval)) return false;
 
@@ -162,7 +161,8 @@ private:
     }
 
     // The earliest display or audio alarm, with its nag interval.
-    bool ChooseAlarm(int64_t start, int64_t end, std::optional<Alarm>& chosen) {
+    std::optional<Alarm> ChooseAlarm(int64_t start, int64_t end) const {
+        std::optional<Alarm> chosen;
         for (icalcomponent* a = icalcomponent_get_first_component(m_item, ICAL_VALARM_COMPONENT); a;
              a = icalcomponent_get_next_component(m_item, ICAL_VALARM_COMPONENT)) {
             if (!IsRaisingAlarm(a)) continue;
@@ -184,7 +184,7 @@ private:
             }
             if (!chosen || alarm.at < chosen->at) chosen = alarm;
         }
-        return true;
+        return chosen;
     }
 
     // X-TAVRO-INTERVAL, our own exact interval; -1 there means listed only.
@@ -416,10 +416,10 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
     }
     // A single item moved here moves in the calendar with its alarms; a series keeps its
     // rule, the occurrence it stands at here being ours alone.
-    ReminderReading now_;
-    if (f.repeat.series.empty() && ReadReminder(copy, {}, zones, now, nullptr, now_, ignored) &&
-        now_.fields.repeat.series.empty() && now_.fate != ItemFate::Skipped && f.due != now_.fields.due) {
-        const int64_t delta = static_cast<int64_t>(f.due) - now_.fields.due;
+    ReminderReading after;
+    if (f.repeat.series.empty() && ReadReminder(copy, {}, zones, now, nullptr, after, ignored) &&
+        after.fields.repeat.series.empty() && after.fate != ItemFate::Skipped && f.due != after.fields.due) {
+        const int64_t delta = static_cast<int64_t>(f.due) - after.fields.due;
         for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DUE_PROPERTY, ICAL_DTEND_PROPERTY}) {
             if (icalproperty* p = icalcomponent_get_first_property(copy, kind)) Shift(copy, p, delta, zones);
         }
