@@ -172,7 +172,8 @@ TEST(CalendarReadTest, CalendarsOfOtherProgramsGiveTheirReminders) {
          {{"cancelled", 1}, {"outside the years 1901 to 2038", 1}}},
         {"apple_tasks.ics",
          {{"Pay the rent", 1751306400, 300, ItemFate::PopsUp, ""},    // an absolute alarm
-          {"Book flights", 1750413600, -1, ItemFate::Finished, ""}},  // PERCENT-COMPLETE:100
+          {"Book flights", 1750413600, -1, ItemFate::Finished, ""},  // PERCENT-COMPLETE:100
+          {"Water the garden", 1751443200, -1, ItemFate::ListedOnly, ""}},  // DTSTART+DURATION: due at its end
          {}},
         {"thunderbird_tasks.ics",
          {{"File the tax return", 1751274000, 600, ItemFate::PopsUp, ""},  // 12 minutes: nearest 10
