@@ -82,11 +82,15 @@ bool NoticeDb::Exec(const char* sql) {
 }
 
 bool NoticeDb::HasTable(const char* name, bool& exists) {
+    // A table once there stays: only its absence is asked again.
+    exists = m_tables.count(name) > 0;
+    if (exists) return true;
     SqliteStatement probe(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1;");
     if (!probe.prepared()) return Fail(probe.rc());
     sqlite3_bind_text(probe.get(), 1, name, -1, SQLITE_STATIC);
     const int rc = sqlite3_step(probe.get());
     exists = rc == SQLITE_ROW;
+    if (exists) m_tables.insert(name);
     return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
 }
 
@@ -166,5 +170,6 @@ bool NoticeDb::Begin() { return Exec("BEGIN IMMEDIATE;"); }
 bool NoticeDb::Commit() { return Exec("COMMIT;"); }
 
 void NoticeDb::Rollback() {
+    m_tables.clear();  // one made in the transaction is gone again
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ private:
 
     sqlite3* m_db;
     std::map<const char*, sqlite3_stmt*> m_kept;
+    std::set<std::string> m_tables;
     std::string m_path;
     std::string m_error;
 };
