@@ -171,8 +171,8 @@ TEST(CalendarReadTest, CalendarsOfOtherProgramsGiveTheirReminders) {
           {"Picnic", 1746842400, 300, ItemFate::Finished, ""}},
          {{"cancelled", 1}, {"outside the years 1901 to 2038", 1}}},
         {"apple_tasks.ics",
-         {{"Pay the rent", 1751306400, 300, ItemFate::PopsUp, ""},    // an absolute alarm
-          {"Book flights", 1750413600, -1, ItemFate::Finished, ""},  // PERCENT-COMPLETE:100
+         {{"Pay the rent", 1751306400, 300, ItemFate::PopsUp, ""},          // an absolute alarm
+          {"Book flights", 1750413600, -1, ItemFate::Finished, ""},         // PERCENT-COMPLETE:100
           {"Water the garden", 1751443200, -1, ItemFate::ListedOnly, ""}},  // DTSTART+DURATION: due at its end
          {}},
         {"thunderbird_tasks.ics",
@@ -470,6 +470,19 @@ TEST_F(CalendarStoreTest, RepeatingItemsBecomeOneReminderThatMovesOn) {
     EXPECT_NE(text.find("UID:040000008200E00074C5B7101A82E0080000000070D1F7B2"), std::string::npos);
     EXPECT_NE(text.find("RRULE:FREQ=WEEKLY;BYDAY=MO"), std::string::npos);
     EXPECT_NE(text.find("RECURRENCE-ID;TZID=W. Europe Standard Time:20250616T100000"), std::string::npos);
+
+    // A change made here goes onto the agreed copy: what we do not read stays as it was.
+    ASSERT_TRUE(db->Find(2, row) && row);
+    n = *row;
+    n.noticeContent = "Budget review, room 4";
+    bool changed = false;
+    ASSERT_TRUE(db->Update(n, changed));
+    ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
+    for (const char* kept :
+         {"X-MICROSOFT-CDO-BUSYSTATUS:BUSY", "DTSTART;TZID=Tokyo Standard Time:20250801T090000", "TRIGGER:-PT1H",
+          "SUMMARY:Budget review\\, room 4", "SEQUENCE:1", "LAST-MODIFIED:20250615T150640Z"}) {
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
+    }
     EXPECT_FALSE(SeriesForRule("every other blue moon", 0, once, error));
 }
 
