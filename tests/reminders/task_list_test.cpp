@@ -356,6 +356,11 @@ private slots:
                                  stored->noticeTime == theirs->noticeTime,
                              name);
                 }
+                // Said, and the table shows the reminder as the store has it now.
+                QVERIFY2(TakeMessage(list) == QStringLiteral("这条提醒已在别处更改，这次的更改未保存"), name);
+                const bool listed = theirs && theirs->isOver == 0;
+                QVERIFY2(list.m_listTasks->model()->rowCount() == (listed ? 1 : 0), name);
+                if (listed) QVERIFY2(Cell(list, 0, 3) == QString::fromStdString(theirs->noticeContent), name);
                 list.Discard();
             }
         }
