@@ -165,11 +165,10 @@ void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {
     // The row is found again by its reminder's ID: "删除" may have changed the table meanwhile.
     const int row = m_model->RowOfId(id);
     if (row < 0) return;
-    const sNotice& listed = m_model->NoticeAt(row);
     if (dialog.m_nState == 0) {
         DeleteFromStore(row);
     } else if (dialog.m_nState == 2) {
-        sNotice notice = listed;
+        sNotice notice = m_model->NoticeAt(row);
         notice.noticeContent = dialog.m_sContent;
         notice.noticeInterval = dialog.m_nInterval;
         notice.noticeTime = dialog.m_nNoticeTime;
