@@ -73,21 +73,26 @@ bool NoticeStore::Open() {
         sqlite3_close(db);
         return false;
     }
-    sqlite3_busy_timeout(db, kNoticeBusyTimeoutMs);
+    // The earlier file's connection goes before the new one reads anything. In WAL mode its
+    // log stays under the store's name (SQLite leaves the log of a moved file), and the new
+    // file would be read through it: its pages go into the earlier file first, and the log
+    // is emptied.
+    if (m_db != nullptr) sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    Close();
+    m_db = db;
+    m_fileId = fileId.value_or(platform::FileId{});
+    sqlite3_busy_timeout(m_db, kNoticeBusyTimeoutMs);
 
     char* error = nullptr;
-    if (sqlite3_exec(db, kNoticeCreateTable, nullptr, nullptr, &error) == SQLITE_OK) {
+    if (sqlite3_exec(m_db, kNoticeCreateTable, nullptr, nullptr, &error) == SQLITE_OK) {
         std::fprintf(stdout, "Table created successfully\n");
     } else {
         ReportError("SQL create error: %s\n", error);
     }
     error = nullptr;
-    if (sqlite3_exec(db, kNoticeCreateDueIndex, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, kNoticeCreateDueIndex, nullptr, nullptr, &error) != SQLITE_OK) {
         ReportError("SQL error: %s\n", error);
     }
-    Close();
-    m_db = db;
-    m_fileId = fileId.value_or(platform::FileId{});
     return true;
 }
 

@@ -325,10 +325,20 @@ TEST_F(NoticeStoreTest, FollowsAFileRenamedOverItsPath) {
     EXPECT_TRUE(store.FollowMovedFile());
     EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"synced"}));
 
+    // In WAL mode the earlier file's log, which SQLite leaves under the store's name once the
+    // file has moved, is not read into the next file.
+    ExecRaw(path, "PRAGMA journal_mode=WAL;");
+    ASSERT_TRUE(store.Insert(MakeNotice(500, "in the log")));
+    putBack("restored.db", "put back over WAL");
+    EXPECT_TRUE(store.FollowMovedFile());
+    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"put back over WAL"}));
+    ASSERT_TRUE(store.Insert(MakeNotice(600, "after")));
+    EXPECT_EQ(Texts(NoticeStore(path).Query(-1, 0)), (std::vector<std::string>{"put back over WAL", "after"}));
+
     // Nothing at the path: the store keeps its file rather than start an empty one.
     ASSERT_EQ(std::remove(path.c_str()), 0);
     EXPECT_FALSE(store.FollowMovedFile());
-    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"synced"}));
+    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"put back over WAL", "after"}));
     testing::internal::GetCapturedStdout();
 }
 

@@ -344,6 +344,8 @@ private slots:
                  0);
         StartNoticeScheduler(m_bRunning, m_hThread);
         QTest::qWait(1500);
+        // Read in WAL mode, so the helper's connection keeps the log after the insert's has closed.
+        QVERIFY(AllNotices().empty());
         const QString insert = QStringLiteral(
                                    "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent) "
                                    "VALUES (0, %1, %1, 300, 'written in WAL mode');")
