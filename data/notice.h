@@ -15,4 +15,6 @@ struct sNotice {
     int32_t noticeTime = 0;                  // next due time
     int32_t noticeInterval = 0;              // repeat interval in seconds; -1 none
     std::string noticeContent;               // narrow text (UTF-8 here), stored byte for byte
+
+    bool operator==(const sNotice&) const = default;
 };

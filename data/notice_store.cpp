@@ -22,26 +22,65 @@ int32_t ToInt32(const char* text) {
     return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 10)));
 }
 
+// Reads one row as Query does, printing nothing. Context: a std::vector<sNotice>*.
+int ReadRow(void* context, int columnCount, char** values, char** names) {
+    auto* rows = static_cast<std::vector<sNotice>*>(context);
+    sNotice n;
+    for (int i = 0; i < columnCount; ++i) {
+        const char* value = values[i] ? values[i] : "NULL";
+        const std::string name = names[i];
+        const char* number = values[i] ? values[i] : "0";
+        if (name == "ID") {
+            // Read in full: row ids above 2^31 must still name their own row.
+            n.ID = std::strtoll(number, nullptr, 10);
+        } else if (name == "isOver") {
+            n.isOver = ToInt32(number);
+        } else if (name == "noticeAddTime") {
+            n.noticeAddTime = ToInt32(number);
+        } else if (name == "noticeTime") {
+            n.noticeTime = ToInt32(number);
+        } else if (name == "noticeInterval") {
+            n.noticeInterval = ToInt32(number);
+        } else if (name == "noticeContent") {
+            n.noticeContent = value;
+        }
+    }
+    rows->push_back(std::move(n));
+    return 0;
+}
+
 }  // namespace
 
-NoticeStore::NoticeStore() { Open(GetNoticeDbPath()); }
+NoticeStore::NoticeStore() : NoticeStore(GetNoticeDbPath()) {}
 
-NoticeStore::NoticeStore(const std::string& path) { Open(path); }
+NoticeStore::NoticeStore(const std::string& path) : m_path(path) {
+    // Nothing can work without the store: the program ends before any window. Its status
+    // stays 0, which start scripts have always seen from it; Open says why.
+    if (!Open()) std::exit(0);
+}
 
 NoticeStore::~NoticeStore() { Close(); }
 
-void NoticeStore::Open(const std::string& path) {
-    m_db = nullptr;
-    CreatePrivateDbFile(path);
-    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
-        // Nothing can work without the store: the program ends before any window. Its
-        // status stays 0, which start scripts have always seen from it, but it says why.
-        std::fprintf(stderr, "%s: cannot open the reminder store %s: %s\n", program_invocation_short_name, path.c_str(),
-                     m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        std::exit(0);
+bool NoticeStore::Open() {
+    CreatePrivateDbFile(m_path);
+    // Taken before the file is opened: a file renamed over the path in between is then
+    // told from the one opened, and followed.
+    const std::optional<platform::FileId> fileId = platform::FileIdOf(m_path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(m_path.c_str(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: cannot open the reminder store %s: %s\n", program_invocation_short_name,
+                     m_path.c_str(), db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return false;
     }
+    // The earlier file's connection goes before the new one reads anything. In WAL mode its
+    // log stays under the store's name (SQLite leaves the log of a moved file), and the new
+    // file would be read through it: its pages go into the earlier file first, and the log
+    // is emptied.
+    if (m_db != nullptr) sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    Close();
+    m_db = db;
+    m_fileId = fileId.value_or(platform::FileId{});
     sqlite3_busy_timeout(m_db, kNoticeBusyTimeoutMs);
 
     // Under the write lock, so a tool making the store at the same moment waits for us
@@ -58,6 +97,7 @@ void NoticeStore::Open(const std::string& path) {
         ReportError("SQL error: %s\n", error);
     }
     if (locked) sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr);
+    return true;
 }
 
 void NoticeStore::Close() {
@@ -65,25 +105,47 @@ void NoticeStore::Close() {
     m_db = nullptr;
 }
 
-namespace {
+bool NoticeStore::FollowMovedFile() {
+    const std::optional<platform::FileId> now = platform::FileIdOf(m_path);
+    if (!now || *now == m_fileId) return false;
+    return Open();
+}
 
-// Runs one prepared statement whose parameters 1..5 are the record's data columns.
-bool RunRecordStatement(sqlite3* db, const char* sql, const sNotice& n, bool bindId) {
+bool NoticeStore::Fail() {
+    m_failCode = sqlite3_extended_errcode(m_db);
+    m_failText = sqlite3_errmsg(m_db);
+    return false;
+}
+
+bool NoticeStore::Succeeded(int rc) { return rc == SQLITE_OK || Fail(); }
+
+bool NoticeStore::RunRecordStatement(const char* sql, const sNotice& n, bool bindId) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         BindNoticeColumns(stmt, n);
         if (bindId) sqlite3_bind_int64(stmt, 6, n.ID);
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    bool ok = rc == SQLITE_OK;
-    if (!ok) std::fprintf(stderr, "SQL error: %s\n", sqlite3_errmsg(db));
+    const bool ok = Succeeded(rc);
     sqlite3_finalize(stmt);
     return ok;
 }
 
-}  // namespace
+bool NoticeStore::RunDelete(int64_t id) {
+    char sql[128];
+    std::snprintf(sql, sizeof sql, "DELETE FROM INFO WHERE ID = %lld;", static_cast<long long>(id));
+    return Succeeded(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
+}
+
+bool NoticeStore::WriteFollowingMoves(const std::function<bool()>& write) {
+    bool ok = write();
+    // SQLite refuses to write a file that is no longer at its path ("database was moved").
+    if (!ok && m_failCode == SQLITE_READONLY_DBMOVED && FollowMovedFile()) ok = write();
+    if (!ok) std::fprintf(stderr, "SQL error: %s\n", m_failText.c_str());
+    return ok;
+}
 
 bool NoticeStore::Changed(bool ok) {
     if (ok && m_onChange) m_onChange();
@@ -91,22 +153,48 @@ bool NoticeStore::Changed(bool ok) {
 }
 
 bool NoticeStore::Insert(const sNotice& notice) {
-    return Changed(RunRecordStatement(m_db, kNoticeInsert, notice, false));
+    return Changed(WriteFollowingMoves([&] { return RunRecordStatement(kNoticeInsert, notice, false); }));
 }
 
 bool NoticeStore::Update(const sNotice& notice) {
-    return Changed(RunRecordStatement(m_db, kNoticeUpdate, notice, true));
+    return Changed(WriteFollowingMoves([&] { return RunRecordStatement(kNoticeUpdate, notice, true); }));
 }
 
 bool NoticeStore::Delete(const sNotice& notice) {
-    char sql[128];
-    std::snprintf(sql, sizeof sql, "DELETE FROM INFO WHERE ID = %lld;", static_cast<long long>(notice.ID));
-    char* error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        ReportError("SQL error: %s\n", error);
-        return false;
+    return Changed(WriteFollowingMoves([&] { return RunDelete(notice.ID); }));
+}
+
+NoticeStore::Written NoticeStore::UpdateIfUnchanged(const sNotice& asRead, const sNotice& updated) {
+    sNotice row = updated;
+    row.ID = asRead.ID;
+    return WriteIfUnchanged(asRead, [&] { return RunRecordStatement(kNoticeUpdate, row, true); });
+}
+
+NoticeStore::Written NoticeStore::DeleteIfUnchanged(const sNotice& asRead) {
+    return WriteIfUnchanged(asRead, [&] { return RunDelete(asRead.ID); });
+}
+
+NoticeStore::Written NoticeStore::WriteIfUnchanged(const sNotice& asRead, const std::function<bool()>& write) {
+    bool unchanged = false;
+    if (!WriteFollowingMoves([&] { return TryWriteIfUnchanged(asRead, write, unchanged); })) return Written::Failed;
+    if (!unchanged) return Written::ChangedElsewhere;
+    Changed(true);
+    return Written::Stored;
+}
+
+bool NoticeStore::TryWriteIfUnchanged(const sNotice& asRead, const std::function<bool()>& write, bool& unchanged) {
+    unchanged = false;
+    // One write transaction, so that no other connection writes between the look and the write.
+    if (!Succeeded(sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr))) return false;
+    std::optional<sNotice> now;
+    bool ok = FindRow(asRead.ID, now);
+    if (ok) {
+        unchanged = now && *now == asRead;
+        if (unchanged) ok = write();
     }
-    return Changed(true);
+    if (ok) ok = Succeeded(sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr));
+    if (!ok && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 void NoticeStore::Finish(sNotice& notice, int32_t now) {
@@ -138,42 +226,38 @@ std::vector<sNotice> NoticeStore::Query(int32_t noticeTime, int32_t isOver) {
     return rows;
 }
 
-std::optional<int32_t> NoticeStore::EarliestRaisedDue() {
-    // In the due index's order, so the first match ends the scan.
+bool NoticeStore::FindRow(int64_t id, std::optional<sNotice>& row) {
+    char sql[128];
+    std::snprintf(sql, sizeof sql, "SELECT * FROM INFO WHERE ID = %lld;", static_cast<long long>(id));
+    std::vector<sNotice> rows;
+    if (!Succeeded(sqlite3_exec(m_db, sql, &ReadRow, &rows, nullptr))) return false;
+    row.reset();
+    if (!rows.empty()) row = std::move(rows.front());
+    return true;
+}
+
+bool NoticeStore::Find(int64_t id, std::optional<sNotice>& row) {
+    if (FindRow(id, row)) return true;
+    std::fprintf(stderr, "SQL error: %s\n", m_failText.c_str());
+    return false;
+}
+
+std::optional<int32_t> NoticeStore::EarliestRaisedDue(const std::set<int64_t>& skipped) {
+    // In the due index's order, so the first row not skipped ends the scan.
     const char* const sql =
-        "SELECT noticeTime FROM INFO WHERE isOver = 0 AND noticeInterval >= 1 ORDER BY noticeTime LIMIT 1;";
+        "SELECT ID, noticeTime FROM INFO WHERE isOver = 0 AND noticeInterval >= 1 ORDER BY noticeTime;";
     sqlite3_stmt* stmt = nullptr;
     std::optional<int32_t> due;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        due = sqlite3_column_int(stmt, 0);
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (!due && sqlite3_step(stmt) == SQLITE_ROW) {
+            if (!skipped.contains(sqlite3_column_int64(stmt, 0))) due = sqlite3_column_int(stmt, 1);
+        }
     }
     sqlite3_finalize(stmt);
     return due;
 }
 
 int NoticeStore::OnRow(void* context, int columnCount, char** values, char** names) {
-    auto* rows = static_cast<std::vector<sNotice>*>(context);
-    sNotice n;
-    for (int i = 0; i < columnCount; ++i) {
-        const char* value = values[i] ? values[i] : "NULL";
-        const std::string name = names[i];
-        std::fprintf(stdout, "%s = %s\n", names[i], value);
-        const char* number = values[i] ? values[i] : "0";
-        if (name == "ID") {
-            // Read in full: row ids above 2^31 must still name their own row.
-            n.ID = std::strtoll(number, nullptr, 10);
-        } else if (name == "isOver") {
-            n.isOver = ToInt32(number);
-        } else if (name == "noticeAddTime") {
-            n.noticeAddTime = ToInt32(number);
-        } else if (name == "noticeTime") {
-            n.noticeTime = ToInt32(number);
-        } else if (name == "noticeInterval") {
-            n.noticeInterval = ToInt32(number);
-        } else if (name == "noticeContent") {
-            n.noticeContent = value;
-        }
-    }
-    rows->push_back(std::move(n));
-    return 0;
+    for (int i = 0; i < columnCount; ++i) std::fprintf(stdout, "%s = %s\n", names[i], values[i] ? values[i] : "NULL");
+    return ReadRow(context, columnCount, values, names);
 }

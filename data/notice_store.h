@@ -5,16 +5,25 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data/notice.h"
 #include "data/reminder_finish.h"
+#include "platform/platform.h"
 
 struct sqlite3;
 
 class NoticeStore {
 public:
+    // What a write made only where the row is still as the caller read it came to.
+    enum class Written {
+        Stored,
+        ChangedElsewhere,  // the row is gone or differs from what the caller read: nothing written
+        Failed,            // the store refused; said on stderr
+    };
+
     // Opens GetNoticeDbPath(); when the database cannot be opened the process ends with status 0.
     NoticeStore();
     // The same on an explicit file, for tools and tests.
@@ -26,11 +35,23 @@ public:
     bool Insert(const sNotice& notice);
     bool Update(const sNotice& notice);
     bool Delete(const sNotice& notice);
+    // Rewrites the row of `asRead.ID` with `updated`, or deletes it, only while it is still
+    // exactly `asRead`: another program (the command line, a calendar import on its own
+    // connection) may have changed it since it was read, and its change is kept.
+    Written UpdateIfUnchanged(const sNotice& asRead, const sNotice& updated);
+    Written DeleteIfUnchanged(const sNotice& asRead);
     // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
     std::vector<sNotice> Query(int32_t noticeTime, int32_t isOver);
+    // The row with `id` as it is now, read as Query reads it but without printing; `row`
+    // stays empty when there is none. False when the store could not be read.
+    bool Find(int64_t id, std::optional<sNotice>& row);
     // The earliest due time of a pending reminder that is ever raised (an interval of 1
-    // or more); nullopt when there is none or the query failed.
-    std::optional<int32_t> EarliestRaisedDue();
+    // or more), leaving out the rows in `skipped`; nullopt when there is none or the query failed.
+    std::optional<int32_t> EarliestRaisedDue(const std::set<int64_t>& skipped = {});
+    // When another file has taken the store's path (a backup put back by renaming it over
+    // the store, a file-sync tool), opens that file instead. True when it did; a path with
+    // nothing at it, or a file that cannot be opened, leaves the store as it was.
+    bool FollowMovedFile();
     // What "完成任务" makes of a due reminder (FinishReminder): a repeating one moves on to
     // its next occurrence, worked out by the function set here; without one it is finished.
     void Finish(sNotice& notice, int32_t now);
@@ -44,11 +65,30 @@ public:
     static int OnRow(void* context, int columnCount, char** values, char** names);
 
 private:
-    void Open(const std::string& path);
+    // Opens m_path in place of the current connection; false (the connection kept) when
+    // it cannot be opened.
+    bool Open();
     void Close();
     bool Changed(bool ok);
+    // Keeps why the last statement failed, before anything else (a rollback) runs on the
+    // connection; returns false.
+    bool Fail();
+    // True for SQLITE_OK; otherwise Fail().
+    bool Succeeded(int rc);
+    bool RunRecordStatement(const char* sql, const sNotice& notice, bool bindId);
+    bool RunDelete(int64_t id);
+    // Runs `write` and, when it failed because another file took the store's path, once
+    // more on that file. A final failure is said on stderr.
+    bool WriteFollowingMoves(const std::function<bool()>& write);
+    Written WriteIfUnchanged(const sNotice& asRead, const std::function<bool()>& write);
+    bool TryWriteIfUnchanged(const sNotice& asRead, const std::function<bool()>& write, bool& unchanged);
+    bool FindRow(int64_t id, std::optional<sNotice>& row);
 
     sqlite3* m_db = nullptr;
+    std::string m_path;
+    platform::FileId m_fileId;  // of the file m_db has open
+    int m_failCode = 0;         // the extended result code of the last failure
+    std::string m_failText;     // and the engine's words
     std::function<void()> m_onChange;
     NextOccurrenceFn m_nextOccurrence;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,16 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, un
 // Removes the temporary files that writers of `path` killed mid-write left behind.
 // Call it only while no other writer of `path` can be at work.
 void RemoveStaleTemporaries(const std::string& path);
+
+// Which file a path names: its device and inode. A file renamed over the path, or deleted
+// and made again, is another file, though its name stays.
+struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+// The file `path` names now (symlinks followed); nullopt when there is none.
+std::optional<FileId> FileIdOf(const std::string& path);
 
 // Milliseconds from a monotonic clock, cut to 32 bits; wraps like a tick counter.
 uint32_t TickCount();

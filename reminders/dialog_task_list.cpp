@@ -2,6 +2,7 @@
 #include "reminders/dialog_task_list.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QAction>
 #include <QCursor>
@@ -100,6 +101,7 @@ void CDialogTaskList::OnInitDialog() {
 
     {
         CLockScope scope(&g_lockNotice);
+        g_noticeStore.FollowMovedFile();
         m_model->SetNotices(g_noticeStore.Query(-1, 0));
     }
 
@@ -163,36 +165,53 @@ void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {
     // The row is found again by its reminder's ID: "删除" may have changed the table meanwhile.
     const int row = m_model->RowOfId(id);
     if (row < 0) return;
-    sNotice notice = m_model->NoticeAt(row);
     if (dialog.m_nState == 0) {
-        if (DeleteFromStore(notice)) m_model->RemoveRow(row);
+        DeleteFromStore(row);
     } else if (dialog.m_nState == 2) {
+        sNotice notice = m_model->NoticeAt(row);
         notice.noticeContent = dialog.m_sContent;
         notice.noticeInterval = dialog.m_nInterval;
         notice.noticeTime = dialog.m_nNoticeTime;
-        if (WriteToStore([&notice] { return g_noticeStore.Update(notice); })) m_model->ReplaceRow(row, notice);
+        const NoticeStore::Written written =
+            WriteToStore(row, [&] { return g_noticeStore.UpdateIfUnchanged(m_model->NoticeAt(row), notice); });
+        if (written == NoticeStore::Written::Stored) m_model->ReplaceRow(row, notice);
     }
 }
 
 void CDialogTaskList::OnDelete() {
     const int sel = FirstSelectedRow();
     if (sel < 0) return;
-    if (DeleteFromStore(m_model->NoticeAt(sel))) m_model->RemoveRow(sel);
+    DeleteFromStore(sel);
 }
 
-bool CDialogTaskList::DeleteFromStore(const sNotice& notice) {
-    return WriteToStore([&notice] { return g_noticeStore.Delete(notice); });
+void CDialogTaskList::DeleteFromStore(int row) {
+    const NoticeStore::Written written =
+        WriteToStore(row, [&] { return g_noticeStore.DeleteIfUnchanged(m_model->NoticeAt(row)); });
+    if (written == NoticeStore::Written::Stored) m_model->RemoveRow(row);
 }
 
-bool CDialogTaskList::WriteToStore(const std::function<bool()>& write) {
-    bool stored = false;
+NoticeStore::Written CDialogTaskList::WriteToStore(int row, const std::function<NoticeStore::Written()>& write) {
+    NoticeStore::Written written;
+    std::optional<sNotice> now;
     {
         CLockScope scope(&g_lockNotice);
-        stored = write();
+        written = write();
+        if (written == NoticeStore::Written::ChangedElsewhere && !g_noticeStore.Find(m_model->NoticeAt(row).ID, now)) {
+            now = m_model->NoticeAt(row);
+        }
     }
-    // The table shows what the store holds: a refused change is said, not shown.
-    if (!stored) ShowStoreRefused(this);
-    return stored;
+    // The table shows what the store holds: a refused change is said, not shown, and a
+    // reminder another program changed since the list was filled is shown as it is now.
+    if (written == NoticeStore::Written::Failed) ShowStoreRefused(this);
+    if (written == NoticeStore::Written::ChangedElsewhere) {
+        if (now && now->isOver == 0) {
+            m_model->ReplaceRow(row, *now);
+        } else {
+            m_model->RemoveRow(row);
+        }
+        ShowChangedElsewhere(this);
+    }
+    return written;
 }
 
 void CDialogTaskList::OnStartup() { m_radioStartup->SwitchEntry(); }

@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include "data/notice.h"
+#include "data/notice_store.h"
 #include "reminders/dlg_notice.h"
 
 class NoticeTableModel;
@@ -55,9 +56,10 @@ private:
     void OnInitDialog();
     int FirstSelectedRow() const;
     void ApplyEditAnswer(int64_t id, const CDlgNotice& dialog);
-    bool DeleteFromStore(const sNotice& notice);
-    // Runs a store write under g_lockNotice; a refused one is reported. True when stored.
-    bool WriteToStore(const std::function<bool()>& write);
+    void DeleteFromStore(int row);
+    // Runs a write of the reminder in `row` under g_lockNotice. A refused one is reported; so
+    // is one that found the reminder changed elsewhere, and the row then shows it as it is now.
+    NoticeStore::Written WriteToStore(int row, const std::function<NoticeStore::Written()>& write);
 
     NoticeTableModel* m_model = nullptr;
     RunAtLoginButton* m_radioStartup = nullptr;  // "开机启动"

@@ -112,9 +112,10 @@ void CDlgNotice::OnInitDialog() {
     m_nInitialTime = m_nNoticeTime;
     if (m_nNoticeTime == 0) m_nNoticeTime = NowSeconds32();
 
-    const LocalDateTime shown = SplitLocalTime(m_nNoticeTime);
-    m_dtDate->setDate(ToQDate(shown));
-    m_dtTime->setTime(QTime(shown.hour, shown.minute, shown.second));
+    m_shownTime = m_nNoticeTime;
+    m_shownPickers = SplitLocalTime(m_nNoticeTime);
+    m_dtDate->setDate(ToQDate(m_shownPickers));
+    m_dtTime->setTime(QTime(m_shownPickers.hour, m_shownPickers.minute, m_shownPickers.second));
 
     for (int index = 0; index < kIntervalCount; ++index) {
         m_cbInterval->insertItem(index, QCoreApplication::translate(kIntervalTextContext, IntervalText(index)));
@@ -133,6 +134,9 @@ void CDlgNotice::OnInitDialog() {
     m_btnSubmit->setVisible(isNew);
     m_btnSubmit->setDefault(isNew);
     m_btnFinish->setDefault(!isNew);
+    // The keyboard starts on the first control of the Tab order that is shown: the text box
+    // of a new reminder, "完成任务" on an existing one (Enter finishes, Escape carries on).
+    (isNew ? static_cast<QWidget*>(m_editContent) : m_btnFinish)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CDlgNotice::UpdateData(bool bSaveAndValidate) {
@@ -143,7 +147,7 @@ void CDlgNotice::UpdateData(bool bSaveAndValidate) {
     }
 }
 
-void CDlgNotice::ComposeNoticeTime() {
+LocalDateTime CDlgNotice::PickedTime() const {
     const QDate date = m_dtDate->date();
     const QTime time = m_dtTime->time();
     LocalDateTime picked;
@@ -153,7 +157,15 @@ void CDlgNotice::ComposeNoticeTime() {
     picked.hour = time.hour();
     picked.minute = time.minute();
     picked.second = time.second();
-    m_nNoticeTime = ComposeLocalTime(picked);
+    return picked;
+}
+
+bool CDlgNotice::PickersUntouched() const { return PickedTime() == m_shownPickers; }
+
+void CDlgNotice::ComposeNoticeTime() {
+    // Untouched pickers stand for the very moment they were set from: in the hour that the
+    // autumn clock change repeats, the local time they show names two moments.
+    m_nNoticeTime = PickersUntouched() ? m_shownTime : ComposeLocalTime(PickedTime());
 }
 
 int32_t CDlgNotice::IntervalFromCombo() const { return IntervalFromIndex(m_cbInterval->currentIndex()); }
@@ -194,7 +206,7 @@ void CDlgNotice::OnContinue() {
     m_sContent = ToStoredText(m_strContent);
     const int32_t interval = IntervalFromCombo();
     // Pickers still showing the time they were given: the next turn counts from now.
-    if (m_nNoticeTime == m_nInitialTime) m_nNoticeTime = AddSeconds32(NowSeconds32(), interval);
+    if (PickersUntouched()) m_nNoticeTime = AddSeconds32(NowSeconds32(), interval);
     m_nState = 2;
     m_nInterval = interval;
     QDialog::done(QDialog::Rejected);

@@ -20,6 +20,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "data/notice_time.h"
+
 class QComboBox;
 class QDateEdit;
 class QKeyEvent;
@@ -72,11 +74,16 @@ private:
     void BuildTemplate();
     void OnInitDialog();
     void UpdateData(bool bSaveAndValidate);
+    LocalDateTime PickedTime() const;
+    // Whether the pickers still show the date and time put into them.
+    bool PickersUntouched() const;
     void ComposeNoticeTime();
     int32_t IntervalFromCombo() const;
     void SelectIntervalFor(int32_t interval);
 
     QPlainTextEdit* m_editContent = nullptr;
+    int32_t m_shownTime = 0;       // the moment the pickers were set from
+    LocalDateTime m_shownPickers;  // and what they were set to
     NoticeLockMode m_lockMode;
     bool m_bInitialized = false;
     bool m_bNew = false;  // shown as a new reminder (state 0 when it opened)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "reminders/notice_pass.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "data/notice_store.h"
@@ -20,12 +21,19 @@ bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer) {
 namespace {
 // A kept answer that the pass raises again: its own due time has come.
 bool RaisedAgain(const sNotice& answered, int32_t now) {
-    return answered.isOver == 0 && answered.noticeTime <= now && answered.noticeInterval >= 1;
+    return RefusedAnswers::RaisesAgain(answered) && answered.noticeTime <= now;
+}
+
+// Whether the store still has the row as the pass read it: while an earlier reminder of the
+// pass was shown, another program may have finished, changed or deleted it.
+bool StillAsRead(NoticeStore& store, const sNotice& read) {
+    std::optional<sNotice> now;
+    return store.Find(read.ID, now) && now == read;
 }
 }  // namespace
 
 int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt, RefusedAnswers& refused,
-                  const std::function<void()>& onRefused) {
+                  const std::function<void()>& onRefused, const std::function<void()>& onChangedElsewhere) {
     const int32_t now = clock();
     std::vector<sNotice> due = store.Query(now, 0);
     refused.KeepOnlyUnchanged(due);
@@ -40,18 +48,33 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
             notice = *kept;
         }
         if (notice.noticeInterval < 1) continue;
+        // Changed: the write that changed it woke the scheduler, and the next pass reads it anew.
+        if (!StillAsRead(store, stored)) continue;
         const std::optional<NoticeAnswer> answer = prompt(notice);
         if (!answer) break;
         ++answered;
         if (!ApplyNoticeAnswer(notice, *answer)) continue;
         // "完成任务" on a repeating reminder moves it on to its next occurrence instead.
         if (answer->nState == 0) store.Finish(notice, now);
-        if (store.Update(notice)) {
+        switch (store.UpdateIfUnchanged(stored, notice)) {
+        case NoticeStore::Written::Stored: refused.Forget(stored.ID); break;
+        case NoticeStore::Written::ChangedElsewhere:
             refused.Forget(stored.ID);
-        } else {
+            if (onChangedElsewhere) onChangedElsewhere();
+            break;
+        case NoticeStore::Written::Failed:
             refused.Keep(stored, notice, now);
             if (onRefused) onRefused();
+            break;
         }
     }
     return answered;
+}
+
+std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused) {
+    // Rows with a kept answer stay due in the store; their kept times count instead.
+    const std::optional<int32_t> stored = store.EarliestRaisedDue(refused.Ids());
+    const std::optional<int32_t> kept = refused.NextTime();
+    if (stored && kept) return std::min(*stored, *kept);
+    return stored ? stored : kept;
 }

@@ -30,9 +30,15 @@ using NoticeClock = std::function<int32_t()>;
 bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer);
 
 // Runs one pass against a single reading of `clock`. The caller holds g_lockNotice.
-// Reminders with an interval below 1 stay pending and are never prompted. An answer the
-// store refuses is kept in `refused` (which lives from pass to pass) and `onRefused` runs;
-// the reminder then follows the kept answer until the store takes it.
-// Returns how many reminders were prompted and answered.
+// Reminders with an interval below 1 stay pending and are never prompted. Each reminder is
+// read again just before it is shown, and skipped when it is no longer as the pass found
+// it; an answer is written only where its reminder is still as shown, else nothing is
+// written and `onChangedElsewhere` runs. An answer the store refuses is kept in `refused`
+// (which lives from pass to pass) and `onRefused` runs; the reminder then follows the kept
+// answer until the store takes it. Returns how many reminders were prompted and answered.
 int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt, RefusedAnswers& refused,
-                  const std::function<void()>& onRefused = {});
+                  const std::function<void()>& onRefused = {}, const std::function<void()>& onChangedElsewhere = {});
+
+// When the next pass is due: the earliest due time of a raised reminder, where a reminder
+// with a kept answer counts by that answer's due time and next try. nullopt: nothing is.
+std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused);

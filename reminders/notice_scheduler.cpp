@@ -60,13 +60,16 @@ public:
 std::optional<int32_t> RunPass(const std::atomic<bool>& running, RefusedAnswers& refused) {
     if (!g_lockNotice.LockUnless([&running] { return !running; })) return std::nullopt;
     StoreLockHeld held;
+    // A backup put back by renaming it over the store is taken up here: the pass after the
+    // store watch saw it, or the safety pass.
+    g_noticeStore.FollowMovedFile();
     RunNoticePass(
         g_noticeStore, &NowSeconds32,
         [&running](const sNotice& notice) { return PromptOnInterfaceThread(notice, running); }, refused,
-        &ShowStoreRefusedFromAnyThread);
+        &ShowStoreRefusedFromAnyThread, &ShowChangedElsewhereFromAnyThread);
     // Under the lock no other write comes between this and the query below.
     TheSchedulerSignal().Change([] { g_wakeRequested = false; });
-    return g_noticeStore.EarliestRaisedDue();
+    return NextPassDue(g_noticeStore, refused);
 }
 
 }  // namespace

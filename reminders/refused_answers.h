@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "data/notice.h"
@@ -30,11 +32,19 @@ public:
     // The answered reminder kept for `stored`, or null.
     const sNotice* AnswerFor(const sNotice& stored) const;
 
-    // Writes the kept answer for `stored` again once its retry time has come. True when
-    // the store took it; the answer is then forgotten.
+    // Writes the kept answer for `stored` again once its retry time has come, where the row
+    // is still as it was when refused. True when the store took it. The answer is then
+    // forgotten, and also when the row has changed meanwhile.
     bool Retry(NoticeStore& store, const sNotice& stored, int32_t now);
 
     bool Empty() const { return m_kept.empty(); }
+    // Whether a kept answer brings its reminder up again, once its due time comes.
+    static bool RaisesAgain(const sNotice& answered) { return answered.isOver == 0 && answered.noticeInterval >= 1; }
+    // The reminders that have a kept answer.
+    std::set<int64_t> Ids() const;
+    // The earliest moment a kept answer needs a pass: its next try, or the due time the
+    // answer gave its reminder when that brings it up again. nullopt when none is kept.
+    std::optional<int32_t> NextTime() const;
 
 private:
     struct Kept {

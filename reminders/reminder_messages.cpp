@@ -5,6 +5,16 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
+namespace {
+// Shows one of the messages below on the user-interface thread, from any thread.
+void ShowFromAnyThread(void (*show)(QWidget*)) {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application, [show] { show(nullptr); }, Qt::QueuedConnection);
+}
+}  // namespace
+
 void ShowReminderMessage(QWidget* over, const QString& text) {
     auto* box =
         new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, over);
@@ -25,9 +35,10 @@ void ShowStoreRefused(QWidget* over) {
     ShowReminderMessage(over, QCoreApplication::translate("CDlgNotice", "提醒保存失败"));
 }
 
-void ShowStoreRefusedFromAnyThread() {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application) return;
-    QMetaObject::invokeMethod(
-        application, [] { ShowStoreRefused(nullptr); }, Qt::QueuedConnection);
+void ShowStoreRefusedFromAnyThread() { ShowFromAnyThread(&ShowStoreRefused); }
+
+void ShowChangedElsewhere(QWidget* over) {
+    ShowReminderMessage(over, QCoreApplication::translate("CDlgNotice", "这条提醒已在别处更改，这次的更改未保存"));
 }
+
+void ShowChangedElsewhereFromAnyThread() { ShowFromAnyThread(&ShowChangedElsewhere); }

@@ -15,3 +15,8 @@ void ShowStoreRefused(QWidget* over);
 // The same from any thread, shown on the user-interface thread; nothing without a
 // widget application.
 void ShowStoreRefusedFromAnyThread();
+
+// The user's change or answer was not stored, because another program changed or deleted
+// the reminder since it was shown ("这条提醒已在别处更改，这次的更改未保存").
+void ShowChangedElsewhere(QWidget* over);
+void ShowChangedElsewhereFromAnyThread();

@@ -1,16 +1,75 @@
 // SPDX-License-Identifier: MIT
 #include "reminders/store_watch.h"
 
+#include <optional>
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
 
 #include "data/data_paths.h"
+#include "platform/platform.h"
 
 namespace {
-QPointer<QFileSystemWatcher>& Watcher() {
-    static QPointer<QFileSystemWatcher> watcher;
-    return watcher;
+// The store's file and its write-ahead log, each watched by the file its path names. A
+// store in WAL mode takes other programs' writes in the log alone until a checkpoint; the
+// log is there only in that mode. The folder shows a file renamed over the store, and the
+// log coming and going.
+class StoreWatch : public QFileSystemWatcher {
+public:
+    StoreWatch(std::function<void()> onChange, QObject* parent);
+
+private:
+    struct Watched {
+        QString path;
+        std::optional<platform::FileId> file;  // what `path` named when last looked at
+    };
+    // Watches again each path that names another file now; true when any did.
+    bool FollowReplacedFiles();
+
+    std::function<void()> m_onChange;
+    Watched m_watched[2];
+};
+
+StoreWatch::StoreWatch(std::function<void()> onChange, QObject* parent)
+    : QFileSystemWatcher(parent), m_onChange(std::move(onChange)) {
+    const std::string store = GetNoticeDbPath();
+    m_watched[0].path = QString::fromStdString(store);
+    m_watched[1].path = QString::fromStdString(store + "-wal");
+    addPath(QFileInfo(m_watched[0].path).absolutePath());
+    FollowReplacedFiles();
+    connect(this, &QFileSystemWatcher::fileChanged, this, [this] {
+        FollowReplacedFiles();
+        m_onChange();
+    });
+    // Other files of the folder (the settings, a rollback journal) change often and tell nothing.
+    connect(this, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (FollowReplacedFiles()) m_onChange();
+    });
+}
+
+bool StoreWatch::FollowReplacedFiles() {
+    bool followed = false;
+    const QStringList watchedNow = files();
+    for (Watched& watched : m_watched) {
+        const std::optional<platform::FileId> file = platform::FileIdOf(watched.path.toStdString());
+        const bool isWatched = watchedNow.contains(watched.path);
+        if (file == watched.file && isWatched == file.has_value()) continue;
+        // A watch follows the file it was set on, also after another took its path.
+        if (isWatched) removePath(watched.path);
+        if (file) addPath(watched.path);
+        watched.file = file;
+        followed = true;
+    }
+    return followed;
+}
+
+// Never destroyed: an exit() from inside Qt stops the scheduler, and with it this watch,
+// after the static objects are gone.
+QPointer<StoreWatch>& Watch() {
+    static QPointer<StoreWatch>* const watch = new QPointer<StoreWatch>;
+    return *watch;
 }
 }  // namespace
 
@@ -18,11 +77,7 @@ void WatchNoticeStoreFile(std::function<void()> onChange) {
     StopWatchingNoticeStoreFile();
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr) return;
-    auto* watcher = new QFileSystemWatcher(application);
-    watcher->addPath(QString::fromStdString(GetNoticeDbPath()));
-    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, watcher,
-                     [onChange = std::move(onChange)] { onChange(); });
-    Watcher() = watcher;
+    Watch() = new StoreWatch(std::move(onChange), application);
 }
 
-void StopWatchingNoticeStoreFile() { delete Watcher().data(); }
+void StopWatchingNoticeStoreFile() { delete Watch().data(); }

@@ -6,7 +6,9 @@
 
 #include <functional>
 
-// Starts watching GetNoticeDbPath(); `onChange` runs after each write seen. Does nothing
-// without an application. A second call replaces the first.
+// Starts watching GetNoticeDbPath(), its write-ahead log while the store is in WAL mode,
+// and whatever file takes its path; `onChange` runs after each write seen and after
+// another file took the path. Does nothing without an application. A second call
+// replaces the first.
 void WatchNoticeStoreFile(std::function<void()> onChange);
 void StopWatchingNoticeStoreFile();

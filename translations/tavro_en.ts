@@ -172,6 +172,10 @@
         <source>提醒保存失败</source>
         <translation>The reminder could not be saved.</translation>
     </message>
+    <message>
+        <source>这条提醒已在别处更改，这次的更改未保存</source>
+        <translation>This reminder was changed elsewhere in the meantime; this change was not saved.</translation>
+    </message>
 </context>
 <context>
     <name>CalendarActions</name>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,10 +246,99 @@ TEST_F(NoticeStoreTest, EarliestRaisedDueSkipsDoneAndNeverRaisedRowsAndWritesAre
     done.isOver = 1;
     ASSERT_TRUE(store.Update(done));
     EXPECT_EQ(store.EarliestRaisedDue(), 300);
+    // Rows left out (those with an answer kept aside) do not count.
+    EXPECT_EQ(store.EarliestRaisedDue({store.Query(300, 0).back().ID}), 500);
     ASSERT_TRUE(store.Delete(store.Query(300, 0).back()));
     EXPECT_EQ(store.EarliestRaisedDue(), 500);
     EXPECT_EQ(changes, 7);
     store.SetChangeListener({});
+    testing::internal::GetCapturedStdout();
+}
+
+// A write made only where the row is still as read: a change by another connection since
+// is kept, and "nothing changed" is never taken for success.
+TEST_F(NoticeStoreTest, ConditionalWritesKeepAnotherConnectionsChange) {
+    using Written = NoticeStore::Written;
+    testing::internal::CaptureStdout();
+    NoticeStore store(path);
+    NoticeStore other(path);
+    int changes = 0;
+    store.SetChangeListener([&changes] { ++changes; });
+    ASSERT_TRUE(store.Insert(MakeNotice(100, "a")));
+    const sNotice read = store.Query(-1, 0).at(0);
+    sNotice mine = read;
+    mine.noticeContent = "mine";
+    EXPECT_EQ(store.UpdateIfUnchanged(read, mine), Written::Stored);
+    EXPECT_EQ(store.Query(-1, 0).at(0), mine);
+
+    sNotice theirs = mine;
+    theirs.noticeTime = 999;
+    ASSERT_TRUE(other.Update(theirs));
+    EXPECT_EQ(store.UpdateIfUnchanged(mine, read), Written::ChangedElsewhere);
+    EXPECT_EQ(store.DeleteIfUnchanged(mine), Written::ChangedElsewhere);
+    EXPECT_EQ(store.Query(-1, 0).at(0), theirs);
+
+    EXPECT_EQ(store.DeleteIfUnchanged(theirs), Written::Stored);
+    EXPECT_EQ(store.UpdateIfUnchanged(theirs, mine), Written::ChangedElsewhere);
+    EXPECT_EQ(store.DeleteIfUnchanged(theirs), Written::ChangedElsewhere);
+    EXPECT_TRUE(store.Query(-1, 0).empty());
+    EXPECT_EQ(changes, 3);  // the insert and the two stored writes
+
+    ASSERT_TRUE(other.Insert(MakeNotice(100, "b")));
+    const sNotice b = store.Query(-1, 0).at(0);
+    std::optional<sNotice> found;
+    ASSERT_TRUE(store.Find(b.ID, found));
+    EXPECT_EQ(found, b);
+    ASSERT_TRUE(store.Find(b.ID + 1, found));
+    EXPECT_FALSE(found);
+    NoticeStore readOnly("file:" + path + "?mode=ro");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(readOnly.UpdateIfUnchanged(b, mine), Written::Failed);
+    EXPECT_EQ(readOnly.DeleteIfUnchanged(b), Written::Failed);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("SQL error: attempt to write a readonly database\n"),
+              std::string::npos);
+    EXPECT_EQ(store.Query(-1, 0).at(0), b);
+    testing::internal::GetCapturedStdout();
+}
+
+// A backup put back by renaming it over the store (mv, rsync, a file-sync tool): the store
+// takes up the file now at its path, on a write refused as "database was moved" and when asked.
+TEST_F(NoticeStoreTest, FollowsAFileRenamedOverItsPath) {
+    testing::internal::CaptureStdout();
+    NoticeStore store(path);
+    ASSERT_TRUE(store.Insert(MakeNotice(100, "before")));
+    auto putBack = [this](const char* name, const char* text) {
+        const std::string backup = dir.file(name);
+        {
+            NoticeStore other(backup);
+            ASSERT_TRUE(other.Insert(MakeNotice(200, text)));
+        }
+        ASSERT_EQ(std::rename(backup.c_str(), path.c_str()), 0);
+    };
+
+    putBack("backup.db", "restored");
+    ASSERT_TRUE(store.Insert(MakeNotice(300, "added after")));
+    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"restored", "added after"}));
+    EXPECT_FALSE(store.FollowMovedFile());
+
+    putBack("synced.db", "synced");
+    EXPECT_TRUE(store.FollowMovedFile());
+    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"synced"}));
+
+    // In WAL mode the earlier file's log, which SQLite leaves under the store's name once the
+    // file has moved, is not read into the next file.
+    ExecRaw(path, "PRAGMA journal_mode=WAL;");
+    ASSERT_TRUE(store.Insert(MakeNotice(500, "in the log")));
+    putBack("restored.db", "put back over WAL");
+    EXPECT_TRUE(store.FollowMovedFile());
+    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"put back over WAL"}));
+    ASSERT_TRUE(store.Insert(MakeNotice(600, "after")));
+    EXPECT_EQ(Texts(NoticeStore(path).Query(-1, 0)), (std::vector<std::string>{"put back over WAL", "after"}));
+
+    // Nothing at the path: the store keeps its file rather than start an empty one.
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_FALSE(store.FollowMovedFile());
+    EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"put back over WAL", "after"}));
     testing::internal::GetCapturedStdout();
 }
 

@@ -23,6 +23,10 @@ WAIT_TRIES=100 wait_for test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "wes
 
 log="$HOME/helper.log"
 : >"$log"
+# In a sanitizer build: Qt's Wayland plugin leaves a little at exit through frames without
+# frame pointers, and only the slow unwinder traces it to that library, which the leak
+# suppressions name.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
 "$helper" >"$log" 2>&1 &
 pid=$!
 track_pid "$pid"

@@ -2,6 +2,7 @@
 // The reminder dialog on the offscreen platform, over the real store in the test's folder.
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -19,8 +21,10 @@
 #include "reminders/dlg_notice.h"
 #include "data/interval_table.h"
 #include "data/notice_time.h"
+#include "reminders/dialog_task_list.h"
 #include "reminders/process_objects.h"
 #include "tests/reminders/store_fixture.h"
+#include "tests/reminders/zone.h"
 
 namespace {
 
@@ -237,6 +241,60 @@ private slots:
             QVERIFY(dialog.m_nNoticeTime >= before + storedInterval);
             QVERIFY(dialog.m_nNoticeTime <= after + storedInterval);
         }
+    }
+
+    // In the hour that the autumn clock change repeats, untouched pickers still mean "from
+    // now", for either of the two times that read 02:30, north and south.
+    void continueUntouchedInTheRepeatedHour_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("due");
+        QTest::newRow("Berlin, 02:30 CEST") << QByteArray(kBerlinZone) << 1729989000;
+        QTest::newRow("Berlin, 02:30 CET") << QByteArray(kBerlinZone) << 1729992600;
+        QTest::newRow("Sydney, 02:30 AEDT") << QByteArray(kSydneyZone) << 1712417400;
+        QTest::newRow("Sydney, 02:30 AEST") << QByteArray(kSydneyZone) << 1712421000;
+    }
+    void continueUntouchedInTheRepeatedHour() {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, due);
+        ScopedTimeZone local(zone.constData());
+        CDlgNotice dialog;
+        ShowExisting(dialog, due, 300);
+        QCOMPARE(dialog.m_dtTime->time(), QTime(2, 30));
+        const int32_t before = NowSeconds32();
+        QTest::mouseClick(dialog.m_btnContinue, Qt::LeftButton);
+        const int32_t after = NowSeconds32();
+        QCOMPARE(dialog.m_nState, 2);
+        QVERIFY2(dialog.m_nNoticeTime >= before + 300 && dialog.m_nNoticeTime <= after + 300,
+                 qPrintable(QString::fromStdString(FormatLocalTime(dialog.m_nNoticeTime))));
+    }
+
+    // A window opens with the keyboard on the first control of its Tab order: typing goes
+    // into a new reminder's text box; on an existing reminder "完成任务" has it, so Enter
+    // finishes and Escape carries on; the task list's table takes the arrows.
+    void keyboardStartsOnTheFirstControl() {
+        CDlgNotice fresh;
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fresh));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit(fresh)));
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("typed"));
+        QCOMPARE(Edit(fresh)->toPlainText(), QStringLiteral("typed"));
+        fresh.Discard();
+
+        for (const auto& [key, state] : {std::pair{Qt::Key_Return, 0}, std::pair{Qt::Key_Escape, 2}}) {
+            CDlgNotice existing;
+            ShowExisting(existing, ComposeLocalTime({2031, 3, 4, 5, 6, 7}), 300);
+            QVERIFY(QTest::qWaitForWindowActive(&existing));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(existing.m_btnFinish));
+            QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+            QVERIFY(!existing.isVisible());
+            QCOMPARE(existing.m_nState, state);
+        }
+
+        CDialogTaskList list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list.m_listTasks));
+        list.Discard();
     }
 
     void escapeAndTheCloseBoxContinue() {

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "calendar/calendar_transfer.h"
+#include "data/notice_db.h"
 #include "data/notice_store.h"
 #include "reminders/notice_pass.h"
 #include "tests/support/temp_dir.h"
@@ -40,18 +45,53 @@ protected:
             },
             [this](const sNotice& notice) -> std::optional<NoticeAnswer> {
                 m_shown.push_back(notice.noticeContent);
+                if (m_whileShown) std::exchange(m_whileShown, {})();
                 if (m_answers.empty()) return std::nullopt;
                 NoticeAnswer answer = m_answers.front();
                 m_answers.pop_front();
                 return answer;
             },
-            m_refused, [this] { ++m_refusals; });
+            m_refused, [this] { ++m_refusals; }, [this] { ++m_changedElsewhere; });
     }
 
     // The same file opened read-only: every write is refused, reads work.
     NoticeStore& ReadOnly() {
         if (!m_readOnly) m_readOnly.emplace("file:" + m_dir.file("notice.db") + "?mode=ro");
         return *m_readOnly;
+    }
+
+    // Another program's connection to the same file, as the command line and the calendar
+    // import have it.
+    NoticeDb& Other() {
+        if (!m_other) {
+            std::string error;
+            m_other = NoticeDb::Open(m_dir.file("notice.db"), error);
+            EXPECT_TRUE(m_other) << error;
+        }
+        return *m_other;
+    }
+
+    // The reminder with `id` changed by `change` through Other(); deleted when `change` is empty.
+    void ChangeElsewhere(int64_t id, const std::function<void(sNotice&)>& change) {
+        bool changed = false;
+        if (!change) {
+            EXPECT_TRUE(Other().Delete(id, changed));
+            return;
+        }
+        sNotice row = *Find(id);
+        change(row);
+        EXPECT_TRUE(Other().Update(row, changed));
+    }
+
+    void Reset() {
+        for (int isOver : {0, 1}) {
+            for (const sNotice& notice : m_store.Query(-1, isOver)) m_store.Delete(notice);
+        }
+        m_shown.clear();
+        m_answers.clear();
+        m_refused = RefusedAnswers();
+        m_refusals = 0;
+        m_changedElsewhere = 0;
     }
 
     std::optional<sNotice> Find(int64_t id) {
@@ -83,9 +123,27 @@ protected:
     std::optional<NoticeStore> m_readOnly;
     RefusedAnswers m_refused;
     int m_refusals = 0;
+    int m_changedElsewhere = 0;
     int m_clockReadings = 0;
     std::vector<std::string> m_shown;
     std::deque<NoticeAnswer> m_answers;
+    std::function<void()> m_whileShown;  // runs once, while the next reminder is shown
+    std::unique_ptr<NoticeDb> m_other;
+};
+
+// What another program does to a reminder, as a table row.
+struct OtherChange {
+    const char* name;
+    std::function<void(sNotice&)> change;  // empty: deleted
+};
+
+const OtherChange kOtherChanges[] = {
+    {"finished", [](sNotice& n) { n.isOver = 1; }},
+    {"deleted", {}},
+    {"text edited", [](sNotice& n) { n.noticeContent = "edited"; }},
+    {"time edited", [](sNotice& n) { n.noticeTime = 15; }},
+    {"interval edited", [](sNotice& n) { n.noticeInterval = 900; }},
+    {"moved to later", [](sNotice& n) { n.noticeTime = 5000; }},
 };
 
 }  // namespace
@@ -204,4 +262,103 @@ TEST_F(NoticePassTest, RowChangedSinceTheRefusalWins) {
     EXPECT_EQ(m_shown.back(), "edited");
     EXPECT_EQ(Find(id)->noticeContent, "edited");
     EXPECT_TRUE(m_refused.Empty());
+}
+
+// While one reminder is shown, another program changes the next one: that one is raised
+// only as the store has it by then, and not at all when it is gone, finished or not due.
+TEST_F(NoticePassTest, EachReminderIsReadAgainBeforeItIsShown) {
+    for (const OtherChange& other : kOtherChanges) {
+        SCOPED_TRACE(other.name);
+        Reset();
+        Add("first", 10, 300);
+        const int64_t second = Add("second", 10, 300);
+        m_whileShown = [&] { ChangeElsewhere(second, other.change); };
+        m_answers = {Finish(), NoAnswer()};
+        Pass(20);
+        EXPECT_EQ(m_shown, (std::vector<std::string>{"first"}));
+
+        // The next pass, which the change wakes, raises what is due now.
+        const std::optional<sNotice> now = Find(second);
+        const bool due = now && now->isOver == 0 && now->noticeTime <= 21;
+        m_shown.clear();
+        m_answers = {NoAnswer()};
+        Pass(21);
+        EXPECT_EQ(m_shown, due ? std::vector<std::string>{now->noticeContent} : std::vector<std::string>{});
+    }
+}
+
+// An answer is written only where the reminder is still as it was shown: what another
+// program did meanwhile is kept, whichever answer is given.
+TEST_F(NoticePassTest, AnswerDoesNotOverwriteAChangeMadeWhileItWasShown) {
+    for (const NoticeAnswer& answer : {Finish(), Continue("mine", 600, 5000)}) {
+        for (const OtherChange& other : kOtherChanges) {
+            SCOPED_TRACE(std::string(other.name) + (answer.nState == 0 ? ", 完成任务" : ", 继续执行"));
+            Reset();
+            const int64_t id = Add("shown", 10, 300);
+            std::optional<sNotice> theirs;
+            m_whileShown = [&] {
+                ChangeElsewhere(id, other.change);
+                theirs = Find(id);
+            };
+            m_answers = {answer};
+            Pass(20);
+            EXPECT_EQ(m_changedElsewhere, 1);
+            EXPECT_EQ(m_refusals, 0);
+            EXPECT_TRUE(m_refused.Empty());
+            const std::optional<sNotice> stored = Find(id);
+            ASSERT_EQ(stored.has_value(), theirs.has_value());
+            if (stored) {
+                EXPECT_EQ(stored->isOver, theirs->isOver);
+                EXPECT_EQ(stored->noticeContent, theirs->noticeContent);
+                EXPECT_EQ(stored->noticeTime, theirs->noticeTime);
+                EXPECT_EQ(stored->noticeInterval, theirs->noticeInterval);
+            }
+        }
+    }
+}
+
+// The calendar import writes on a connection of its own without the helper's lock; a
+// reminder it updates while that reminder is shown keeps the import's values.
+TEST_F(NoticePassTest, CalendarImportWhileAReminderIsShownIsKept) {
+    const int64_t id = Add("shown", 10, 300);
+    std::string calendar;
+    ASSERT_TRUE(ExportCalendarText(Other(), 20, calendar).ok());
+    const size_t summary = calendar.find("SUMMARY:shown");
+    ASSERT_NE(summary, std::string::npos);
+    calendar.replace(summary, 13, "SUMMARY:from the calendar");
+    m_whileShown = [&] {
+        const CalendarOutcome outcome = ImportCalendarText(Other(), calendar, 20, "edited.ics");
+        EXPECT_TRUE(outcome.ok()) << outcome.message;
+        EXPECT_EQ(outcome.updated, 1);
+    };
+    m_answers = {Continue("mine", 600, 5000)};
+    Pass(20);
+    EXPECT_EQ(m_changedElsewhere, 1);
+    EXPECT_EQ(Find(id)->noticeContent, "from the calendar");
+    EXPECT_EQ(Find(id)->noticeTime, 10);
+}
+
+// While the store refuses an answer its row stays due there; the next pass comes at the
+// answer's own due time or its next try, whichever is first, not a second later.
+TEST_F(NoticePassTest, NextPassComesFromTheKeptAnswersOwnTimes) {
+    const struct {
+        const char* name;
+        NoticeAnswer answer;
+        int32_t next;
+    } cases[] = {
+        {"完成任务: the next try", Finish(), 20 + RefusedAnswers::kRetrySeconds},
+        {"继续执行, due before the next try", Continue("x", 300, 50), 50},
+        {"继续执行, due after the next try", Continue("x", 300, 5000), 20 + RefusedAnswers::kRetrySeconds},
+        {"继续执行, 不提醒", Continue("x", -1, 30), 20 + RefusedAnswers::kRetrySeconds},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Add("refused", 10, 300);
+        Add("later", 400, 300);
+        EXPECT_EQ(NextPassDue(m_store, m_refused), 10);
+        m_answers = {c.answer};
+        Pass(20, &ReadOnly());
+        EXPECT_EQ(NextPassDue(ReadOnly(), m_refused), c.next);
+    }
 }

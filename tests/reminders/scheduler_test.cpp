@@ -2,6 +2,7 @@
 // The scheduler thread with the real store and settings file in the test's folder, its
 // pop-ups on the offscreen platform, and the opens of the tool panel beside it.
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -268,6 +270,22 @@ private slots:
         QCOMPARE(PeekNotice(id)->noticeTime, due);
     }
 
+    // While the store refuses the answer, the scheduler sleeps until the answer's own times:
+    // it does not pass (and print the due rows) every second.
+    void refusedAnswerDoesNotBringAPassEverySecond() {
+        AddNotice("只读", NowSeconds32() - 10, 300);
+        RefuseStoreWrites();
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        QTest::mouseClick(Popups()[0]->m_btnContinue, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!VisibleWindows<QMessageBox>().isEmpty(), kWait);
+        VisibleWindows<QMessageBox>()[0]->accept();
+        QTest::qWait(1500);
+        const long before = SchedulerWakeups();
+        QTest::qWait(3000);
+        QVERIFY2(SchedulerWakeups() - before <= 1, qPrintable(QString::number(SchedulerWakeups() - before)));
+    }
+
     // Another process holding the settings file cannot keep the stop from ending.
     void stopGivesUpOnAHeldSettingsFile() {
         AddNotice("shown at stop", NowSeconds32() - 10, 300);
@@ -291,6 +309,51 @@ private slots:
         StopNoticeScheduler(m_bRunning, m_hThread);
         QCOMPARE(g_noticeDoc.asString(), std::string("text"));
         g_noticeDoc = Json::Value();
+    }
+
+    // A backup put back by renaming it over the store, while the helper runs: its
+    // reminders are raised, and answers go into it.
+    void storeReplacedByRenameIsTakenUp() {
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTest::qWait(1500);  // the first pass found nothing and the next is a minute away
+        const std::string restored = GetNoticeDbPath() + ".restore";
+        std::filesystem::remove(restored);
+        int64_t id = -1;
+        {
+            NoticeStore backup(restored);
+            sNotice notice;
+            notice.noticeTime = NowSeconds32() + 2;
+            notice.noticeInterval = 300;
+            notice.noticeContent = "from the backup";
+            QVERIFY(backup.Insert(notice));
+            id = backup.Query(-1, 0).at(0).ID;
+        }
+        QCOMPARE(std::rename(restored.c_str(), GetNoticeDbPath().c_str()), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        QCOMPARE(PopupText(Popups()[0]), QStringLiteral("from the backup"));
+        QTest::mouseClick(Popups()[0]->m_btnFinish, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(PeekNotice(id)->isOver, 1, kWait);
+        QVERIFY(VisibleWindows<QMessageBox>().isEmpty());
+    }
+
+    // In WAL mode another program's insert goes to the -wal file alone. Last: the store
+    // stays in WAL mode.
+    void walStoreWrittenBySqlite3IsSeenAtOnce() {
+        QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"), {QString::fromStdString(GetNoticeDbPath()),
+                                                               QStringLiteral("PRAGMA journal_mode=WAL;")}),
+                 0);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTest::qWait(1500);
+        // Read in WAL mode, so the helper's connection keeps the log after the insert's has closed.
+        QVERIFY(AllNotices().empty());
+        const QString insert = QStringLiteral(
+                                   "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent) "
+                                   "VALUES (0, %1, %1, 300, 'written in WAL mode');")
+                                   .arg(NowSeconds32() - 1);
+        QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"), {QString::fromStdString(GetNoticeDbPath()), insert}), 0);
+        QVERIFY(std::filesystem::exists(GetNoticeDbPath() + "-wal"));
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        QCOMPARE(PopupText(Popups()[0]), QStringLiteral("written in WAL mode"));
     }
 
 private:

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The task list on the offscreen platform, over the real store in the test's folder.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -11,6 +16,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "data/data_paths.h"
+#include "data/notice_db.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
 #include "data/notice_time.h"
@@ -51,6 +58,22 @@ QString TakeMessage(QWidget& window) {
 }
 
 QPlainTextEdit* Edit(CDlgNotice& dialog) { return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent")); }
+
+// Another program (the command line) changes the reminder through a connection of its own;
+// an empty `change` deletes it.
+void ChangeElsewhere(int64_t id, const std::function<void(sNotice&)>& change) {
+    std::string error;
+    std::unique_ptr<NoticeDb> other = NoticeDb::Open(GetNoticeDbPath(), error);
+    QVERIFY2(other, error.c_str());
+    bool changed = false;
+    if (!change) {
+        QVERIFY(other->Delete(id, changed));
+        return;
+    }
+    sNotice row = *PeekNotice(id);
+    change(row);
+    QVERIFY(other->Update(row, changed));
+}
 
 }  // namespace
 
@@ -291,6 +314,56 @@ private slots:
         QCOMPARE(TakeMessage(list), QString());
         QCOMPARE(list.m_listTasks->model()->rowCount(), 0);
         QVERIFY(!FindNotice(id));
+    }
+
+    // "编辑" and "删除" act only on a reminder still as the list shows it: a change another
+    // program made since the list was filled is kept.
+    void changesElsewhereSinceTheListWasFilledAreKept() {
+        const std::pair<const char*, std::function<void(sNotice&)>> changes[] = {
+            {"text edited", [](sNotice& n) { n.noticeContent = "edited elsewhere"; }},
+            {"finished", [](sNotice& n) { n.isOver = 1; }},
+            {"deleted", {}},
+        };
+        const std::pair<const char*, std::function<void(CDialogTaskList&)>> actions[] = {
+            {"删除", [](CDialogTaskList& list) { list.OnDelete(); }},
+            {"编辑, 完成任务",
+             [](CDialogTaskList& list) {
+                 EditAndAnswer(list, [](CDlgNotice& d) { QTest::mouseClick(d.m_btnFinish, Qt::LeftButton); });
+             }},
+            {"编辑, 继续执行",
+             [](CDialogTaskList& list) {
+                 EditAndAnswer(list, [](CDlgNotice& d) {
+                     Edit(d)->setPlainText(QStringLiteral("mine"));
+                     QTest::mouseClick(d.m_btnContinue, Qt::LeftButton);
+                 });
+             }},
+        };
+        for (const auto& [changeName, change] : changes) {
+            for (const auto& [actionName, act] : actions) {
+                const QByteArray name = QByteArray(changeName) + ", " + actionName;
+                ClearStore();
+                const int64_t id = AddNotice("listed", 100, 300);
+                CDialogTaskList list;
+                list.show();
+                ChangeElsewhere(id, change);
+                const std::optional<sNotice> theirs = PeekNotice(id);
+                SelectRow(list, 0);
+                act(list);
+                const std::optional<sNotice> stored = FindNotice(id);
+                QVERIFY2(stored.has_value() == theirs.has_value(), name);
+                if (stored) {
+                    QVERIFY2(stored->isOver == theirs->isOver && stored->noticeContent == theirs->noticeContent &&
+                                 stored->noticeTime == theirs->noticeTime,
+                             name);
+                }
+                // Said, and the table shows the reminder as the store has it now.
+                QVERIFY2(TakeMessage(list) == QStringLiteral("这条提醒已在别处更改，这次的更改未保存"), name);
+                const bool listed = theirs && theirs->isOver == 0;
+                QVERIFY2(list.m_listTasks->model()->rowCount() == (listed ? 1 : 0), name);
+                if (listed) QVERIFY2(Cell(list, 0, 3) == QString::fromStdString(theirs->noticeContent), name);
+                list.Discard();
+            }
+        }
     }
 
     void radioSwitchesTheRunAtLoginEntry() {

@@ -30,3 +30,5 @@ private:
 
 // Central European time with its daylight saving, as a POSIX rule (no zone files needed).
 inline constexpr const char* kBerlinZone = "CET-1CEST,M3.5.0,M10.5.0/3";
+// Eastern Australia with its daylight saving, from October to April.
+inline constexpr const char* kSydneyZone = "AEST-10AEDT,M10.1.0,M4.1.0/3";
