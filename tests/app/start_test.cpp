@@ -16,6 +16,7 @@
 #include "env/session_platform.h"
 #include "app/start_request.h"
 #include "platform/platform.h"
+#include "temp_dir.h"
 #include "test_process.h"
 
 namespace fs = std::filesystem;
@@ -229,7 +230,10 @@ TEST_F(HelperProcess, HelpAndVersionAnswerAndEndWithoutADisplay) {
     // neither read nor a reason to stay silent.
     for (const char* store : {"", "not a database"}) {
         fs::remove_all(m_root + "/data/tavro");
-        if (*store) WriteFile(m_root + "/data/tavro/notice.db", store);
+        if (*store) {
+            fs::create_directories(m_root + "/data/tavro");
+            WriteFile(m_root + "/data/tavro/notice.db", store);
+        }
         for (const Case& c : cases) {
             const size_t n = m_started.size();
             EXPECT_EQ(Run({c.arg}), 0) << c.arg;
@@ -281,13 +285,16 @@ TEST_F(HelperProcess, WithoutADisplayASecondStartAndUninstallWorkAndAFirstStartS
 // the per-user one (here the tests' stand-in for /run/user/<uid> or /tmp/tavro-<uid>).
 TEST_F(HelperProcess, ASecondStartFindsTheHelperWhateverItsRuntimeFolder) {
     ShipLauncherEntry();
-    const std::string runtime = m_root + "/runtime", user = m_root + "/user-runtime", other = m_root + "/other",
+    // A socket's path has room for about a hundred bytes: the per-user folder is short.
+    TempDir shortFolder;
+    const std::string runtime = m_root + "/runtime", user = shortFolder.path(), other = m_root + "/other",
                       open = m_root + "/open";
     fs::create_directories(other);
     fs::permissions(other, fs::perms::owner_all);
     fs::create_directories(open);
     fs::permissions(open, fs::perms::all);
-    const std::vector<std::string> base = m_env;
+    std::vector<std::string> base = m_env;
+    base.push_back("TAVRO_USER_RUNTIME_DIR=" + user);
     auto with = [&](const std::string& change) {
         std::vector<std::string> env = base;
         env.push_back(change);
@@ -308,7 +315,8 @@ TEST_F(HelperProcess, ASecondStartFindsTheHelperWhateverItsRuntimeFolder) {
         m_env = with(c.first);
         const pid_t first = Start();
         ASSERT_TRUE(WaitUntil([&] { return FileExists(InstalledEntry()); })) << ReadFile(m_root + "/output-0");
-        EXPECT_TRUE(platform::SendToLocalSocket(user + "/tavro_helper.socket", "changed\n"))
+        // It listens there once its cloud is shown.
+        EXPECT_TRUE(WaitUntil([&] { return platform::SendToLocalSocket(user + "/tavro_helper.socket", "changed\n"); }))
             << "no listener in the per-user folder";
         EXPECT_FALSE(FileExists(open + "/tavro_helper_mutex")) << "a lock in a folder others can write into";
         m_env = with(c.second);

@@ -274,10 +274,12 @@ void VeldtDlgTest::followsTheScreensThatChange() {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     using Configure = void (*)(const QJsonObject&, QPlatformNativeInterface*);
     using Configuration = QJsonObject (*)(QPlatformNativeInterface*);
-    const auto configure =
-        reinterpret_cast<Configure>(native->nativeResourceFunctionForIntegration("setConfiguration"));
-    const auto configuration =
-        reinterpret_cast<Configuration>(native->nativeResourceFunctionForIntegration("configuration"));
+    // Through the type that matches every function type, as the platform stores them.
+    using Any = void (*)();
+    const auto configure = reinterpret_cast<Configure>(
+        reinterpret_cast<Any>(native->nativeResourceFunctionForIntegration("setConfiguration")));
+    const auto configuration = reinterpret_cast<Configuration>(
+        reinterpret_cast<Any>(native->nativeResourceFunctionForIntegration("configuration")));
     if (configure == nullptr || configuration == nullptr) QSKIP("this platform cannot change its screens");
     const QJsonObject original = configuration(native);
     const auto screens = [&](const QList<QRect>& rects) {
