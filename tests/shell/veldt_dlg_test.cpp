@@ -274,12 +274,11 @@ void VeldtDlgTest::followsTheScreensThatChange() {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     using Configure = void (*)(const QJsonObject&, QPlatformNativeInterface*);
     using Configuration = QJsonObject (*)(QPlatformNativeInterface*);
-    // Through the type that matches every function type, as the platform stores them.
-    using Any = void (*)();
-    const auto configure = reinterpret_cast<Configure>(
-        reinterpret_cast<Any>(native->nativeResourceFunctionForIntegration("setConfiguration")));
-    const auto configuration = reinterpret_cast<Configuration>(
-        reinterpret_cast<Any>(native->nativeResourceFunctionForIntegration("configuration")));
+    // The platform hands out its functions as plain pointers.
+    const auto configure =
+        reinterpret_cast<Configure>(native->nativeResourceForIntegration(QByteArrayLiteral("setConfiguration")));
+    const auto configuration =
+        reinterpret_cast<Configuration>(native->nativeResourceForIntegration(QByteArrayLiteral("configuration")));
     if (configure == nullptr || configuration == nullptr) QSKIP("this platform cannot change its screens");
     const QJsonObject original = configuration(native);
     const auto screens = [&](const QList<QRect>& rects) {
@@ -301,7 +300,7 @@ void VeldtDlgTest::followsTheScreensThatChange() {
     QPoint panelShift;
     const RunResult run = RunShown(dlg, [&] {
         const auto settledAt = [&](QPoint at) {
-            static_cast<void>(QTest::qWaitFor([&] { return dlg.pos() == at; }, kWait));
+            static_cast<void>(QTest::qWaitFor([&] { return dlg.pos() == at; }, 3000));
             return dlg.pos();
         };
         // 1920 x 1080 to 1280 x 720: the cloud at x 1610 is wholly off the screen.
