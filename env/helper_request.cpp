@@ -64,10 +64,3 @@ HelperInstanceLock::Attempt HelperInstanceLock::TryAcquire(const std::string& na
 void HelperInstanceLock::Unlock() {
     for (platform::FileLock& lock : m_locks) lock.Unlock();
 }
-
-bool HelperInstanceLock::IsHeld() const {
-    for (const platform::FileLock& lock : m_locks) {
-        if (lock.IsHeld()) return true;
-    }
-    return false;
-}

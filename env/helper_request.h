@@ -47,7 +47,6 @@ public:
     // them. Failed: in none (FailureReason says why).
     Attempt TryAcquire(const std::string& name);
     void Unlock();
-    bool IsHeld() const;
     const std::string& FailureReason() const { return m_failure; }
 
 private:
