@@ -18,6 +18,10 @@ weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >
 track_pid $!
 WAIT_TRIES=100 wait_for test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start: $(tail -n 5 "$HOME/weston.log")"
 
+# Qt loads the GL driver for Wayland-EGL, which the helper never draws with; in a sanitizer
+# build the leak check at exit sees the driver's own allocations after it is unloaded, when
+# no suppression can name it any more. The helper is tested without it there.
+if ldd "$helper" | grep -q libasan; then export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none; fi
 log="$HOME/helper.log"
 : >"$log"
 "$helper" >"$log" 2>&1 &
