@@ -58,8 +58,10 @@ QT_DEBUG_PLUGINS=1 "$bin/lapsa" >&3 2>&3 &
 lapsa=$!
 track_pid "$lapsa"
 exec 3>&-
-wait_for xdotool search --onlyvisible --name '^lapsa$' || fail "no lapsa window with a closed standard error"
+# Every plugin it loads is reported there, which takes a sanitizer build a while.
+WAIT_TRIES=300 wait_for xdotool search --onlyvisible --name '^lapsa$' || fail "no lapsa window with a closed standard error"
+sleep 1  # as above: the window takes clicks a moment after it shows
 xdotool mousemove 277 145 click 1
-wait_for grep -q 'last time is' time.txt || fail "no lap logged with a closed standard error"
+WAIT_TRIES=100 wait_for grep -q 'last time is' time.txt || fail "no lap logged with a closed standard error"
 kill -0 "$lapsa" 2>/dev/null || fail "lapsa ended when its standard error could not be written"
 echo "lapsa smoke test passed"
