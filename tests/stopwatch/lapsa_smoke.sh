@@ -48,6 +48,9 @@ wait_for two_lines || fail "second lap not appended: $(cat -A time.txt)"
 xdotool key --window "$win" Escape 2>/dev/null || true
 wait_for bash -c "! kill -0 $lapsa" || fail "Escape did not close lapsa"
 wait "$lapsa" || fail "lapsa exited with $?"
+# Its window went on the press, so the release never came: the held Escape would repeat
+# into the next window.
+xdotool keyup Escape 2>/dev/null || true
 
 # Its standard error on a pipe whose reader has gone: what it says there is lost, and the
 # stopwatch runs on and logs its laps.
