@@ -14,6 +14,9 @@
 DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon& icon, TrayCommands commands,
                                        QObject* parent)
     : QObject(parent), m_icon(icon) {
+    // A launcher's token was for the cloud, which is shown now; the programs the helper
+    // starts (the stopwatch, the browser) must not present it as theirs.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     const WindowSession session =
         DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());
     if (const std::string notice = UnavailableNotice(session); !notice.empty()) {
@@ -24,11 +27,15 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
                            windows.toolPlace, session.nativeWayland);
     }
 
-    connect(&m_activation, &ActivationServer::showRequested, this, [show = commands.show] {
-        if (show) show();
-    });
-    connect(&m_activation, &ActivationServer::storeChanged, this, &DesktopIntegration::storeChanged);
-    m_activation.Listen(QString::fromStdString(HelperSocketPath()));
+    for (const std::string& dir : HelperRuntimeDirs()) {
+        auto server = std::make_unique<ActivationServer>();
+        connect(server.get(), &ActivationServer::showRequested, this, [show = commands.show] {
+            if (show) show();
+        });
+        connect(server.get(), &ActivationServer::storeChanged, this, &DesktopIntegration::storeChanged);
+        server->Listen(QString::fromStdString(HelperSocketIn(dir)));
+        m_activation.push_back(std::move(server));
+    }
 
     // A tray host's answer is not worth a delay in the cloud's first frame. On X a tray
     // that starts after the helper (both at login) still gets the icon; Wayland has only
@@ -36,12 +43,15 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
     QTimer::singleShot(0, this, [this, wayland = session.nativeWayland, commands = std::move(commands)]() mutable {
         if (wayland && !QSystemTrayIcon::isSystemTrayAvailable()) return;
         m_tray = std::make_unique<HelperTray>(m_icon, std::move(commands));
+        emit trayChanged();
     });
 }
 
 void DesktopIntegration::SetIcon(const QIcon& icon) {
     m_icon = icon;
-    if (m_tray) m_tray->SetIcon(icon);
+    if (!m_tray) return;
+    m_tray->SetIcon(icon);
+    emit trayChanged();
 }
 
 DesktopIntegration::~DesktopIntegration() = default;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QIcon>
 #include <QObject>
@@ -32,18 +33,21 @@ public:
                        QObject* parent = nullptr);
     ~DesktopIntegration() override;
 
-    ActivationServer& Activation() { return m_activation; }
     // Null until the event loop has run once: the tray waits until the cloud is shown.
     HelperTray* Tray() const { return m_tray.get(); }
+    bool TrayShown() const { return m_tray && m_tray->IsShown(); }
     // The application's icon, which may come after the tray is made.
     void SetIcon(const QIcon& icon);
 
 signals:
     // Another process wrote the reminder store.
     void storeChanged();
+    // The tray icon was made or got its picture: TrayShown() may have changed.
+    void trayChanged();
 
 private:
-    ActivationServer m_activation;
+    // One in each folder where a start may look for the helper.
+    std::vector<std::unique_ptr<ActivationServer>> m_activation;
     std::unique_ptr<HelperTray> m_tray;
     QIcon m_icon;
 };

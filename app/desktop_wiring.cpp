@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/desktop_wiring.h"
 
+#include <QPointer>
+
 #include "data/data_paths.h"
 #include "app/desktop_integration.h"
 #include "reminders/notice_scheduler.h"
@@ -34,5 +36,10 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
     auto desktop = std::make_unique<DesktopIntegration>(windows, cloud.m_hAppIcon, std::move(commands));
     // Another process (the command line) wrote the store: the next due time may be sooner.
     QObject::connect(desktop.get(), &DesktopIntegration::storeChanged, [] { WakeNoticeScheduler(); });
+    // Where the held button cannot be seen, the tray icon is what brings the hidden cloud back.
+    QObject::connect(desktop.get(), &DesktopIntegration::trayChanged, &cloud,
+                     [&cloud, integration = QPointer<DesktopIntegration>(desktop.get())] {
+                         cloud.BringBackByTray([integration] { return integration && integration->TrayShown(); });
+                     });
     return desktop;
 }

@@ -2,6 +2,7 @@
 // TavroHelper. The process-wide objects (process_objects.cpp) are built before
 // main and destroyed after it; the application object lives inside main, so it
 // comes after them and goes before them.
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +15,12 @@
 #include "app/veldt_app.h"
 
 int main(int argc, char** argv) {
+    // A reader that goes away early (a closed log pipe, a client of the socket) must not
+    // end the helper: its writes fail with EPIPE instead. Started programs get it back.
+    std::signal(SIGPIPE, SIG_IGN);
     ProgramPath();  // as it is now, before an upgrade can replace the file
     platform::ShareOneHeapAcrossThreads();
-    platform::FileLock instance;
+    HelperInstanceLock instance;
     if (std::optional<int> status = StartWithoutInterface(std::vector<std::string>(argv, argv + argc), instance)) {
         return *status;
     }

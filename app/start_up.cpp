@@ -19,16 +19,18 @@ int AnotherInstanceRuns() {
 
 }  // namespace
 
-std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, platform::FileLock& instance) {
+std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, HelperInstanceLock& instance) {
     const StartRequest request = ReadStartRequest(args);
+    // Answered before the process-wide objects (answer_before_statics.cpp); here only when
+    // the command line could not be read then.
     if (request == StartRequest::Help || request == StartRequest::Version) {
         std::fputs((request == StartRequest::Help ? HelpText() : VersionText()).c_str(), stdout);
         return 0;
     }
     switch (instance.TryAcquire(kInstanceMutexName)) {
-    case platform::FileLock::Attempt::Held: break;
-    case platform::FileLock::Attempt::Busy: return AnotherInstanceRuns();
-    case platform::FileLock::Attempt::Failed:
+    case HelperInstanceLock::Attempt::Held: break;
+    case HelperInstanceLock::Attempt::Busy: return AnotherInstanceRuns();
+    case HelperInstanceLock::Attempt::Failed:
         // Only a holder is a reason to leave; a lock file that cannot be used must not keep
         // the helper from starting at all.
         std::fprintf(stderr, "TavroHelper: going on without the single-instance lock: %s\n",

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "env/helper_request.h"
 
 inline constexpr const char* kInstanceMutexName = "tavro_helper_mutex";
 
 // The exit status when the start ends here, or nothing when the helper goes on to run;
 // `instance` then holds the single-instance lock.
-std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, platform::FileLock& instance);
+std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, HelperInstanceLock& instance);

@@ -21,7 +21,7 @@ void StopSchedulerAtExit(CDlgClose& tools) {
 }
 }  // namespace
 
-CVeldtApp::CVeldtApp(int& argc, char** argv, platform::FileLock& instanceLock)
+CVeldtApp::CVeldtApp(int& argc, char** argv, HelperInstanceLock& instanceLock)
     : QApplication(argc, argv), m_hInstanceMutex(instanceLock) {
     // Only the main window's end ends the program; a reminder closed while the
     // cloud is hidden must not.

@@ -5,14 +5,14 @@
 
 #include <QApplication>
 
-#include "platform/platform.h"
+#include "env/helper_request.h"
 
 class CVeldtApp : public QApplication {
     Q_OBJECT
 
 public:
     // `instanceLock` is held by this instance; ExitInstance drops it.
-    CVeldtApp(int& argc, char** argv, platform::FileLock& instanceLock);
+    CVeldtApp(int& argc, char** argv, HelperInstanceLock& instanceLock);
     ~CVeldtApp() override;
 
     // Runs the main window until it ends. Returns false, as there is nothing left to
@@ -26,6 +26,6 @@ public:
 
 private:
     // "tavro_helper_mutex": a lock file held while this instance runs.
-    platform::FileLock& m_hInstanceMutex;
+    HelperInstanceLock& m_hInstanceMutex;
     QWidget* m_pMainWnd = nullptr;
 };

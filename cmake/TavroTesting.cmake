@@ -8,13 +8,15 @@ set(TAVRO_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
 function(_tavro_test_environment name out)
   set(home ${TAVRO_TEST_ROOT}/${name})
-  file(MAKE_DIRECTORY ${home}/data ${home}/config ${home}/runtime)
-  file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  file(MAKE_DIRECTORY ${home}/data ${home}/config ${home}/runtime ${home}/user-runtime)
+  file(CHMOD ${home}/runtime ${home}/user-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set(${out}
     "HOME=${home}"
     "XDG_DATA_HOME=${home}/data"
     "XDG_CONFIG_HOME=${home}/config"
     "XDG_RUNTIME_DIR=${home}/runtime"
+    # In place of /run/user/<uid> or /tmp/tavro-<uid>, which every run of the user shares.
+    "TAVRO_USER_RUNTIME_DIR=${home}/user-runtime"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "LSAN_OPTIONS=suppressions=${TAVRO_LSAN_SUPPRESSIONS}:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <QFile>
@@ -14,11 +15,16 @@
 namespace {
 // Requests are single words; a longer line is not one of ours.
 constexpr qsizetype kLongestLine = 64;
+// Out of descriptors, the listening socket stays readable while accept fails: accepting
+// rests this long instead of spinning.
+constexpr int kAcceptRestMs = 500;
 }  // namespace
 
 struct ActivationServer::Client {
     Client(int socket, QObject* parent)
-        : fd(socket), readable(new QSocketNotifier(socket, QSocketNotifier::Read, parent)) {}
+        : fd(socket),
+          readable(new QSocketNotifier(socket, QSocketNotifier::Read, parent)),
+          deadline(ActivationServer::kClientLifetimeMs) {}
     ~Client() {
         // Possibly from inside the notifier's own signal, so it goes from the event loop;
         // it is off before its descriptor can be reused.
@@ -31,9 +37,19 @@ struct ActivationServer::Client {
     int fd;
     QSocketNotifier* readable;
     QByteArray pending;  // the start of a line whose end has not come yet
+    QDeadlineTimer deadline;
 };
 
-ActivationServer::ActivationServer(QObject* parent) : QObject(parent) {}
+ActivationServer::ActivationServer(QObject* parent) : QObject(parent) {
+    m_expiry.setSingleShot(true);
+    connect(&m_expiry, &QTimer::timeout, this, &ActivationServer::DropExpiredClients);
+    m_acceptRest.setSingleShot(true);
+    connect(&m_acceptRest, &QTimer::timeout, this, [this] {
+        if (m_accepting == nullptr) return;
+        m_accepting->setEnabled(true);
+        Accept();
+    });
+}
 
 ActivationServer::~ActivationServer() { Close(); }
 
@@ -43,14 +59,18 @@ bool ActivationServer::Listen(const QString& path) {
     m_listener = platform::ListenOnLocalSocket(QFile::encodeName(path).toStdString());
     if (m_listener < 0) return false;
     m_path = path;
-    m_accepting = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
-    connect(m_accepting.get(), &QSocketNotifier::activated, this, &ActivationServer::Accept);
+    m_accepting = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    m_accepting->setObjectName(QStringLiteral("accepting"));
+    connect(m_accepting, &QSocketNotifier::activated, this, &ActivationServer::Accept);
     return true;
 }
 
 void ActivationServer::Close() {
     m_clients.clear();
-    m_accepting.reset();
+    m_expiry.stop();
+    m_acceptRest.stop();
+    delete m_accepting;
+    m_accepting = nullptr;
     if (m_listener < 0) return;
     ::close(m_listener);
     m_listener = -1;
@@ -59,23 +79,48 @@ void ActivationServer::Close() {
 }
 
 void ActivationServer::Accept() {
-    for (int fd; (fd = platform::AcceptLocalClient(m_listener)) >= 0;) {
+    for (;;) {
+        const int fd = platform::AcceptLocalClient(m_listener);
+        if (fd < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                m_accepting->setEnabled(false);
+                m_acceptRest.start(kAcceptRestMs);
+            }
+            break;
+        }
+        if (m_clients.size() >= kMostClients) m_clients.erase(m_clients.begin());
+        const quint64 id = m_nextClient++;
         auto client = std::make_unique<Client>(fd, this);
-        connect(client->readable, &QSocketNotifier::activated, this, [this, fd] { ReadRequests(fd); });
-        m_clients[fd] = std::move(client);
+        connect(client->readable, &QSocketNotifier::activated, this, [this, id] { ReadRequests(id); });
+        m_clients[id] = std::move(client);
         // The client may have written and gone before we got here.
-        ReadRequests(fd);
+        ReadRequests(id);
     }
+    ArmExpiry();
 }
 
-void ActivationServer::ReadRequests(int fd) {
-    const auto found = m_clients.find(fd);
+void ActivationServer::ArmExpiry() {
+    if (m_clients.empty()) {
+        m_expiry.stop();
+        return;
+    }
+    // The oldest client is the first to expire.
+    m_expiry.start(std::max<qint64>(m_clients.begin()->second->deadline.remainingTime(), 0));
+}
+
+void ActivationServer::DropExpiredClients() {
+    while (!m_clients.empty() && m_clients.begin()->second->deadline.hasExpired()) m_clients.erase(m_clients.begin());
+    ArmExpiry();
+}
+
+void ActivationServer::ReadRequests(quint64 id) {
+    const auto found = m_clients.find(id);
     if (found == m_clients.end()) return;
     Client& client = *found->second;
     char buffer[512];
     bool ended = false;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(client.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);

@@ -8,13 +8,12 @@
 #include <QWidget>
 
 #include "desktop/window_fit.h"
+#include "render/pixel_rect_qt.h"
 
 namespace {
 // Long enough for a window manager to have answered the activation request; the window
 // is only marked, never moved, when this runs.
 constexpr int kActivationAnswerMs = 500;
-
-PixelRect ToPixelRect(const QRect& r) { return PixelRect::FromSize(r.x(), r.y(), r.width(), r.height()); }
 
 // The cloud stays on top of ordinary windows, so a window that must not be covered by it
 // stays on top as well; being shown later, it stacks above the cloud.
@@ -36,12 +35,14 @@ void KeepInsideScreen(QWidget* window) {
 void BringToFront(QWidget* window, const QString& activationToken) {
     if (window == nullptr) return;
     KeepAboveCloud(window);
-    // Wayland's activation protocol takes the token from the environment.
+    // Wayland's activation protocol takes the token from the environment, while the window
+    // is shown and activated; it is good for this once, and no started program may have it.
     if (!activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     window->show();
     KeepInsideScreen(window);
     window->raise();
     window->activateWindow();
+    if (!activationToken.isEmpty()) qunsetenv("XDG_ACTIVATION_TOKEN");
     QTimer::singleShot(kActivationAnswerMs, window, [guarded = QPointer<QWidget>(window)] {
         if (guarded && guarded->isVisible() && !guarded->isActiveWindow()) QApplication::alert(guarded);
     });

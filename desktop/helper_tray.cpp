@@ -67,6 +67,8 @@ void HelperTray::SetIcon(const QIcon& icon) {
     if (!icon.isNull()) m_icon.show();
 }
 
+bool HelperTray::IsShown() const { return m_icon.isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
+
 void HelperTray::OnActivated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger) Run(m_commands.show);
 }

@@ -37,6 +37,8 @@ public:
     HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent = nullptr);
     // The icon shows once it has a picture: a tray entry without one is an empty slot.
     void SetIcon(const QIcon& icon);
+    // Whether the icon is on a tray now, where a click can bring the cloud back.
+    bool IsShown() const;
     ~HelperTray() override;
 
     QMenu& Menu() { return m_menu; }

@@ -100,8 +100,9 @@ private:
         const QString icon =
             QUrl::fromLocalFile(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon))).toString();
         call << QStringLiteral("TavroHelper") << uint(0) << icon << QStringLiteral("TavroHelper")
-             << (m_bodyMarkup ? text.toHtmlEscaped() : text) << QStringList{kDefaultAction, QStringLiteral("显示提醒")}
-             << hints << int(0);
+             << (m_bodyMarkup ? text.toHtmlEscaped() : text)
+             << QStringList{kDefaultAction, QCoreApplication::translate("ReminderNotification", "显示提醒")} << hints
+             << int(0);
         auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, popup] {
             watcher->deleteLater();

@@ -12,6 +12,9 @@ struct WindowSession {
     // Running as a native Wayland client: no window places itself, stays on top or
     // sees the pointer outside its own windows.
     bool nativeWayland = false;
+    // The left button held over other programs' windows cannot be seen: natively, or on
+    // XWayland, whose X server sees no presses over native Wayland windows.
+    bool holdUnseen = false;
     // The search panel and the tool strip are drawn inside the cloud's own window, as
     // the compositor would otherwise place each top-level window on its own (under
     // Wayland, XWayland included).

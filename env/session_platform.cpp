@@ -15,9 +15,12 @@ SessionEnvironment SessionEnvironment::FromProcess() {
     return {Env("XDG_SESSION_TYPE"), Env("WAYLAND_DISPLAY"), Env("DISPLAY"), Env("QT_QPA_PLATFORM")};
 }
 
+bool IsWaylandSession(const SessionEnvironment& env) {
+    return env.sessionType == "wayland" || !env.waylandDisplay.empty();
+}
+
 bool ShouldAskForXcb(const SessionEnvironment& env) {
-    bool wayland = env.sessionType == "wayland" || !env.waylandDisplay.empty();
-    return wayland && !env.display.empty() && env.qpaPlatform.empty();
+    return IsWaylandSession(env) && !env.display.empty() && env.qpaPlatform.empty();
 }
 
 bool ChoosesPlatform(const std::vector<std::string>& args) {

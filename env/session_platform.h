@@ -17,6 +17,10 @@ struct SessionEnvironment {
     static SessionEnvironment FromProcess();
 };
 
+// A Wayland session: XDG_SESSION_TYPE=wayland or WAYLAND_DISPLAY set. Its X server, if
+// any, is XWayland, which sees nothing of the native Wayland windows.
+bool IsWaylandSession(const SessionEnvironment& env);
+
 // Under Wayland, with an X display at hand and no platform chosen by the user.
 bool ShouldAskForXcb(const SessionEnvironment& env);
 

@@ -19,10 +19,16 @@ std::string ConfigHome();
 // and made private when it is ours but open to others. Empty when it cannot be made.
 std::string DataDir();
 
-// The per-user folder for lock files: $XDG_RUNTIME_DIR, else a private folder
-// /tmp/tavro-<uid> that must be owned by us with no access for others.
-// Empty when no safe folder can be had; the first refusal says why on stderr.
+// The per-user folder for lock files: $XDG_RUNTIME_DIR when it is a folder of this user
+// that nobody else can write into (a refusal says why once on stderr), else UserRuntimeDir().
 std::string RuntimeDir();
+
+// The per-user runtime folder that every start of this user finds, whatever its
+// environment: /run/user/<uid> when it is private to the user, else a private folder
+// /tmp/tavro-<uid> that must be owned by us with no access for others.
+// $TAVRO_USER_RUNTIME_DIR, when set, stands in for both (tests give each run its own).
+// Empty when no safe folder can be had; the first refusal says why on stderr.
+std::string UserRuntimeDir();
 
 // Takes the group's and others' rights off a file or folder that this user owns.
 // Symlinks and other users' files are left alone. False when nothing could be changed.
@@ -59,7 +65,7 @@ std::optional<FileId> FileIdOf(const std::string& path);
 // Milliseconds from a monotonic clock, cut to 32 bits; wraps like a tick counter.
 uint32_t TickCount();
 
-// An exclusive flock() on RuntimeDir()/<name>, opened close-on-exec so that
+// An exclusive flock() on <folder>/<name>, opened close-on-exec so that
 // started children never inherit it. The system drops it when the process ends.
 class FileLock {
 public:
@@ -72,8 +78,9 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // One non-blocking attempt.
+    // One non-blocking attempt, in RuntimeDir() or in `dir`.
     Attempt TryAcquire(const std::string& name);
+    Attempt TryAcquireIn(const std::string& dir, const std::string& name);
     // True when this object now holds the lock.
     bool TryLock(const std::string& name) { return TryAcquire(name) == Attempt::Held; }
     void Unlock();
@@ -87,8 +94,9 @@ private:
 };
 
 // Starts `program` with `args` (argv[1..]) in `workDir` as a new session, through no
-// shell, and does not wait for it (a background reaper collects it). False when it
-// could not be started.
+// shell, and does not wait for it (a background reaper collects it). The child starts
+// with SIGPIPE at its default, whatever this process does with it. False when it could
+// not be started.
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir);
 
 // For a process that runs all day with threads that allocate little: one allocator heap
@@ -112,7 +120,8 @@ bool SendToLocalSocket(const std::string& path, std::string_view message, int ti
 // connect to; whatever was at `path` is replaced. -1 when it cannot be made.
 int ListenOnLocalSocket(const std::string& path);
 
-// The next waiting connection on `listener`, non-blocking; -1 when none waits.
+// The next waiting connection on `listener`, non-blocking; -1 when none waits (errno
+// EAGAIN) or accept failed (errno says why: EMFILE when out of descriptors, and so on).
 // Connections from another user are closed unread.
 int AcceptLocalClient(int listener);
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,15 +116,23 @@ bool KeepPrivate(const std::string& path) {
     return ok;
 }
 
-std::string RuntimeDir() {
-    std::string xdg = EnvDir("XDG_RUNTIME_DIR");
-    struct stat st {};
-    if (!xdg.empty() && ::stat(xdg.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
-        return xdg;
+namespace {
+
+// Why the folder that `st` describes may not hold our lock files and socket, or empty when
+// it may: a folder of this user without any of the `forbidden` rights for others.
+std::string RuntimeFolderProblem(const std::string& dir, const struct stat& st, mode_t forbidden) {
+    if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
+    if (st.st_uid != ::getuid()) {
+        return dir + " belongs to user id " + std::to_string(st.st_uid) + ", not to this user";
     }
-    // Fallback: a private folder in /tmp. Someone else may have made it first
-    // to capture our locks, so its owner and mode are checked.
-    std::string dir = "/tmp/tavro-" + std::to_string(::getuid());
+    if ((st.st_mode & forbidden) != 0) return dir + " is open to other users (mode " + OctalMode(st.st_mode) + ")";
+    return {};
+}
+
+// A folder made for us alone where the system gives none: someone else may have made it
+// first to capture our locks, so its owner and mode are checked.
+std::string PrivateFolderMadeAt(const std::string& dir) {
+    struct stat st {};
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         ExplainRuntimeRefusalOnce("cannot create " + dir + ": " + std::strerror(errno));
         return {};
@@ -132,18 +141,37 @@ std::string RuntimeDir() {
         ExplainRuntimeRefusalOnce("cannot inspect " + dir + ": " + std::strerror(errno));
         return {};
     }
-    if (!S_ISDIR(st.st_mode)) {
-        ExplainRuntimeRefusalOnce(dir + " is not a folder");
-    } else if (st.st_uid != ::getuid()) {
-        ExplainRuntimeRefusalOnce(dir + " belongs to user id " + std::to_string(st.st_uid) +
-                                  ", not to this user; set XDG_RUNTIME_DIR to a private folder");
-    } else if ((st.st_mode & 077) != 0) {
-        ExplainRuntimeRefusalOnce(dir + " is open to other users (mode " + OctalMode(st.st_mode) +
-                                  "); make it 0700 or set XDG_RUNTIME_DIR");
-    } else {
-        return dir;
-    }
+    const std::string problem = RuntimeFolderProblem(dir, st, 077);
+    if (problem.empty()) return dir;
+    ExplainRuntimeRefusalOnce(problem + "; make it a private folder (0700) of this user or set XDG_RUNTIME_DIR");
     return {};
+}
+
+}  // namespace
+
+std::string UserRuntimeDir() {
+    const std::string chosen = EnvDir("TAVRO_USER_RUNTIME_DIR");
+    if (!chosen.empty()) return PrivateFolderMadeAt(chosen);
+    // What the system makes at login for the user: the same whatever the environment says.
+    const std::string system = "/run/user/" + std::to_string(::getuid());
+    struct stat st {};
+    if (::stat(system.c_str(), &st) == 0 && RuntimeFolderProblem(system, st, 077).empty()) return system;
+    return PrivateFolderMadeAt("/tmp/tavro-" + std::to_string(::getuid()));
+}
+
+std::string RuntimeDir() {
+    const std::string xdg = EnvDir("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (!xdg.empty() && ::stat(xdg.c_str(), &st) == 0) {
+        // Another user who can write there could take our lock or stand in for our socket.
+        const std::string problem = RuntimeFolderProblem(xdg, st, 022);
+        if (problem.empty()) return xdg;
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true)) {
+            std::fprintf(stderr, "%s: not using XDG_RUNTIME_DIR: %s\n", program_invocation_short_name, problem.c_str());
+        }
+    }
+    return UserRuntimeDir();
 }
 
 std::string ExecutablePath() {
@@ -231,14 +259,15 @@ uint32_t TickCount() {
 
 FileLock::~FileLock() { Unlock(); }
 
-FileLock::Attempt FileLock::TryAcquire(const std::string& name) {
+FileLock::Attempt FileLock::TryAcquire(const std::string& name) { return TryAcquireIn(RuntimeDir(), name); }
+
+FileLock::Attempt FileLock::TryAcquireIn(const std::string& dir, const std::string& name) {
     if (m_fd >= 0) return Attempt::Held;
     m_failure.clear();
     if (name.empty() || name.find('/') != std::string::npos) {
         m_failure = "\"" + name + "\" is not a lock name";
         return Attempt::Failed;
     }
-    std::string dir = RuntimeDir();
     if (dir.empty()) {
         m_failure = "no private runtime folder";
         return Attempt::Failed;
@@ -284,10 +313,15 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
+    // An ignored signal stays ignored across exec: the child gets SIGPIPE as programs expect it.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
 
     pid_t pid = -1;
     int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);

@@ -7,3 +7,4 @@
 #include "render/pixel_rect.h"
 
 inline QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+inline PixelRect ToPixelRect(const QRect& r) { return PixelRect::FromSize(r.x(), r.y(), r.width(), r.height()); }

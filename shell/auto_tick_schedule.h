@@ -24,6 +24,10 @@ public:
     // An event that may leave a resting state: run again from the next tick of the grid.
     void Wake(int64_t nowMs);
 
+    // No more ticks, not even on a wake, until the next Start.
+    void Stop() { m_running = m_started = false; }
+    bool Started() const { return m_started; }
+
     // After the tick due at NextTickMs(), run at `nowMs`, that saw `in` and did `action`,
     // with the flag as it is now.
     void Ticked(const AutoTickInput& in, AutoTickAction action, bool stayVisible, int64_t nowMs);

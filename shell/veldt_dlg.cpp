@@ -6,11 +6,14 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
+#include "desktop/window_session.h"
+#include "env/session_platform.h"
 #include "env/skin_folder.h"
 #include "platform/platform.h"
 #include "reminders/process_objects.h"
@@ -83,7 +86,10 @@ bool CVeldtDlg::OnInitDialog() {
     m_dlgMain.Create();
     PlaceSearchPanel();
     m_dlgMain.show();
-    m_screens = new ScreenFollow(this, [this] { PlaceOnPrimaryScreen(); });
+    m_screens = new ScreenFollow(this, [this](QPoint at) {
+        move(at);
+        PlaceSearchPanel();
+    });
 
     m_nDragTimer = 0;
     m_visibility.Reset();
@@ -93,9 +99,13 @@ bool CVeldtDlg::OnInitDialog() {
             this, [this] { WakeAutoTimer(); }, Qt::QueuedConnection);
     });
     m_autoClock.start();
-    // Hidden, the cloud comes back only by the held button: where that cannot be seen,
-    // it never hides itself, and its timer never starts.
-    if (m_xServer) m_autoTicks.Start(NowMs(), m_xServer->ReportsButtons());
+    // Hidden, the cloud comes back by the held button: where that cannot be seen, it hides
+    // itself only while a tray icon can bring it back (BringBackByTray), and until then
+    // its timer never starts.
+    const WindowSession session =
+        DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());
+    m_holdSeen = m_xServer && !session.holdUnseen;
+    if (m_holdSeen) m_autoTicks.Start(NowMs(), m_xServer->ReportsButtons());
     ArmAutoTimer();
     emit shown();
     return true;
@@ -203,6 +213,11 @@ void CVeldtDlg::OnAutoTick() {
     in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
     in.leftButtonDown = !in.visible && m_xServer && m_xServer->LeftButton() == platform::ButtonState::Down;
     const AutoTickAction action = m_visibility.Tick(in, g_bStayVisible);
+    // The tray icon that was to bring it back may have gone since.
+    if (action == AutoTickAction::HideAll && !MayHide()) {
+        StopHiding();
+        return;
+    }
     switch (action) {
     case AutoTickAction::HideAll:
         ShowAllWindows(false);
@@ -231,6 +246,26 @@ void CVeldtDlg::ShowAllWindows(bool visible) {
 void CVeldtDlg::ShowFromOutside() {
     m_visibility.Reset();
     ShowAllWindows(true);
+}
+
+void CVeldtDlg::BringBackByTray(std::function<bool()> trayShown) {
+    m_trayShown = std::move(trayShown);
+    if (m_holdSeen || !m_autoClock.isValid()) return;
+    if (!MayHide()) {
+        StopHiding();
+    } else if (!m_autoTicks.Started()) {
+        // Hidden, it waits for the tray (or a press, where some are seen) without asking.
+        m_autoTicks.Start(NowMs(), !m_xServer || m_xServer->ReportsButtons());
+        ArmAutoTimer();
+    }
+}
+
+bool CVeldtDlg::MayHide() const { return m_holdSeen || (m_trayShown && m_trayShown()); }
+
+void CVeldtDlg::StopHiding() {
+    m_autoTicks.Stop();
+    ArmAutoTimer();
+    if (!isVisible() && !m_modal.Ended()) ShowAllWindows(true);
 }
 
 bool CVeldtDlg::IsUninstallCommand() { return IsUninstallStart(); }

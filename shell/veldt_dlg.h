@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <functional>
 #include <memory>
 
 #include <QIcon>
@@ -49,6 +50,11 @@ public:
     // Shows the cloud and its panels as the held left button does: for a second start
     // and the tray, wherever the gesture cannot reach the helper.
     void ShowFromOutside();
+
+    // Where the held button cannot be seen (a Wayland session, XWayland included), the
+    // cloud hides itself only while `trayShown` says a tray icon is there to bring it
+    // back. Call again whenever that may have changed.
+    void BringBackByTray(std::function<bool()> trayShown);
 
     // TRUE adds one to the idle count, FALSE restarts it (and the auto timer, if it rests).
     void UpdateIdleTicks(bool increment);
@@ -92,6 +98,10 @@ private:
     void ArmAutoTimer();
     qint64 NowMs() const { return m_autoClock.elapsed(); }
     void ShowAllWindows(bool visible);
+    // Whether something would bring the hidden cloud back: the held button, or a tray icon.
+    bool MayHide() const;
+    // Nothing would: the cloud stays (or comes back) and its timer stops.
+    void StopHiding();
     void PlaceSearchPanel();
     // At its start place on the primary screen, the search panel with it.
     void PlaceOnPrimaryScreen();
@@ -101,6 +111,8 @@ private:
     // follow the compositing manager. Elsewhere (null) the button is unknown.
     std::unique_ptr<XServerWatch> m_xServer;
     ScreenFollow* m_screens = nullptr;  // a child
+    bool m_holdSeen = false;            // the X server reports the left button held over any window
+    std::function<bool()> m_trayShown;
 
     QElapsedTimer m_autoClock;
     ModalRun m_modal{IdCancel};

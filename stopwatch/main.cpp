@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // lapsa logs to "time.txt" in its working directory. It answers --help and --version
 // before any window exists, so both work without a display; other arguments are ignored.
+#include <csignal>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -33,6 +35,8 @@ void AnswerInformationOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Its laps go to a file; a standard error nobody reads any more must not end the run.
+    std::signal(SIGPIPE, SIG_IGN);
     AnswerInformationOptions(argc, argv);
     ClapsaApp app(argc, argv);
     InstallTranslations(app);

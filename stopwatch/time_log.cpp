@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "stopwatch/time_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +16,37 @@ namespace {
 
 // Set by the first write attempt of the process and never cleared.
 bool s_bLogStarted = false;
+
+// The log opened for appending, emptied first when `truncate`; -1 when it cannot be had.
+// The name is never followed: a link left in its place (or a second name of another
+// file) would have the first line of a run empty a file that is not the log, so such a
+// name is replaced by a file of our own. What is not a plain file (a folder, a pipe that
+// would block the window) is left alone.
+int OpenLogFile(const std::string& path, bool truncate) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != ELOOP || ::unlink(path.c_str()) != 0) return -1;
+            continue;
+        }
+        struct stat st {};
+        const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (plain && st.st_nlink == 1 && (!truncate || ::ftruncate(fd, 0) == 0)) return fd;
+        ::close(fd);
+        if (!plain || st.st_nlink == 1 || ::unlink(path.c_str()) != 0) return -1;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -40,11 +76,11 @@ std::string TimeLogLine(const std::tm& local, uint32_t tick, std::string_view me
 }
 
 bool AppendTimeLogLine(const std::string& path, std::string_view line, bool& logStarted) {
-    std::FILE* file = std::fopen(path.c_str(), logStarted ? "a+" : "w+");
+    const int fd = OpenLogFile(path, !logStarted);
     logStarted = true;
-    if (!file) return false;
-    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    return std::fclose(file) == 0 && written;
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, line);
+    return ::close(fd) == 0 && written;
 }
 
 void WriteTimeLog(const char* format, ...) {

@@ -27,7 +27,9 @@ std::string TimeLogLine(const std::tm& local, uint32_t tick, std::string_view me
 // Writes `line` to `path`, opened and closed for this line alone: the file is
 // truncated while `logStarted` is false and appended to after. `logStarted` turns
 // true after the first attempt even when the file could not be opened, so a later
-// line of the same run never wipes what was written. False when the line was dropped.
+// line of the same run never wipes what was written. A link in the file's place, or a
+// second name of another file, is replaced by a file of its own, so no other file is
+// written or emptied. False when the line was dropped.
 bool AppendTimeLogLine(const std::string& path, std::string_view line, bool& logStarted);
 
 // Formats the message and logs it as one line to "time.txt" in the working directory,

@@ -315,6 +315,13 @@
     </message>
 </context>
 <context>
+    <name>ReminderNotification</name>
+    <message>
+        <source>显示提醒</source>
+        <translation>Show reminder</translation>
+    </message>
+</context>
+<context>
     <name>TaskColumn</name>
     <message>
         <source>添加提醒时间</source>

@@ -15,6 +15,8 @@
 #include "env/desktop_entry.h"
 #include "env/session_platform.h"
 #include "app/start_request.h"
+#include "platform/platform.h"
+#include "temp_dir.h"
 #include "test_process.h"
 
 namespace fs = std::filesystem;
@@ -135,10 +137,13 @@ protected:
         fs::copy_file(TAVRO_HELPER_EXE, m_program);
         fs::create_directories(m_root + "/data");
         fs::create_directories(m_root + "/config");
-        fs::create_directories(m_root + "/runtime");
-        fs::permissions(m_root + "/runtime", fs::perms::owner_all);
+        for (const char* runtime : {"/runtime", "/user-runtime"}) {
+            fs::create_directories(m_root + runtime);
+            fs::permissions(m_root + runtime, fs::perms::owner_all);
+        }
         m_env = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + m_root + "/data",
-                 "XDG_CONFIG_HOME=" + m_root + "/config", "XDG_RUNTIME_DIR=" + m_root + "/runtime"};
+                 "XDG_CONFIG_HOME=" + m_root + "/config", "XDG_RUNTIME_DIR=" + m_root + "/runtime",
+                 "TAVRO_USER_RUNTIME_DIR=" + m_root + "/user-runtime"};
     }
     void TearDown() override {
         for (pid_t pid : m_started) StopProcess(pid);
@@ -221,10 +226,29 @@ TEST_F(HelperProcess, HelpAndVersionAnswerAndEndWithoutADisplay) {
         const char* says;
     } cases[] = {
         {"--help", "Usage: TavroHelper"}, {"-h", "--version"}, {"--version", "TavroHelper "}, {"-v", "TavroHelper "}};
-    for (const Case& c : cases) {
-        const size_t n = m_started.size();
-        EXPECT_EQ(Run({c.arg}), 0) << c.arg;
-        EXPECT_NE(ReadFile(m_root + "/output-" + std::to_string(n)).find(c.says), std::string::npos) << c.arg;
+    // The answers touch no file: no store is made, and one that cannot even be opened is
+    // neither read nor a reason to stay silent.
+    for (const char* store : {"", "not a database"}) {
+        fs::remove_all(m_root + "/data/tavro");
+        if (*store) {
+            fs::create_directories(m_root + "/data/tavro");
+            WriteFile(m_root + "/data/tavro/notice.db", store);
+        }
+        for (const Case& c : cases) {
+            const size_t n = m_started.size();
+            EXPECT_EQ(Run({c.arg}), 0) << c.arg;
+            const std::string said = ReadFile(m_root + "/output-" + std::to_string(n));
+            EXPECT_NE(said.find(c.says), std::string::npos) << c.arg << ": " << said;
+            // The answer alone: nothing of a store's opening before or after it.
+            EXPECT_TRUE(said.rfind("TavroHelper", 0) == 0 || said.rfind("Usage: TavroHelper", 0) == 0) << said;
+            EXPECT_EQ(said.find("SQL"), std::string::npos) << c.arg << ": " << said;
+            EXPECT_EQ(said.find("Table"), std::string::npos) << c.arg << ": " << said;
+        }
+        if (*store) {
+            EXPECT_EQ(ReadFile(m_root + "/data/tavro/notice.db"), store);
+        } else {
+            EXPECT_FALSE(FileExists(m_root + "/data/tavro")) << "an answer made the data folder";
+        }
     }
     EXPECT_FALSE(FileExists(LockFile())) << "an answer to --help took the single-instance lock";
 }
@@ -253,6 +277,65 @@ TEST_F(HelperProcess, WithoutADisplayASecondStartAndUninstallWorkAndAFirstStartS
     std::swap(m_env, withDisplay);
     EXPECT_EQ(Run(), 0) << "a second start without a display";
     EXPECT_FALSE(WaitForExit(first, 0ms)) << "the first instance still runs";
+}
+
+// Every start of the user finds the running helper, whatever XDG_RUNTIME_DIR it was given:
+// the one of a login, none (su, cron, ssh), another private one, or one others can write
+// into (refused). The helper holds its lock and listens in its own runtime folder and in
+// the per-user one (here the tests' stand-in for /run/user/<uid> or /tmp/tavro-<uid>).
+TEST_F(HelperProcess, ASecondStartFindsTheHelperWhateverItsRuntimeFolder) {
+    ShipLauncherEntry();
+    // A socket's path has room for about a hundred bytes: the per-user folder is short.
+    TempDir shortFolder;
+    const std::string runtime = m_root + "/runtime", user = shortFolder.path(), other = m_root + "/other",
+                      open = m_root + "/open";
+    fs::create_directories(other);
+    fs::permissions(other, fs::perms::owner_all);
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::all);
+    std::vector<std::string> base = m_env;
+    base.push_back("TAVRO_USER_RUNTIME_DIR=" + user);
+    auto with = [&](const std::string& change) {
+        std::vector<std::string> env = base;
+        env.push_back(change);
+        return env;
+    };
+    const struct {
+        const char* what;
+        std::string first, second;  // XDG_RUNTIME_DIR=..., or XDG_RUNTIME_DIR alone: unset
+    } cases[] = {
+        {"login, then none", "XDG_RUNTIME_DIR=" + runtime, "XDG_RUNTIME_DIR"},
+        {"none, then login", "XDG_RUNTIME_DIR", "XDG_RUNTIME_DIR=" + runtime},
+        {"login, then another", "XDG_RUNTIME_DIR=" + runtime, "XDG_RUNTIME_DIR=" + other},
+        {"open to others, then login", "XDG_RUNTIME_DIR=" + open, "XDG_RUNTIME_DIR=" + runtime},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(InstalledEntry());
+        m_env = with(c.first);
+        const pid_t first = Start();
+        ASSERT_TRUE(WaitUntil([&] { return FileExists(InstalledEntry()); })) << ReadFile(m_root + "/output-0");
+        // It listens there once its cloud is shown.
+        EXPECT_TRUE(WaitUntil([&] { return platform::SendToLocalSocket(user + "/tavro_helper.socket", "changed\n"); }))
+            << "no listener in the per-user folder";
+        EXPECT_FALSE(FileExists(open + "/tavro_helper_mutex")) << "a lock in a folder others can write into";
+        m_env = with(c.second);
+        EXPECT_EQ(WaitForExit(Start(), 20s), 0) << "the second start did not find the first";
+        EXPECT_FALSE(WaitForExit(first, 0ms)) << "the first instance ended";
+        StopProcess(first);
+    }
+}
+
+// A log pipe whose reader went away: what the helper says there is lost, and it runs on.
+TEST_F(HelperProcess, AClosedOutputPipeDoesNotEndIt) {
+    ShipLauncherEntry();
+    m_env.push_back("QT_DEBUG_PLUGINS=1");  // something to say on standard error for certain
+    const pid_t helper = StartProcessWritingToAClosedPipe(m_program, {}, m_env);
+    m_started.push_back(helper);
+    std::optional<int> ended;
+    EXPECT_TRUE(WaitUntil([&] { return (ended = WaitForExit(helper, 0ms)) || FileExists(InstalledEntry()); }));
+    EXPECT_EQ(ended, std::nullopt) << "the helper ended";
+    EXPECT_TRUE(FileExists(InstalledEntry()));
 }
 
 TEST_F(HelperProcess, ArgumentsItDoesNotKnowStillStartTheHelper) {

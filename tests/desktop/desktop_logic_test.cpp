@@ -71,26 +71,36 @@ TEST(SendToLocalSocket, FailsWithoutAListener) {
     }
 }
 
-TEST(WindowSession, PanelsJoinTheCloudOnlyUnderWayland) {
+// Under a Wayland session, XWayland included, the panels join the cloud and the held
+// button cannot be seen over other programs' windows; that is said once on stderr.
+TEST(WindowSession, PanelsJoinTheCloudAndTheHoldIsUnseenUnderWayland) {
     const struct {
         const char* platform;
         SessionEnvironment env;
         bool nativeWayland;
-        bool panelsInCloud;
+        bool holdUnseen;  // also panels in the cloud, and a notice
     } cases[] = {
         {"xcb", {"x11", "", ":0", ""}, false, false},  // a bare X server or an X session
         {"xcb", {"", "", ":0", ""}, false, false},
         {"xcb", {"wayland", "wayland-0", ":0", ""}, false, true},  // XWayland
+        {"xcb", {"", "wayland-0", ":0", ""}, false, true},
+        {"xcb", {"wayland", "", ":0", ""}, false, true},
         {"wayland", {"wayland", "wayland-0", "", ""}, true, true},
         {"wayland-egl", {"", "wayland-1", "", "wayland-egl"}, true, true},
         {"offscreen", {"wayland", "wayland-0", "", "offscreen"}, false, false},
     };
     for (const auto& c : cases) {
         const WindowSession s = DescribeWindowSession(c.platform, c.env);
-        EXPECT_EQ(s.nativeWayland, c.nativeWayland) << c.platform << " " << c.env.sessionType;
-        EXPECT_EQ(s.panelsInCloudWindow, c.panelsInCloud) << c.platform << " " << c.env.sessionType;
-        // Said only where something is missing.
-        EXPECT_EQ(UnavailableNotice(s).empty(), !c.nativeWayland);
+        const std::string shown = std::string(c.platform) + " " + std::string(c.env.sessionType);
+        EXPECT_EQ(s.nativeWayland, c.nativeWayland) << shown;
+        EXPECT_EQ(s.holdUnseen, c.holdUnseen) << shown;
+        EXPECT_EQ(s.panelsInCloudWindow, c.holdUnseen) << shown;
+        const std::string notice = UnavailableNotice(s);
+        EXPECT_EQ(notice.empty(), !c.holdUnseen) << shown;
+        if (!notice.empty()) {
+            EXPECT_EQ(notice.find('\n'), notice.size() - 1) << "one line: " << notice;
+            EXPECT_NE(notice.find("tray icon"), std::string::npos) << notice;
+        }
     }
 }
 

@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The activation socket and the tray menu, on the offscreen platform.
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QtTest>
 
 #include "desktop/activation_server.h"
 #include "desktop/cloud_panels.h"
+#include "desktop/front_window.h"
 #include "env/helper_request.h"
 #include "desktop/helper_tray.h"
 #include "platform/platform.h"
@@ -24,6 +30,9 @@ class DesktopTest : public QObject {
 private slots:
     void secondStartReachesTheServerOverAStaleSocket();
     void requestsBecomeSignalsAndJunkIsDropped();
+    void lingeringClientsGoOldestFirstAndAfterAMoment();
+    void outOfDescriptorsAcceptingRestsInsteadOfSpinning();
+    void anActivationTokenServesOnceAndIsNotPassedOn();
     void trayMenuRunsTheCommandsAndReadsTheAutostartEntry();
     void embeddedPanelsAreClickablePartsOfTheCloud();
 };
@@ -74,6 +83,108 @@ void DesktopTest::requestsBecomeSignalsAndJunkIsDropped() {
     // The overlong sender is cut off; the server still serves the next one.
     QVERIFY(AskRunningHelper(HelperRequest::StoreChanged));
     QTRY_COMPARE(changed.count(), 3);
+}
+
+namespace {
+// A client connected to `path`, saying nothing; -1 when it cannot connect.
+int ConnectTo(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the server has closed its end of `client`.
+bool ClosedByServer(int client) {
+    char byte;
+    const ssize_t n = ::recv(client, &byte, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+}  // namespace
+
+// Connections held open by a process of the same user cannot take the helper's
+// descriptors: only the newest few stay, and none for long.
+void DesktopTest::lingeringClientsGoOldestFirstAndAfterAMoment() {
+    const std::string path = HelperSocketPath();
+    ActivationServer server;
+    QVERIFY(server.Listen(QString::fromStdString(path)));
+    const size_t most = ActivationServer::kMostClients;
+    std::vector<int> clients;
+    for (size_t i = 0; i < most + 24; ++i) clients.push_back(ConnectTo(path));
+    QVERIFY(std::find(clients.begin(), clients.end(), -1) == clients.end());
+    QVERIFY(::send(clients.back(), "sho", 3, MSG_NOSIGNAL) == 3);  // half a line
+    QTRY_VERIFY(ClosedByServer(clients[clients.size() - most - 1]));
+    for (size_t i = 0; i < clients.size(); ++i) {
+        QVERIFY2(ClosedByServer(clients[i]) == (i < clients.size() - most), qPrintable(QString::number(i)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ClosedByServer(clients.back()), ActivationServer::kClientLifetimeMs + 3000);
+    QVERIFY(std::all_of(clients.begin(), clients.end(), ClosedByServer));
+    for (int fd : clients) ::close(fd);
+
+    QSignalSpy shown(&server, &ActivationServer::showRequested);
+    QVERIFY(AskRunningHelper(HelperRequest::Show));
+    QVERIFY(shown.wait());
+}
+
+// accept() fails with EMFILE while the listening socket stays readable: the server rests
+// instead of being woken again at once, and takes the waiting request once it can.
+void DesktopTest::outOfDescriptorsAcceptingRestsInsteadOfSpinning() {
+    const std::string path = HelperSocketPath();
+    ActivationServer server;
+    QVERIFY(server.Listen(QString::fromStdString(path)));
+    auto* accepting = server.findChild<QSocketNotifier*>(QStringLiteral("accepting"));
+    QVERIFY(accepting != nullptr);
+    QSignalSpy shown(&server, &ActivationServer::showRequested);
+    QSignalSpy woken(accepting, &QSocketNotifier::activated);
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(client >= 0);
+
+    // Every descriptor the process may have is taken, under a lowered limit.
+    struct Exhausted {
+        rlimit before{};
+        std::vector<int> taken;
+        explicit Exhausted(int any) {
+            ::getrlimit(RLIMIT_NOFILE, &before);
+            const int next = ::dup(any);
+            ::close(next);
+            rlimit low = before;
+            low.rlim_cur = std::min<rlim_t>(before.rlim_max, static_cast<rlim_t>(next) + 8);
+            ::setrlimit(RLIMIT_NOFILE, &low);
+            for (int fd; (fd = ::dup(any)) >= 0;) taken.push_back(fd);
+        }
+        ~Exhausted() {
+            for (int fd : taken) ::close(fd);
+            ::setrlimit(RLIMIT_NOFILE, &before);
+        }
+    };
+    {
+        Exhausted exhausted(client);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        QVERIFY(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+        QVERIFY(::send(client, "show\n", 5, MSG_NOSIGNAL) == 5);
+        QTest::qWait(300);
+        QVERIFY2(woken.count() <= 2, qPrintable(QStringLiteral("woken %1 times").arg(woken.count())));
+        QCOMPARE(shown.count(), 0);
+    }
+    QVERIFY(shown.wait());
+    ::close(client);
+}
+
+// A notification's token brings its pop-up to the front, and goes: the stopwatch or the
+// browser started afterwards must not present it.
+void DesktopTest::anActivationTokenServesOnceAndIsNotPassedOn() {
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    QWidget popup;
+    BringToFront(&popup, QStringLiteral("token-1"));
+    QVERIFY(popup.isVisible());
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
 }
 
 void DesktopTest::trayMenuRunsTheCommandsAndReadsTheAutostartEntry() {

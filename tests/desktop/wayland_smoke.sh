@@ -12,15 +12,16 @@ source "$(dirname "$0")/../support/xvfb.sh"
 command -v weston >/dev/null || fail "weston is missing: run scripts/install-deps.sh"
 [ -n "${XDG_RUNTIME_DIR:-}" ] || fail "no XDG_RUNTIME_DIR for the compositor's socket"
 unset DISPLAY QT_QPA_PLATFORM
-# Qt's Wayland libraries' own leaks are suppressed by library name, which a frame-pointer
-# unwind through them (built without frame pointers) can miss.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 export XDG_SESSION_TYPE=wayland
 export WAYLAND_DISPLAY="tavro-smoke-$$"
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$HOME/weston.log" 2>&1 &
 track_pid $!
 WAIT_TRIES=100 wait_for test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start: $(tail -n 5 "$HOME/weston.log")"
 
+# Qt loads the GL driver for Wayland-EGL, which the helper never draws with; in a sanitizer
+# build the leak check at exit sees the driver's own allocations after it is unloaded, when
+# no suppression can name it any more. The helper is tested without it there.
+if ldd "$helper" | grep -q libasan; then export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none; fi
 log="$HOME/helper.log"
 : >"$log"
 # In a sanitizer build: Qt's Wayland plugin leaves a little at exit through frames without

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,11 @@ TEST(Folders, XdgValuesAndTheirDefaults) {
     EXPECT_EQ(platform::DataDir(), "");
 }
 
+bool FileExistsAt(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -90,19 +96,35 @@ TEST(Folders, OursAreMadePrivateOthersAndLinksAreLeftAlone) {
     }
 }
 
-TEST(Folders, RuntimeFallbackMustBePrivate_ARefusalSaysWhyOnce) {
+TEST(Folders, WithoutAnyChoiceTheUserRuntimeFolderIsTheSystemsOrAPrivateOneInTmp) {
+    ScopedEnv chosen("TAVRO_USER_RUNTIME_DIR", nullptr);
     ScopedEnv r("XDG_RUNTIME_DIR", nullptr);
-    const std::string dir = platform::RuntimeDir();
-    ASSERT_EQ(dir, "/tmp/tavro-" + std::to_string(::getuid()));
+    const std::string system = "/run/user/" + std::to_string(::getuid());
+    struct stat st {};
+    const bool systemIsPrivate =
+        ::stat(system.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    const std::string expected = systemIsPrivate ? system : "/tmp/tavro-" + std::to_string(::getuid());
+    EXPECT_EQ(platform::UserRuntimeDir(), expected);
+    EXPECT_EQ(platform::RuntimeDir(), expected);
+}
+
+// The per-user folder that tavro makes for itself (here the one the tests choose, in
+// place of /tmp/tavro-<uid>) must be ours and private. Each refusal runs in a child,
+// since the reason is given once a process.
+TEST(Folders, RuntimeFallbackMustBePrivate_ARefusalSaysWhyOnce) {
+    TempDir home;
+    const std::string dir = home.file("user-runtime");
+    ScopedEnv chosen("TAVRO_USER_RUNTIME_DIR", dir.c_str());
+    ScopedEnv r("XDG_RUNTIME_DIR", nullptr);
+    ASSERT_EQ(platform::RuntimeDir(), dir);
     EXPECT_EQ(Mode(dir), 0700u);
-    // As if someone else had prepared it for us. Each refusal runs in a child,
-    // since the reason is given once a process.
     struct Case {
         unsigned mode;
         uid_t owner;
         const char* reason;
     };
-    std::vector<Case> cases = {{0777, ::getuid(), "is open to other users (mode 0777)"}};
+    std::vector<Case> cases = {{0777, ::getuid(), "is open to other users (mode 0777)"},
+                               {0750, ::getuid(), "is open to other users (mode 0750)"}};
     if (::geteuid() == 0) cases.push_back({0700, 65534, "belongs to user id 65534, not to this user"});
     for (const Case& c : cases) {
         ASSERT_EQ(::chown(dir.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
@@ -118,6 +140,49 @@ TEST(Folders, RuntimeFallbackMustBePrivate_ARefusalSaysWhyOnce) {
         EXPECT_EQ(Count(child.stderrText, c.reason), 1u) << child.stderrText;
     }
     EXPECT_EQ(platform::RuntimeDir(), dir);
+}
+
+// XDG_RUNTIME_DIR is taken only when no one else can write into it or own it: another
+// user could take the lock first, or put a listener of their own in the socket's place.
+TEST(Folders, AnXdgRuntimeDirOthersCanWriteIsRefusedForThePrivateFolder) {
+    TempDir home;
+    const std::string fallback = home.file("user-runtime"), xdg = home.file("runtime");
+    ScopedEnv chosen("TAVRO_USER_RUNTIME_DIR", fallback.c_str());
+    ScopedEnv r("XDG_RUNTIME_DIR", xdg.c_str());
+    ASSERT_EQ(::mkdir(xdg.c_str(), 0700), 0);
+    EXPECT_EQ(platform::RuntimeDir(), xdg);
+    struct Case {
+        unsigned mode;
+        uid_t owner;
+        const char* reason;  // nullptr: taken
+    };
+    std::vector<Case> cases = {{0777, ::getuid(), "is open to other users (mode 0777)"},
+                               {01777, ::getuid(), "is open to other users (mode 1777)"},
+                               {0720, ::getuid(), "is open to other users (mode 0720)"},
+                               {0755, ::getuid(), nullptr}};  // others may look, not write
+    if (::geteuid() == 0) cases.push_back({0700, 65534, "belongs to user id 65534, not to this user"});
+    for (const Case& c : cases) {
+        ASSERT_EQ(::chown(xdg.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        ::chmod(xdg.c_str(), c.mode);
+        const ChildResult child = RunInChild([&] {
+            platform::FileLock lock;
+            const bool held = lock.TryAcquire("x") == platform::FileLock::Attempt::Held;
+            const std::string expected = c.reason ? fallback : xdg;
+            return held && platform::RuntimeDir() == expected && FileExistsAt(expected + "/x") &&
+                   (c.reason == nullptr || !FileExistsAt(xdg + "/x"));
+        });
+        ::chown(xdg.c_str(), ::getuid(), static_cast<gid_t>(-1));
+        ::chmod(xdg.c_str(), 0700);
+        ::unlink((xdg + "/x").c_str());
+        ::unlink((fallback + "/x").c_str());
+        EXPECT_TRUE(child.passed) << std::oct << c.mode << " " << child.stderrText;
+        if (c.reason) {
+            EXPECT_EQ(Count(child.stderrText, "not using XDG_RUNTIME_DIR"), 1u) << child.stderrText;
+            EXPECT_EQ(Count(child.stderrText, c.reason), 1u) << child.stderrText;
+        } else {
+            EXPECT_EQ(child.stderrText, "");
+        }
+    }
 }
 
 TEST(WriteFileAtomically, ReplacesWholeOrNotAtAll) {
@@ -177,6 +242,28 @@ TEST(SpawnDetached, RunsWithArgumentsInTheFolderThroughNoShell) {
     }
     EXPECT_EQ(ReadFile(dir.file("out")), expected);
     EXPECT_FALSE(platform::SpawnDetached(dir.file("no-such-program"), {}, dir.path()));
+}
+
+// The helper ignores SIGPIPE; what it starts must not inherit that.
+TEST(SpawnDetached, TheChildGetsSigpipeAtItsDefault) {
+    TempDir dir;
+    const std::string out = dir.file("status");
+    const ChildResult child = RunInChild([&] {
+        std::signal(SIGPIPE, SIG_IGN);
+        if (!platform::SpawnDetached("/bin/sh",
+                                     {"-c", "grep SigIgn /proc/self/status > status.part && mv status.part status"},
+                                     dir.path())) {
+            return false;
+        }
+        for (int i = 0; i < 500 && ReadFile(out).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
+    });
+    ASSERT_TRUE(child.passed) << child.stderrText;
+    const std::string line = ReadFile(out);
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
 }
 
 TEST(TickCount, MovesForward) {

@@ -5,7 +5,10 @@
 #include <thread>
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QScreen>
+#include <qpa/qplatformnativeinterface.h>
 #include <QTest>
 #include <QTimer>
 
@@ -67,6 +70,8 @@ private slots:
     void pressStartsADragOnlyOnTheCloud();
     void enterInTheQueryFieldSearchesWithoutEndingTheRun();
     void autoTimerRestsWhileTheFlagIsSetAndWakesForWhatEndsThat();
+    void withoutTheHeldButtonItHidesOnlyWhileATrayIconShows();
+    void followsTheScreensThatChange();
 };
 
 void VeldtDlgTest::endsTheRun_data() {
@@ -225,6 +230,100 @@ void VeldtDlgTest::autoTimerRestsWhileTheFlagIsSetAndWakesForWhatEndsThat() {
     QVERIFY(restedAgain);
     QVERIFY(wokeOnTyping);
     QVERIFY(shown);
+}
+
+// Offscreen, as under Wayland, nothing reports the held button: the cloud hides only
+// while a tray icon can bring it back, and comes back when the icon goes.
+void VeldtDlgTest::withoutTheHeldButtonItHidesOnlyWhileATrayIconShows() {
+    CVeldtDlg dlg;
+    bool trayShown = false;
+    bool stayedWithoutTray = false, hidWithTray = false, backWithoutTray = false, stayedWhenTrayWent = false;
+    const auto nearlyTenIdleSeconds = [&] {
+        for (int i = 0; i + 1 < AutoVisibility::kHideAfterTicks; ++i) dlg.UpdateIdleTicks(true);
+    };
+    const RunResult run = RunShown(dlg, [&] {
+        const auto tray = [&] { return trayShown; };
+        dlg.BringBackByTray(tray);
+        nearlyTenIdleSeconds();
+        stayedWithoutTray = !QTest::qWaitFor([&] { return !dlg.isVisible(); }, 500) && dlg.m_nAutoTimer == 0;
+        trayShown = true;
+        dlg.BringBackByTray(tray);
+        nearlyTenIdleSeconds();
+        hidWithTray = QTest::qWaitFor([&] { return !dlg.isVisible(); }, kWait);
+        trayShown = false;
+        dlg.BringBackByTray(tray);
+        backWithoutTray = dlg.isVisible() && dlg.m_dlgMain.isVisible() && dlg.m_nAutoTimer == 0;
+        // The icon goes without a word between two ticks: the cloud does not hide then.
+        trayShown = true;
+        dlg.BringBackByTray(tray);
+        trayShown = false;
+        nearlyTenIdleSeconds();
+        stayedWhenTrayWent = !QTest::qWaitFor([&] { return !dlg.isVisible(); }, 500) && dlg.m_nAutoTimer == 0;
+        dlg.EndDialog(CVeldtDlg::IdCancel);
+    });
+    QVERIFY(!run.timedOut);
+    QVERIFY(stayedWithoutTray);
+    QVERIFY(hidWithTray);
+    QVERIFY(backWithoutTray);
+    QVERIFY(stayedWhenTrayWent);
+}
+
+// The offscreen platform changes its screens when told (as xrandr does on X11): the
+// cloud, and its panel with it, keeps most of itself on a screen's available area.
+void VeldtDlgTest::followsTheScreensThatChange() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    using Configure = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+    using Configuration = QJsonObject (*)(QPlatformNativeInterface*);
+    // The platform hands out its functions as plain pointers.
+    const auto configure =
+        reinterpret_cast<Configure>(native->nativeResourceForIntegration(QByteArrayLiteral("setConfiguration")));
+    const auto configuration =
+        reinterpret_cast<Configuration>(native->nativeResourceForIntegration(QByteArrayLiteral("configuration")));
+    if (configure == nullptr || configuration == nullptr) QSKIP("this platform cannot change its screens");
+    const QJsonObject original = configuration(native);
+    const auto screens = [&](const QList<QRect>& rects) {
+        QJsonArray list;
+        for (qsizetype i = 0; i < rects.size(); ++i) {
+            const QRect& r = rects[i];
+            list.append(QJsonObject{{"name", i == 0 ? QStringLiteral("screen0") : QStringLiteral("screen%1").arg(i)},
+                                    {"x", r.x()},
+                                    {"y", r.y()},
+                                    {"width", r.width()},
+                                    {"height", r.height()}});
+        }
+        QJsonObject changed = original;
+        changed[QStringLiteral("screens")] = list;
+        configure(changed, native);
+    };
+    CVeldtDlg dlg;
+    QPoint shrunk, added, onTheNewOne;
+    QPoint panelShift;
+    const RunResult run = RunShown(dlg, [&] {
+        const auto settledAt = [&](QPoint at) {
+            static_cast<void>(QTest::qWaitFor([&] { return dlg.pos() == at; }, 3000));
+            return dlg.pos();
+        };
+        // 1920 x 1080 to 1280 x 720: the cloud at x 1610 is wholly off the screen.
+        screens({QRect(0, 0, 1280, 720)});
+        shrunk = settledAt(QPoint(970, 150));
+        panelShift = dlg.m_dlgMain.pos() - dlg.pos();
+        // A screen comes beside it: nothing to do for the cloud.
+        screens({QRect(0, 0, 1280, 720), QRect(1280, 0, 1920, 1080)});
+        QTest::qWait(100);
+        added = dlg.pos();
+        // The cloud on the new screen, which then shrinks under it.
+        dlg.move(2000, 300);
+        screens({QRect(0, 0, 1280, 720), QRect(1280, 0, 800, 600)});
+        onTheNewOne = settledAt(QPoint(1780, 300));
+        screens({QRect(0, 0, 1920, 1080)});
+        dlg.EndDialog(CVeldtDlg::IdCancel);
+    });
+    configure(original, native);
+    QVERIFY(!run.timedOut);
+    QCOMPARE(shrunk, QPoint(970, 150));  // its start place on the smaller screen
+    QCOMPARE(panelShift, QPoint(45, 75));
+    QCOMPARE(added, QPoint(970, 150));
+    QCOMPARE(onTheNewOne, QPoint(1780, 300));  // moved the least into the new screen
 }
 
 QTEST_MAIN(VeldtDlgTest)

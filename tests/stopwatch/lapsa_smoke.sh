@@ -51,4 +51,23 @@ wait_for two_lines || fail "second lap not appended: $(cat -A time.txt)"
 xdotool key --window "$win" Escape 2>/dev/null || true
 wait_for bash -c "! kill -0 $lapsa" || fail "Escape did not close lapsa"
 wait "$lapsa" || fail "lapsa exited with $?"
+# Its window went on the press, so the release never came: the held Escape would repeat
+# into the next window.
+xdotool keyup Escape 2>/dev/null || true
+
+# Its standard error on a pipe whose reader has gone: what it says there is lost, and the
+# stopwatch runs on and logs its laps.
+rm -f time.txt
+exec 3> >(exec true)
+wait $! 2>/dev/null || true
+QT_DEBUG_PLUGINS=1 "$bin/lapsa" >&3 2>&3 &
+lapsa=$!
+track_pid "$lapsa"
+exec 3>&-
+# Every plugin it loads is reported there, which takes a sanitizer build a while.
+WAIT_TRIES=300 wait_for xdotool search --onlyvisible --name '^lapsa$' || fail "no lapsa window with a closed standard error"
+sleep 1  # as above: the window takes clicks a moment after it shows
+xdotool mousemove 277 145 click 1
+WAIT_TRIES=100 wait_for grep -q 'last time is' time.txt || fail "no lap logged with a closed standard error"
+kill -0 "$lapsa" 2>/dev/null || fail "lapsa ended when its standard error could not be written"
 echo "lapsa smoke test passed"

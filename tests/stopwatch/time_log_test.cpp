@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +128,51 @@ TEST_F(LapsaTimeLog, FirstLineTruncatesLaterLinesAppendFailuresStillStartTheLog)
         else
             EXPECT_TRUE(fs::is_directory(path));
     }
+}
+
+// A name left in the log's place that leads to another of the user's files: the log
+// becomes a file of its own and the other file keeps every byte.
+TEST_F(LapsaTimeLog, ALinkInTheLogsPlaceIsReplacedAndItsTargetKept) {
+    const fs::path path = m_dir / "time.txt", other = m_dir / "precious", missing = m_dir / "missing";
+    struct Case {
+        const char* what;
+        bool startedBefore;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"symbolic link, first line", false, [&] { fs::create_symlink(other, path); }},
+        {"symbolic link, later line", true, [&] { fs::create_symlink(other, path); }},
+        {"hard link, first line", false, [&] { fs::create_hard_link(other, path); }},
+        {"hard link, later line", true, [&] { fs::create_hard_link(other, path); }},
+        {"dangling link", false, [&] { fs::create_symlink(missing, path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        WriteFile(other, "precious\n");
+        c.make();
+        bool started = c.startedBefore;
+        EXPECT_TRUE(lapsa::AppendTimeLogLine(path.string(), "new\r\n", started));
+        EXPECT_EQ(ReadFile(other), "precious\n");
+        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(ReadFile(path), "new\r\n");
+    }
+}
+
+// A pipe in the log's place, with or without a reader, neither blocks nor takes the line.
+TEST_F(LapsaTimeLog, APipeInTheLogsPlaceDropsTheLineWithoutWaiting) {
+    const fs::path path = m_dir / "time.txt";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    bool started = false;
+    EXPECT_FALSE(lapsa::AppendTimeLogLine(path.string(), "new\r\n", started));
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(lapsa::AppendTimeLogLine(path.string(), "new\r\n", started));
+    char buffer[8];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0);
+    ::close(reader);
+    EXPECT_EQ(fs::status(path).type(), fs::file_type::fifo);
 }
 
 TEST_F(LapsaTimeLog, ReadOnlyFolderDropsTheLineAndStartsTheLog) {

@@ -23,6 +23,10 @@ inline constexpr std::chrono::milliseconds kProcessDeadline = 60s;
 pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& env = {}, const std::string& outputFile = {});
 
+// As StartProcess, with standard output and error on a pipe whose reader is gone.
+pid_t StartProcessWritingToAClosedPipe(const std::string& program, const std::vector<std::string>& args,
+                                       const std::vector<std::string>& env = {});
+
 // The exit status (128 + signal when killed), or nothing when the deadline passed first.
 std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds deadline = kProcessDeadline);
 

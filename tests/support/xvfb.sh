@@ -53,7 +53,8 @@ start_xvfb() {
         track_pid "$pid"
         if _xvfb_serves "$n" "$pid"; then
             export DISPLAY=":$n"
-            unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+            # A plain X session, whatever session the tests were started from.
+            unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
             return 0
         fi
         kill "$pid" 2>/dev/null
