@@ -9,9 +9,10 @@ WindowSession DescribeWindowSession(std::string_view qtPlatform, const SessionEn
     return session;
 }
 
-std::string UnavailableNotice(const WindowSession& session) {
+std::string UnavailableNotice(const WindowSession& session, bool trayAvailable) {
     if (!session.nativeWayland) return {};
-    return "TavroHelper: on Wayland the cloud cannot place itself, stay above other windows or see the "
-           "left button held elsewhere, so it does not hide itself; start TavroHelper again or use "
-           "its tray icon to bring it back.\n";
+    return std::string(
+               "TavroHelper: on Wayland the cloud cannot place itself, stay above other windows or see the "
+               "left button held elsewhere, so it does not hide itself; start TavroHelper again ") +
+           (trayAvailable ? "or use its tray icon " : "") + "to bring it back.\n";
 }

@@ -75,6 +75,7 @@ TEST(StartRequest, HelpAndVersionAnswerOnlyWhenNothingElseIsAsked) {
         {{"TavroHelper", "-h"}, StartRequest::Help},
         {{"TavroHelper", "--version"}, StartRequest::Version},
         {{"TavroHelper", "-v"}, StartRequest::Version},
+        {{"TavroHelper", "-V"}, StartRequest::Version},
         {{"TavroHelper", "uninstall", "--help"}, StartRequest::Uninstall},  // the verb comes first
         {{"TavroHelper", "uninstall-all"}, StartRequest::Uninstall},
         // Anything the helper does not know starts it, as it always did.
@@ -219,8 +220,11 @@ TEST_F(HelperProcess, HelpAndVersionAnswerAndEndWithoutADisplay) {
     struct Case {
         const char* arg;
         const char* says;
-    } cases[] = {
-        {"--help", "Usage: TavroHelper"}, {"-h", "--version"}, {"--version", "TavroHelper "}, {"-v", "TavroHelper "}};
+    } cases[] = {{"--help", "Usage: TavroHelper"},
+                 {"-h", "--version"},
+                 {"--version", "TavroHelper "},
+                 {"-v", "TavroHelper "},
+                 {"-V", "TavroHelper "}};
     for (const Case& c : cases) {
         const size_t n = m_started.size();
         EXPECT_EQ(Run({c.arg}), 0) << c.arg;

@@ -90,8 +90,13 @@ TEST(WindowSession, PanelsJoinTheCloudOnlyUnderWayland) {
         EXPECT_EQ(s.nativeWayland, c.nativeWayland) << c.platform << " " << c.env.sessionType;
         EXPECT_EQ(s.panelsInCloudWindow, c.panelsInCloud) << c.platform << " " << c.env.sessionType;
         // Said only where something is missing.
-        EXPECT_EQ(UnavailableNotice(s).empty(), !c.nativeWayland);
+        EXPECT_EQ(UnavailableNotice(s, false).empty(), !c.nativeWayland);
     }
+    // The ways back it names are those there are.
+    const WindowSession wayland = DescribeWindowSession("wayland", {"wayland", "wayland-0", "", ""});
+    EXPECT_EQ(UnavailableNotice(wayland, false).find("tray"), std::string::npos);
+    EXPECT_NE(UnavailableNotice(wayland, true).find("start TavroHelper again or use its tray icon to bring it back"),
+              std::string::npos);
 }
 
 TEST(FitInside, MovesTheLeastIntoTheAvailableArea) {
