@@ -25,6 +25,8 @@ public:
     bool Insert(const sNotice& notice);
     bool Update(const sNotice& notice);
     bool Delete(const sNotice& notice);
+    // Stores a deleted reminder again under its own ID; false when the ID is taken.
+    bool Restore(const sNotice& notice);
     // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
     std::vector<sNotice> Query(int32_t noticeTime, int32_t isOver);
     // The earliest due time of a pending reminder that is ever raised (an interval of 1

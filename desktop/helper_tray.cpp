@@ -37,6 +37,9 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
         m_menu.insertSeparator(m_calendar->ExportAction());
     }
 
+    QAction* settings = m_menu.addAction(tr("设置…"), this, [this] { Run(m_commands.settings); });
+    settings->setObjectName(QStringLiteral("traySettings"));
+
     m_runAtLogin = m_menu.addAction(tr("开机启动"));
     m_runAtLogin->setObjectName(QStringLiteral("trayRunAtLogin"));
     m_runAtLogin->setCheckable(true);

@@ -21,7 +21,8 @@ struct TrayCommands {
     std::function<void()> stopwatch;    // as "time"
     std::function<bool()> runsAtLogin;  // whether the autostart entry exists
     std::function<void(bool)> setRunAtLogin;
-    std::function<void()> quit;  // the same stop as the close button
+    std::function<void()> settings;  // the settings window
+    std::function<void()> quit;      // the same stop as the close button
     // The reminder store that the import and export entries work on; without one the
     // menu has no such entries.
     std::string reminderStore;

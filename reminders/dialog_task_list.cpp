@@ -19,6 +19,8 @@
 #include "reminders/notice_table_model.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/run_at_login_button.h"
+#include "reminders/stored_text.h"
+#include "reminders/task_list_keys.h"
 #include "reminders/task_columns.h"
 #include "reminders/process_objects.h"
 
@@ -80,6 +82,18 @@ void CDialogTaskList::BuildTemplate() {
     connect(edit, &QAction::triggered, this, &CDialogTaskList::OnEdit, Qt::QueuedConnection);
     connect(remove, &QAction::triggered, this, &CDialogTaskList::OnDelete, Qt::QueuedConnection);
     connect(m_radioStartup, &QAbstractButton::clicked, this, &CDialogTaskList::OnStartup);
+
+    auto* keys = new TaskListKeys(m_listTasks);
+    connect(keys, &TaskListKeys::editPressed, this, &CDialogTaskList::OnEdit);
+    connect(keys, &TaskListKeys::deletePressed, this, &CDialogTaskList::OnDeletePressed);
+    connect(keys, &TaskListKeys::finishPressed, this, &CDialogTaskList::OnFinishSelected);
+    // Not in the menu, which stays as it was: a shortcut of the whole list.
+    auto* undo = new QAction(tr("撤销"), this);
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(undo);
+    connect(undo, &QAction::triggered, this, &CDialogTaskList::OnUndo);
 }
 
 void CDialogTaskList::setVisible(bool visible) {
@@ -181,7 +195,9 @@ void CDialogTaskList::OnDelete() {
 }
 
 bool CDialogTaskList::DeleteFromStore(const sNotice& notice) {
-    return WriteToStore([&notice] { return g_noticeStore.Delete(notice); });
+    const bool deleted = WriteToStore([&notice] { return g_noticeStore.Delete(notice); });
+    if (deleted) m_undo.Record(TaskListUndo::Kind::Deleted, notice);
+    return deleted;
 }
 
 bool CDialogTaskList::WriteToStore(const std::function<bool()>& write) {
@@ -214,4 +230,49 @@ void CDialogTaskList::done(int result) {
         m_pEditing->Discard();
     }
     QDialog::done(result);
+}
+
+void CDialogTaskList::OnDeletePressed() {
+    const int sel = FirstSelectedRow();
+    if (sel < 0) return;
+    const sNotice& notice = m_model->NoticeAt(sel);
+    // Asked by the reminder's ID: the row is found again once the answer comes.
+    AskReminderQuestion(this, tr("删除这条提醒？\n%1").arg(FromStoredText(notice.noticeContent)),
+                        [this, id = notice.ID] {
+                            const int row = m_model->RowOfId(id);
+                            if (row < 0 || !DeleteFromStore(m_model->NoticeAt(row))) return;
+                            m_model->RemoveRow(row);
+                            SelectRowNear(row);
+                        });
+}
+
+void CDialogTaskList::OnFinishSelected() {
+    const int sel = FirstSelectedRow();
+    if (sel < 0) return;
+    const sNotice listed = m_model->NoticeAt(sel);
+    sNotice finished = listed;
+    finished.isOver = 1;
+    if (!WriteToStore([&finished] { return g_noticeStore.Update(finished); })) return;
+    m_undo.Record(TaskListUndo::Kind::Finished, listed);
+    m_model->RemoveRow(sel);
+    SelectRowNear(sel);
+}
+
+void CDialogTaskList::OnUndo() {
+    const std::optional<TaskListUndo::Step> step = m_undo.Take();
+    if (!step) return;
+    if (!WriteToStore([&step] { return UndoInStore(g_noticeStore, *step); })) {
+        // Kept for another try.
+        m_undo.Record(step->kind, step->notice);
+        return;
+    }
+    SelectRowNear(m_model->RestoreRow(step->notice));
+}
+
+void CDialogTaskList::SelectRowNear(int row) {
+    const int rows = m_model->rowCount();
+    if (rows == 0) return;
+    const int near = std::min(row, rows - 1);
+    m_listTasks->selectRow(near);
+    m_listTasks->setCurrentIndex(m_model->index(near, 0));
 }

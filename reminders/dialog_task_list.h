@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The task list: every pending reminder in a table, edited or deleted through a context
-// menu ("编辑", "删除"), and a radio button for the run-at-login entry.
+// menu ("编辑", "删除") or the keyboard (task_list_keys.h), and a radio button for the
+// run-at-login entry. A reminder finished or deleted here comes back with "撤销" (Ctrl+Z)
+// while the list is open.
 //
 // It holds g_lockNotice from construction to destruction; on the user-interface thread
 // construct one only while that thread holds the lock already (OpenTaskList), so
@@ -16,6 +18,7 @@
 
 #include "data/notice.h"
 #include "reminders/dlg_notice.h"
+#include "reminders/task_list_undo.h"
 
 class NoticeTableModel;
 class QMenu;
@@ -45,6 +48,12 @@ public slots:
     void OnEdit();
     void OnDelete();
     void OnStartup();
+    // Delete: "删除" once the user has said yes.
+    void OnDeletePressed();
+    // Space: the selected reminder is finished, as a due reminder's "完成任务" finishes it.
+    void OnFinishSelected();
+    // "撤销": the latest reminder finished or deleted here is back.
+    void OnUndo();
 
 protected:
     void setVisible(bool visible) override;
@@ -56,6 +65,8 @@ private:
     int FirstSelectedRow() const;
     void ApplyEditAnswer(int64_t id, const CDlgNotice& dialog);
     bool DeleteFromStore(const sNotice& notice);
+    // After a row went by a key: the next one is selected, so the keys go on working.
+    void SelectRowNear(int row);
     // Runs a store write under g_lockNotice; a refused one is reported. True when stored.
     bool WriteToStore(const std::function<bool()>& write);
 
@@ -63,6 +74,7 @@ private:
     RunAtLoginButton* m_radioStartup = nullptr;  // "开机启动"
     QMenu* m_menu = nullptr;
     QPointer<CDlgNotice> m_pEditing;  // the reminder dialog of a running "编辑"
+    TaskListUndo m_undo;
     bool m_bInitialized = false;
     bool m_bDiscarding = false;
 };

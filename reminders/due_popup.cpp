@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "reminders/due_popup.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 
 #include "desktop/front_window.h"
 #include "desktop/reminder_notification.h"
 #include "reminders/dlg_notice.h"
+#include "reminders/stored_text.h"
+#include "reminders/user_settings.h"
 
 namespace {
 NoticeAnswer AnswerOf(const CDlgNotice& dialog) {
@@ -16,6 +20,25 @@ NoticeAnswer AnswerOf(const CDlgNotice& dialog) {
     answer.nNoticeTime = dialog.m_nNoticeTime;
     return answer;
 }
+
+// The notification answers through the pop-up, as if the user had answered there: the
+// pass that waits for it stores the answer under the lock it holds.
+DueReminderNotice NoticeFor(CDlgNotice* dialog, const sNotice& notice) {
+    const UserSettings settings = LoadUserSettings();
+    DueReminderNotice announced;
+    announced.text = FromStoredText(notice.noticeContent);
+    announced.dueTime = notice.noticeTime;
+    announced.snoozeChoices = settings.snoozeChoices;
+    announced.sound = settings.sound;
+    QPointer<CDlgNotice> guarded(dialog);
+    announced.finish = [guarded] {
+        if (guarded && guarded->isVisible()) guarded->OnFinish();
+    };
+    announced.snoozeUntil = [guarded](int32_t dueTime) {
+        if (guarded && guarded->isVisible()) guarded->ContinueUntil(dueTime);
+    };
+    return announced;
+}
 }  // namespace
 
 CDlgNotice* OpenDuePopup(const sNotice& notice, std::function<void(NoticeAnswer)> onAnswer) {
@@ -24,6 +47,9 @@ CDlgNotice* OpenDuePopup(const sNotice& notice, std::function<void(NoticeAnswer)
     dialog->m_sContent = notice.noticeContent;
     dialog->m_nInterval = notice.noticeInterval;
     dialog->m_nNoticeTime = notice.noticeTime;
+    // Read out when the pop-up comes: its caption says nothing of the reminder.
+    dialog->setAccessibleName(QCoreApplication::translate("DuePopup", "到期提醒"));
+    dialog->setAccessibleDescription(FromStoredText(notice.noticeContent));
 
     QObject::connect(
         dialog, &QDialog::finished, dialog,
@@ -36,6 +62,6 @@ CDlgNotice* OpenDuePopup(const sNotice& notice, std::function<void(NoticeAnswer)
 
     // A due reminder must be seen: above the other windows, with the focus.
     BringToFront(dialog);
-    AnnounceDueReminder(dialog, QString::fromStdString(notice.noticeContent));
+    AnnounceDueReminder(dialog, NoticeFor(dialog, notice));
     return dialog;
 }

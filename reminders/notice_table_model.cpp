@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reminders/notice_table_model.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -34,6 +36,16 @@ void NoticeTableModel::ReplaceRow(int row, const sNotice& notice) {
     if (row < 0 || row >= rowCount()) return;
     m_notices[static_cast<size_t>(row)] = notice;
     emit dataChanged(index(row, 0), index(row, kTaskColumnCount - 1), {Qt::DisplayRole});
+}
+
+int NoticeTableModel::RestoreRow(const sNotice& notice) {
+    const auto place = std::find_if(m_notices.begin(), m_notices.end(),
+                                    [&notice](const sNotice& listed) { return listed.ID > notice.ID; });
+    const int row = static_cast<int>(place - m_notices.begin());
+    beginInsertRows(QModelIndex(), row, row);
+    m_notices.insert(place, notice);
+    endInsertRows();
+    return row;
 }
 
 int NoticeTableModel::rowCount(const QModelIndex& parent) const {

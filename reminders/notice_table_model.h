@@ -24,6 +24,8 @@ public:
     int RowOfId(int64_t id) const;
     void RemoveRow(int row);
     void ReplaceRow(int row, const sNotice& notice);
+    // Puts a reminder back where the store's order (its ID) places it; returns its row.
+    int RestoreRow(const sNotice& notice);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QComboBox>
 #include <QWidget>
 
+#include "data/interval_table.h"
 #include "desktop/front_window.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
@@ -78,10 +80,16 @@ void ShowOwnedDialog(QDialog* dialog, std::function<void()> onClosed) {
 }
 }  // namespace
 
-bool OpenNewNoticeDialog(std::function<void()> onClosed) {
+bool OpenNewNoticeDialog(std::function<void()> onClosed, std::optional<int32_t> interval) {
     auto cancelled = onClosed;
-    return OpenWhenStoreFree([onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDlgNotice, onClosed); },
-                             std::move(cancelled));
+    return OpenWhenStoreFree(
+        [onClosed = std::move(onClosed), interval] {
+            auto* dialog = new CDlgNotice;
+            ShowOwnedDialog(dialog, onClosed);
+            // Shown, so the dialog has filled its combo box.
+            if (interval) dialog->m_cbInterval->setCurrentIndex(IndexForInterval(*interval));
+        },
+        std::move(cancelled));
 }
 
 bool OpenTaskList(std::function<void()> onClosed) {

@@ -7,12 +7,15 @@
 // as the pass has ended. Queued opens keep their order.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 // Opens a reminder dialog for a new reminder (state 0); "提交" stores it. `onClosed` runs
 // once, when the dialog has closed or when CloseReminderWindows cancels the queued open.
-// Returns true when the dialog opened at once, false when the open was queued.
-bool OpenNewNoticeDialog(std::function<void()> onClosed = {});
+// `interval` is preselected instead of the first one. Returns true when the dialog opened
+// at once, false when the open was queued.
+bool OpenNewNoticeDialog(std::function<void()> onClosed = {}, std::optional<int32_t> interval = {});
 
 // Opens a task list; `onClosed` as above.
 bool OpenTaskList(std::function<void()> onClosed = {});

@@ -27,6 +27,16 @@
         <source>登录桌面时自动启动 TavroHelper</source>
         <translation>Start TavroHelper when you log in</translation>
     </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>删除这条提醒？
+%1</source>
+        <translation>Delete this reminder?
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CDlgClose</name>
@@ -222,6 +232,13 @@
     </message>
 </context>
 <context>
+    <name>DuePopup</name>
+    <message>
+        <source>到期提醒</source>
+        <translation>Reminder due</translation>
+    </message>
+</context>
+<context>
     <name>HelperTray</name>
     <message>
         <source>显示</source>
@@ -246,6 +263,10 @@
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>Settings…</translation>
     </message>
 </context>
 <context>
@@ -277,6 +298,87 @@
     <message>
         <source>不提醒</source>
         <translation>No reminder</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderNotification</name>
+    <message>
+        <source>完成任务</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>提醒：%1 到期</source>
+        <translation>Reminder: due %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>提醒</source>
+        <translation>Reminders</translation>
+    </message>
+    <message>
+        <source>到期时响铃</source>
+        <translation>Ring when a reminder is due</translation>
+    </message>
+    <message>
+        <source>通知服务不放提示音时，由 TavroHelper 自己响铃，直到提醒得到答复，最多一分钟</source>
+        <translation>Where the notification server plays no sound, TavroHelper rings itself until the reminder is answered, for a minute at most</translation>
+    </message>
+    <message>
+        <source>稍后提醒</source>
+        <translation>Remind me later</translation>
+    </message>
+    <message>
+        <source>到期提醒的通知上提供的选项</source>
+        <translation>The choices the notification of a due reminder offers</translation>
+    </message>
+    <message>
+        <source>托盘新建提醒的频率</source>
+        <translation>Interval of reminders from the tray</translation>
+    </message>
+    <message>
+        <source>从托盘菜单新建提醒时预先选好的提醒频率</source>
+        <translation>The interval preselected in a new reminder made from the tray menu</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>登录桌面时自动启动 TavroHelper</source>
+        <translation>Start TavroHelper when you log in</translation>
+    </message>
+    <message>
+        <source>设置保存失败：%1</source>
+        <translation>The settings could not be saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Snooze</name>
+    <message>
+        <source>5 分钟后</source>
+        <translation>In 5 minutes</translation>
+    </message>
+    <message>
+        <source>10 分钟后</source>
+        <translation>In 10 minutes</translation>
+    </message>
+    <message>
+        <source>30 分钟后</source>
+        <translation>In 30 minutes</translation>
+    </message>
+    <message>
+        <source>1 小时后</source>
+        <translation>In 1 hour</translation>
+    </message>
+    <message>
+        <source>明天 9:00</source>
+        <translation>Tomorrow 9:00</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,22 @@ QString TakeMessage(QWidget& window) {
 
 QPlainTextEdit* Edit(CDlgNotice& dialog) { return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent")); }
 
+// Answers the question shown over `window` with its Yes or No button; false when none shows.
+bool AnswerQuestion(QWidget& window, QMessageBox::StandardButton answer) {
+    for (QMessageBox* box : window.findChildren<QMessageBox*>(QStringLiteral("questionBox"))) {
+        if (!box->isVisible()) continue;
+        box->button(answer)->click();
+        return true;
+    }
+    return false;
+}
+
+QStringList Texts(CDialogTaskList& list) {
+    QStringList texts;
+    for (int row = 0; row < list.m_listTasks->model()->rowCount(); ++row) texts << Cell(list, row, 3);
+    return texts;
+}
+
 }  // namespace
 
 class TaskListTest : public QObject {
@@ -291,6 +307,68 @@ private slots:
         QCOMPARE(TakeMessage(list), QString());
         QCOMPARE(list.m_listTasks->model()->rowCount(), 0);
         QVERIFY(!FindNotice(id));
+    }
+
+    // Space finishes, Delete asks and deletes, Ctrl+Z brings them back in turn, each under
+    // its own ID; the keys then act on the row that took the removed one's place.
+    void keysFinishDeleteAndUndo() {
+        const int64_t a = AddNotice("a", 100, 300);
+        const int64_t b = AddNotice("b", 200, 600);
+        AddNotice("c", 300, -1);
+        CDialogTaskList list;
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.m_listTasks->setFocus();
+        SelectRow(list, 0);
+
+        QTest::keyClick(list.m_listTasks, Qt::Key_Space);
+        QCOMPARE(FindNotice(a)->isOver, 1);
+        QCOMPARE(Texts(list), (QStringList{"b", "c"}));
+
+        QTest::keyClick(list.m_listTasks, Qt::Key_Delete);
+        QVERIFY(AnswerQuestion(list, QMessageBox::No));
+        QCOMPARE(Texts(list), (QStringList{"b", "c"}));
+        QTest::keyClick(list.m_listTasks, Qt::Key_Delete);
+        QVERIFY(AnswerQuestion(list, QMessageBox::Yes));
+        QVERIFY(!FindNotice(b));
+        QCOMPARE(Texts(list), QStringList{"c"});
+
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(list), (QStringList{"b", "c"}));
+        const std::optional<sNotice> back = FindNotice(b);
+        QVERIFY(back && back->isOver == 0 && back->noticeTime == 200 && back->noticeInterval == 600);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(list), (QStringList{"a", "b", "c"}));
+        QCOMPARE(FindNotice(a)->isOver, 0);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);  // nothing left to undo
+        QCOMPARE(AllNotices().size(), size_t(3));
+
+        // "编辑" by its "完成任务" deletes, and comes back too.
+        SelectRow(list, 2);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Return);
+        QVERIFY(list.EditingDialog() && list.EditingDialog()->isVisible());
+        QTest::mouseClick(list.EditingDialog()->m_btnFinish, Qt::LeftButton);
+        QCOMPARE(Texts(list), (QStringList{"a", "b"}));
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(list), (QStringList{"a", "b", "c"}));
+        QCOMPARE(AllNotices().size(), size_t(3));
+    }
+
+    void f2EditsAndTabReachesTheRunAtLoginBox() {
+        AddNotice("a", 100, 300);
+        CDialogTaskList list;
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.m_listTasks->setFocus();
+        SelectRow(list, 0);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list.findChild<QRadioButton*>());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list.m_listTasks);
+        QTest::keyClick(list.m_listTasks, Qt::Key_F2);
+        QVERIFY(list.EditingDialog() && list.EditingDialog()->isVisible());
     }
 
     void radioSwitchesTheRunAtLoginEntry() {
