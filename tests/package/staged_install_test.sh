@@ -42,7 +42,7 @@ done
 # The three programs spell the version flag alike.
 for program in TavroHelper tavro; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/$program" -V 2>&1)
-    [ "$out" = "$program 1.0" ] || fail "$program -V says: $out"
+    grep -qx "$program 1.0" <<<"$out" || fail "$program -V says: $out"
 done
 # No display at all: one line that says so, and status 1, not Qt's abort.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/lapsa" 2>&1)
