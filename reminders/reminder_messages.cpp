@@ -25,6 +25,8 @@ void AskReminderQuestion(QWidget* over, const QString& question, std::function<v
     auto* box = new QMessageBox(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
                                 QMessageBox::Yes | QMessageBox::No, over);
     box->setObjectName(QStringLiteral("questionBox"));
+    // It may quote a reminder, whose "<b>" is text, not markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDefaultButton(QMessageBox::Yes);
     QObject::connect(box, &QMessageBox::finished, box, [box, onYes = std::move(onYes)] {
