@@ -8,7 +8,7 @@
 
 namespace {
 
-enum Option { kDb = 1000, kAt, kEvery, kText, kAll, kJson };
+enum Option { kDb = 1000, kAt, kEvery, kText, kAll, kJson, kRepeat };
 
 constexpr option kOptions[] = {
     {"db", required_argument, nullptr, kDb},
@@ -17,6 +17,7 @@ constexpr option kOptions[] = {
     {"text", required_argument, nullptr, kText},
     {"all", no_argument, nullptr, kAll},
     {"json", no_argument, nullptr, kJson},
+    {"repeat", required_argument, nullptr, kRepeat},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -31,7 +32,7 @@ struct VerbRule {
 };
 
 constexpr VerbRule kVerbs[] = {
-    {"add", 1, 1, "the reminder text", {kAt, kEvery, 0}},
+    {"add", 1, 1, "the reminder text", {kAt, kEvery, kRepeat}},
     {"list", 0, 0, "", {kAll, kJson, 0}},
     {"done", 1, 1, "a reminder ID", {0, 0, 0}},
     {"delete", 1, 1, "a reminder ID", {0, 0, 0}},
@@ -78,10 +79,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliCommand& command,
         case kText: command.text = optarg; break;
         case kAll: command.all = true; break;
         case kJson: command.json = true; break;
+        case kRepeat: command.repeat = optarg; break;
         }
         if (id >= kDb) given.push_back(id);
     }
     for (int i = optind; i < static_cast<int>(argv.size() - 1); ++i) command.operands.push_back(argv[i]);
+    if (command.db && command.db->empty()) {
+        // SQLite would take "" for a private temporary store and lose every change.
+        error = "option --db needs a file name";
+        return false;
+    }
     if (command.help || command.version) return true;
     if (command.operands.empty()) {
         error = "no command given";

@@ -14,6 +14,7 @@ struct CliCommand {
     std::optional<std::string> at;
     std::optional<std::string> every;
     std::optional<std::string> text;
+    std::optional<std::string> repeat;
     bool all = false;
     bool json = false;
     bool help = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/notice.h"
+#include "data/reminder_finish.h"
 
 struct sqlite3;
 
@@ -32,6 +33,10 @@ public:
     // The earliest due time of a pending reminder that is ever raised (an interval of 1
     // or more); nullopt when there is none or the query failed.
     std::optional<int32_t> EarliestRaisedDue();
+    // What "完成任务" makes of a due reminder (FinishReminder): a repeating one moves on to
+    // its next occurrence, worked out by the function set here; without one it is finished.
+    void Finish(sNotice& notice, int32_t now);
+    void SetNextOccurrence(NextOccurrenceFn next) { m_nextOccurrence = std::move(next); }
     // Called after every successful Insert, Update and Delete, on the writer's thread.
     void SetChangeListener(std::function<void()> listener) { m_onChange = std::move(listener); }
     // The statement that Query runs.
@@ -47,4 +52,5 @@ private:
 
     sqlite3* m_db = nullptr;
     std::function<void()> m_onChange;
+    NextOccurrenceFn m_nextOccurrence;
 };

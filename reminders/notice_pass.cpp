@@ -44,6 +44,8 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         if (!answer) break;
         ++answered;
         if (!ApplyNoticeAnswer(notice, *answer)) continue;
+        // "完成任务" on a repeating reminder moves it on to its next occurrence instead.
+        if (answer->nState == 0) store.Finish(notice, now);
         if (store.Update(notice)) {
             refused.Forget(stored.ID);
         } else {

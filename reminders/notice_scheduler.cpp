@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include "data/notice.h"
+#include "desktop/calendar_module_loader.h"
 #include "reminders/notice_doc.h"
 #include "reminders/notice_pass.h"
 #include "reminders/reminder_messages.h"
@@ -96,6 +97,8 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     if (hThread.joinable()) return;
     LoadNoticeDoc();
     g_noticeStore.SetChangeListener(&WakeNoticeScheduler);
+    // "完成任务" on a repeating reminder needs the calendar code, loaded only then.
+    g_noticeStore.SetNextOccurrence(&NextOccurrenceThroughModule);
     WatchNoticeStoreFile(&WakeNoticeScheduler);
     TheSchedulerSignal().Change([] { g_wakeRequested = false; });
     bRunning = true;

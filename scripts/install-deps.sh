@@ -19,6 +19,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
   libglib2.0-bin openbox dbus trayer weston python3
+  clang-14 libclang-rt-14-dev
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in
