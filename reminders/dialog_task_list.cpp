@@ -251,9 +251,17 @@ void CDialogTaskList::OnFinishSelected() {
     if (sel < 0) return;
     const sNotice listed = m_model->NoticeAt(sel);
     sNotice finished = listed;
-    finished.isOver = 1;
-    if (!WriteToStore([&finished] { return g_noticeStore.Update(finished); })) return;
+    const bool stored = WriteToStore([&finished] {
+        g_noticeStore.Finish(finished, NowSeconds32());
+        return g_noticeStore.Update(finished);
+    });
+    if (!stored) return;
     m_undo.Record(TaskListUndo::Kind::Finished, listed);
+    // A repeating reminder moves on to its next occurrence and stays listed.
+    if (finished.isOver == 0) {
+        m_model->ReplaceRow(sel, finished);
+        return;
+    }
     m_model->RemoveRow(sel);
     SelectRowNear(sel);
 }

@@ -50,7 +50,8 @@ public slots:
     void OnStartup();
     // Delete: "删除" once the user has said yes.
     void OnDeletePressed();
-    // Space: the selected reminder is finished, as a due reminder's "完成任务" finishes it.
+    // Space: the selected reminder is finished as a due reminder's "完成任务" finishes it (a
+    // repeating one moves on to its next occurrence).
     void OnFinishSelected();
     // "撤销": the latest reminder finished or deleted here is back.
     void OnUndo();

@@ -27,6 +27,7 @@ private:
     std::vector<Step> m_steps;
 };
 
-// Undoes `step` in `store`: a finished reminder is pending again, a deleted one is
-// stored again under its own ID. False when the store refused.
+// Undoes `step` in `store`: a finished reminder is pending again as it was listed (a
+// repeating one back at the occurrence it had), a deleted one is stored again under its
+// own ID, which finds its repeat rule again. False when the store refused.
 bool UndoInStore(NoticeStore& store, const TaskListUndo::Step& step);

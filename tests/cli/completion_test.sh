@@ -33,7 +33,7 @@ expect() {
     [ "$got" = "$want" ] || fail "[$*]: offered \"$got\", not \"$want\""
 }
 
-expect "add list done delete edit export import" ""
+expect "add list done delete snooze edit export import" ""
 expect "done delete" d
 expect "--all --db --help --json --version" list --
 expect "--at --db --every --help --text --version" --db "$db" edit "$first" --
@@ -41,6 +41,8 @@ expect "5 10 15 20 30 60 none" edit "$first" --every ""
 expect "$first $second" --db "$db" done ""
 expect "$first $second" --db="$db" edit ""
 expect "" --db "$db" done "$first" ""
+expect "$first $second" --db "$db" snooze ""
+expect "10m 1h" --db "$db" snooze "$first" 1
 # An option's value is no command: the IDs still come from the store named before it.
 expect "$second" --db "$db" delete "$second"
 touch "$scratch/tasks.ics"
