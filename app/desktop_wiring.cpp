@@ -4,6 +4,7 @@
 #include "data/data_paths.h"
 #include "app/desktop_integration.h"
 #include "reminders/notice_scheduler.h"
+#include "reminders/reminder_windows.h"
 #include "reminders/settings_window.h"
 #include "reminders/user_settings.h"
 #include "render/pixel_rect_qt.h"
@@ -25,6 +26,7 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
     TrayCommands commands;
     commands.show = [&cloud] { cloud.ShowFromOutside(); };
     commands.newReminder = [&strip] { strip.OpenNewReminder(LoadUserSettings().trayReminderInterval); };
+    commands.newRepeating = [] { OpenRepeatWindow(); };
     commands.taskList = [&strip] { strip.OnBtnMore(); };
     commands.stopwatch = [&strip] { strip.OnBtnTime(); };
     commands.runsAtLogin = [] { return HasStartupShortcut(); };

@@ -21,6 +21,7 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
     } entries[] = {
         {"trayShow", tr("显示"), &TrayCommands::show},
         {"trayNewReminder", tr("新建提醒"), &TrayCommands::newReminder},
+        {"trayNewRepeating", tr("新建重复提醒…"), &TrayCommands::newRepeating},
         {"trayTaskList", tr("任务列表"), &TrayCommands::taskList},
         {"trayStopwatch", tr("秒表"), &TrayCommands::stopwatch},
     };

@@ -2,6 +2,8 @@
 #include "reminders/dialog_task_list.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include <QAction>
 #include <QCursor>
@@ -18,6 +20,9 @@
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_table_model.h"
 #include "reminders/reminder_messages.h"
+#include "reminders/repeat_store.h"
+#include "reminders/repeat_text.h"
+#include "reminders/repeat_window.h"
 #include "reminders/run_at_login_button.h"
 #include "reminders/stored_text.h"
 #include "reminders/task_list_keys.h"
@@ -73,6 +78,10 @@ void CDialogTaskList::BuildTemplate() {
     edit->setObjectName(QStringLiteral("actionEdit"));
     QAction* remove = m_menu->addAction(tr("删除"));
     remove->setObjectName(QStringLiteral("actionDelete"));
+    // After the two entries the menu always had.
+    m_menu->addSeparator();
+    QAction* repeat = m_menu->addAction(tr("重复提醒…"));
+    repeat->setObjectName(QStringLiteral("actionRepeat"));
 
     m_listTasks->setAccessibleName(tr("任务列表"));
     DescribeControl(*m_radioStartup, tr("开机启动"), tr("登录桌面时自动启动 TavroHelper"));
@@ -81,6 +90,7 @@ void CDialogTaskList::BuildTemplate() {
     // Queued, so "编辑" waits for its answer from the event loop, not inside the menu.
     connect(edit, &QAction::triggered, this, &CDialogTaskList::OnEdit, Qt::QueuedConnection);
     connect(remove, &QAction::triggered, this, &CDialogTaskList::OnDelete, Qt::QueuedConnection);
+    connect(repeat, &QAction::triggered, this, &CDialogTaskList::OnRepeat, Qt::QueuedConnection);
     connect(m_radioStartup, &QAbstractButton::clicked, this, &CDialogTaskList::OnStartup);
 
     auto* keys = new TaskListKeys(m_listTasks);
@@ -115,6 +125,9 @@ void CDialogTaskList::OnInitDialog() {
     {
         CLockScope scope(&g_lockNotice);
         m_model->SetNotices(g_noticeStore.Query(-1, 0));
+        std::map<int64_t, QString> repeats;
+        for (const auto& [id, series] : ReadRepeatSeries()) repeats[id] = RepeatDescription(series.rule);
+        m_model->SetRepeatTexts(std::move(repeats));
     }
 
     setWindowTitle(tr("任务列表"));
@@ -283,4 +296,42 @@ void CDialogTaskList::SelectRowNear(int row) {
     const int near = std::min(row, rows - 1);
     m_listTasks->selectRow(near);
     m_listTasks->setCurrentIndex(m_model->index(near, 0));
+}
+
+void CDialogTaskList::OnRepeat() {
+    const int sel = FirstSelectedRow();
+    std::optional<sNotice> notice;
+    std::optional<RepeatChoice> repeat;
+    if (sel >= 0) {
+        notice = m_model->NoticeAt(sel);
+        const std::map<int64_t, RepeatSeries> all = ReadRepeatSeries();
+        if (const auto found = all.find(notice->ID); found != all.end()) {
+            repeat = ChoiceOfRule(found->second.rule);
+            // Kept as it is rather than changed into something else.
+            if (!repeat) {
+                ShowReminderMessage(
+                    this,
+                    tr("这条提醒的重复规则只能用 tavro 修改：%1").arg(QString::fromStdString(found->second.rule)));
+                return;
+            }
+        }
+    }
+    // This thread holds the store lock (the list does), so the window opens at once.
+    auto* window = new RepeatWindow(notice, repeat);
+    connect(
+        window, &QDialog::finished, this,
+        [this, window](int result) {
+            if (result != QDialog::Accepted) return;
+            const sNotice& stored = window->Stored();
+            m_model->SetRepeatText(stored.ID, RepeatDescription(window->StoredSeries().rule));
+            const int row = m_model->RowOfId(stored.ID);
+            if (row >= 0) {
+                m_model->ReplaceRow(row, stored);
+            } else {
+                SelectRowNear(m_model->RestoreRow(stored));
+            }
+        },
+        Qt::SingleShotConnection);
+    connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    BringToFront(window);
 }

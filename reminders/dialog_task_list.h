@@ -55,6 +55,9 @@ public slots:
     void OnFinishSelected();
     // "撤销": the latest reminder finished or deleted here is back.
     void OnUndo();
+    // "重复提醒…": the selected reminder's repeat in the repeat window, or a new repeating
+    // reminder when no row is selected.
+    void OnRepeat();
 
 protected:
     void setVisible(bool visible) override;

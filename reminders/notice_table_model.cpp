@@ -65,6 +65,11 @@ QVariant NoticeTableModel::data(const QModelIndex& index, int role) const {
         return FromStoredText(text);
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && index.column() == kTaskTextColumn) {
+        const auto repeat = m_repeatTexts.find(NoticeAt(index.row()).ID);
+        if (repeat != m_repeatTexts.end())
+            return QCoreApplication::translate("TaskColumn", "重复：%1").arg(repeat->second);
+    }
     return {};
 }
 

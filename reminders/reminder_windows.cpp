@@ -15,6 +15,7 @@
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/process_objects.h"
+#include "reminders/repeat_window.h"
 
 namespace {
 // How often a queued open tries the store lock again; a pass holds it for as long as
@@ -98,6 +99,12 @@ bool OpenTaskList(std::function<void()> onClosed) {
                              std::move(cancelled));
 }
 
+bool OpenRepeatWindow(std::function<void()> onClosed) {
+    auto cancelled = onClosed;
+    return OpenWhenStoreFree([onClosed = std::move(onClosed)] { ShowOwnedDialog(new RepeatWindow, onClosed); },
+                             std::move(cancelled));
+}
+
 void CloseReminderWindows() {
     std::deque<PendingOpen> cancelled;
     cancelled.swap(PendingOpens());
@@ -113,6 +120,8 @@ void CloseReminderWindows() {
             notice->Discard();
         } else if (auto* list = qobject_cast<CDialogTaskList*>(window.data())) {
             list->Discard();
+        } else if (auto* repeat = qobject_cast<RepeatWindow*>(window.data())) {
+            repeat->Discard();
         }
     }
 }

@@ -20,7 +20,10 @@ bool OpenNewNoticeDialog(std::function<void()> onClosed = {}, std::optional<int3
 // Opens a task list; `onClosed` as above.
 bool OpenTaskList(std::function<void()> onClosed = {});
 
+// Opens the repeat window for a new repeating reminder; `onClosed` as above.
+bool OpenRepeatWindow(std::function<void()> onClosed = {});
+
 // When the helper ends, after StopNoticeScheduler: cancels the queued opens and closes
-// every reminder dialog and task list without storing anything. Never close them with
+// every reminder dialog, task list and repeat window without storing anything. Never close them with
 // QWidget::close(): the close box means "继续执行", which stores.
 void CloseReminderWindows();

@@ -37,6 +37,14 @@
         <translation>Delete this reminder?
 %1</translation>
     </message>
+    <message>
+        <source>重复提醒…</source>
+        <translation>Repeat…</translation>
+    </message>
+    <message>
+        <source>这条提醒的重复规则只能用 tavro 修改：%1</source>
+        <translation>This reminder repeats by a rule only tavro can change: %1</translation>
+    </message>
 </context>
 <context>
     <name>CDlgClose</name>
@@ -299,6 +307,10 @@
         <source>设置…</source>
         <translation>Settings…</translation>
     </message>
+    <message>
+        <source>新建重复提醒…</source>
+        <translation>New repeating reminder…</translation>
+    </message>
 </context>
 <context>
     <name>Interval</name>
@@ -340,6 +352,112 @@
     <message>
         <source>提醒：%1 到期</source>
         <translation>Reminder: due %1</translation>
+    </message>
+</context>
+<context>
+    <name>Repeat</name>
+    <message>
+        <source>每天</source>
+        <translation>Every day</translation>
+    </message>
+    <message>
+        <source>工作日</source>
+        <translation>Weekdays</translation>
+    </message>
+    <message>
+        <source>每周</source>
+        <translation>Every week</translation>
+    </message>
+    <message>
+        <source>每月</source>
+        <translation>Every month</translation>
+    </message>
+    <message>
+        <source>每年</source>
+        <translation>Every year</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>RepeatWindow</name>
+    <message>
+        <source>重复提醒</source>
+        <translation>Repeating reminder</translation>
+    </message>
+    <message>
+        <source>新建重复提醒</source>
+        <translation>New repeating reminder</translation>
+    </message>
+    <message>
+        <source>提醒内容</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>重复</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>星期</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>提醒频率</source>
+        <translation>Remind every</translation>
+    </message>
+    <message>
+        <source>数据为空</source>
+        <translation>The text is empty</translation>
+    </message>
+    <message>
+        <source>每周重复时至少选一天</source>
+        <translation>Choose at least one day for a weekly repeat</translation>
+    </message>
+    <message>
+        <source>这个重复不会再到来</source>
+        <translation>This repeat will not come again</translation>
+    </message>
+    <message>
+        <source>提醒保存失败：%1</source>
+        <translation>The reminder could not be saved: %1</translation>
     </message>
 </context>
 <context>
@@ -429,6 +547,10 @@
     <message>
         <source>提醒内容</source>
         <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>重复：%1</source>
+        <translation>Repeats: %1</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,8 @@
 # notification server that records what reaches it, on a private session bus. A due
 # reminder produces one notification with its text while its pop-up takes the keyboard;
 # the notification's action brings the pop-up back to the front, and its "later" action
-# answers the pop-up; a second start shows a hidden cloud; the tray menu's quit ends the
-# helper like its close button.
+# answers the pop-up; a second start shows a hidden cloud; the tray's repeat window makes a
+# weekly reminder; the tray menu's quit ends the helper like its close button.
 set -u
 bin=$1
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
@@ -138,10 +138,27 @@ WAIT_TRIES=250 wait_for cloud_hidden || fail "the cloud did not hide again"
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 1
 WAIT_TRIES=50 wait_for helper_window cloud || fail "a left click on the tray icon did not show the cloud"
 
-# Its menu's last entry is quit, which ends the helper as "close" does.
+# Its third entry, 新建重复提醒…, opens the repeat window: from the keyboard, a reminder every
+# week on the start date's weekday, which tavro then lists with its rule.
 shown_windows() { xdotool search --onlyvisible --class TavroHelper 2>/dev/null | wc -l; }
 before=$(shown_windows)
 menu_open() { [ "$(shown_windows)" -gt "$before" ]; }
+xdotool click 3
+WAIT_TRIES=50 wait_for menu_open || fail "a right click on the tray icon opened no menu"
+xdotool key Down Down Down Return
+WAIT_TRIES=100 wait_for window_of "新建重复提醒" || fail "the tray's 新建重复提醒… opened no repeat window"
+repeat=$(window_of "新建重复提醒")
+WAIT_TRIES=50 wait_for active_is "$repeat" || xdotool windowactivate --sync "$repeat" || true
+xdotool type --delay 20 "weekly standup"
+xdotool key Tab Down Down Return  # the text, then 重复: 每天 -> 工作日 -> 每周; Enter is OK
+repeat_gone() { ! window_of "新建重复提醒"; }
+WAIT_TRIES=100 wait_for repeat_gone || fail "the repeat window did not take the weekly reminder"
+listed=$("$bin/tavro" list 2>&1)
+grep -q $'\tweekly standup\tFREQ=WEEKLY;BYDAY=[A-Z][A-Z]$' <<<"$listed" ||
+    fail "tavro does not list the weekly reminder with its rule: $listed"
+
+# Its menu's last entry is quit, which ends the helper as "close" does.
+before=$(shown_windows)
 xdotool click 3
 WAIT_TRIES=50 wait_for menu_open || fail "a right click on the tray icon opened no menu"
 xdotool key Up Return

@@ -82,6 +82,7 @@ void DesktopTest::trayMenuRunsTheCommandsAndReadsTheAutostartEntry() {
     TrayCommands commands;
     commands.show = [&] { ran << "show"; };
     commands.newReminder = [&] { ran << "new"; };
+    commands.newRepeating = [&] { ran << "repeating"; };
     commands.taskList = [&] { ran << "list"; };
     commands.stopwatch = [&] { ran << "stopwatch"; };
     commands.quit = [&] { ran << "quit"; };
@@ -92,13 +93,13 @@ void DesktopTest::trayMenuRunsTheCommandsAndReadsTheAutostartEntry() {
     HelperTray tray(QIcon(), commands);
     QMenu& menu = tray.Menu();
 
-    for (const char* name :
-         {"trayShow", "trayNewReminder", "trayTaskList", "trayStopwatch", "traySettings", "trayQuit"}) {
+    for (const char* name : {"trayShow", "trayNewReminder", "trayNewRepeating", "trayTaskList", "trayStopwatch",
+                             "traySettings", "trayQuit"}) {
         QAction* action = menu.findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY2(action != nullptr, name);
         action->trigger();
     }
-    QCOMPARE(ran, (QStringList{"show", "new", "list", "stopwatch", "settings", "quit"}));
+    QCOMPARE(ran, (QStringList{"show", "new", "repeating", "list", "stopwatch", "settings", "quit"}));
 
     emit menu.aboutToShow();
     QVERIFY(tray.RunAtLoginAction()->isChecked());

@@ -39,17 +39,6 @@ void EditAndAnswer(CDialogTaskList& list, const std::function<void(CDlgNotice&)>
     answer(*dialog);
 }
 
-// The text of the message shown over `window`, which is then closed; empty when none shows.
-QString TakeMessage(QWidget& window) {
-    for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
-        if (!box->isVisible()) continue;
-        const QString text = box->text();
-        box->accept();
-        return text;
-    }
-    return {};
-}
-
 QPlainTextEdit* Edit(CDlgNotice& dialog) { return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent")); }
 
 // Answers the question shown over `window` with its Yes or No button; false when none shows.
@@ -133,7 +122,8 @@ private slots:
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QCOMPARE(menu->title(), QStringLiteral("菜单"));
-        QCOMPARE(menu->actions().size(), 2);
+        // Its two entries first; the repeat window's comes after them.
+        QCOMPARE(menu->actions().size(), 4);
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("编辑"));
         QCOMPARE(menu->actions()[1]->text(), QStringLiteral("删除"));
         menu->actions()[1]->trigger();
