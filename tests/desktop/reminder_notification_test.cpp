@@ -95,18 +95,21 @@ private slots:
         }
         const uint id = m_server.LastId();
 
-        // Unknown keys, the default action and a key of another notification answer nothing.
+        const int32_t before = NowSeconds32();
+        QVERIFY(
+            m_server.InvokeUntil(id, QStringLiteral("snooze:10m"), [&] { return answers.snoozedUntil.has_value(); }));
+        QVERIFY(*answers.snoozedUntil >= before + 600 && *answers.snoozedUntil <= NowSeconds32() + 600);
+        QCOMPARE(answers.finished, 0);
+
+        // Unknown keys, the default action and a key of another notification answer nothing;
+        // the actions come in their order, so they have been seen once "finish" has.
+        answers.snoozedUntil.reset();
         m_server.Invoke(id, QStringLiteral("snooze:2d"));
         m_server.Invoke(id, QStringLiteral("default"));
         m_server.Invoke(id + 1, QStringLiteral("finish"));
-        const int32_t before = NowSeconds32();
-        m_server.Invoke(id, QStringLiteral("snooze:10m"));
-        QTRY_VERIFY2_WITH_TIMEOUT(answers.snoozedUntil.has_value(), qPrintable(m_server.Lines(QString()).join(u'\n')),
-                                  kWait);
-        QVERIFY(*answers.snoozedUntil >= before + 600 && *answers.snoozedUntil <= NowSeconds32() + 600);
-        QCOMPARE(answers.finished, 0);
         m_server.Invoke(id, QStringLiteral("finish"));
         QTRY_COMPARE_WITH_TIMEOUT(answers.finished, 1, kWait);
+        QVERIFY(!answers.snoozedUntil.has_value());
 
         popup.reset();
         QTRY_COMPARE_WITH_TIMEOUT(m_server.Lines(QStringLiteral("close id=")),

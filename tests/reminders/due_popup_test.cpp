@@ -42,8 +42,9 @@ private slots:
         StartNoticeScheduler(m_bRunning, m_hThread);
         QTRY_VERIFY_WITH_TIMEOUT(PopupShown(), kWait);
         CDlgNotice* popup = VisibleWindows<CDlgNotice>().first();
-        // What a screen reader says when it comes up.
-        QCOMPARE(popup->accessibleDescription(), QStringLiteral("喝水"));
+        // What a screen reader says when it comes up: the text, then the keys that put it off.
+        QCOMPARE(popup->accessibleDescription(),
+                 QStringLiteral("喝水\nCtrl+1 10 分钟后, Ctrl+2 1 小时后, Ctrl+3 明天 9:00"));
         QTRY_COMPARE_WITH_TIMEOUT(m_server.Lines(QStringLiteral("notify ")).size(), 1, kWait);
         QVERIFY(m_server.Lines(QStringLiteral("notify "))
                     .first()
@@ -51,8 +52,7 @@ private slots:
                         "|finish|完成任务|snooze:10m|10 分钟后|snooze:1h|1 小时后|snooze:tomorrow-9|明天 9:00 ")));
 
         const int32_t before = NowSeconds32();
-        m_server.Invoke(m_server.LastId(), QStringLiteral("snooze:1h"));
-        QTRY_VERIFY_WITH_TIMEOUT(!PopupShown(), kWait);
+        QVERIFY(m_server.InvokeUntil(m_server.LastId(), QStringLiteral("snooze:1h"), [] { return !PopupShown(); }));
         QTRY_VERIFY_WITH_TIMEOUT(PeekNotice(id)->noticeTime >= before + 3600, kWait);
         sNotice stored = *PeekNotice(id);
         QVERIFY(stored.noticeTime <= NowSeconds32() + 3600);
@@ -71,11 +71,27 @@ private slots:
         QVERIFY(m_server.Lines(QStringLiteral("notify "))
                     .last()
                     .contains(QStringLiteral("actions=default|显示提醒|finish|完成任务|snooze:5m|5 分钟后 ")));
-        m_server.Invoke(m_server.LastId(), QStringLiteral("finish"));
+        QVERIFY(m_server.InvokeUntil(m_server.LastId(), QStringLiteral("finish"), [] { return !PopupShown(); }));
         QTRY_COMPARE_WITH_TIMEOUT(PeekNotice(second)->isOver, 1, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!PopupShown(), kWait);
         QCOMPARE(PeekNotice(id)->isOver, 0);
         QFile::remove(UserSettingsPath());
+    }
+
+    // The keyboard's way to the same choices: Ctrl+2 is the second, an hour.
+    void laterFromTheKeyboard() {
+        const int64_t id = AddNotice("keys", NowSeconds32() - 5, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_VERIFY_WITH_TIMEOUT(PopupShown(), kWait);
+        CDlgNotice* popup = VisibleWindows<CDlgNotice>().first();
+        popup->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(popup));
+        const int32_t before = NowSeconds32();
+        QTest::keyClick(popup, Qt::Key_2, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!PopupShown(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(PeekNotice(id)->noticeTime >= before + 3600, kWait);
+        QVERIFY(PeekNotice(id)->noticeTime <= NowSeconds32() + 3600);
+        QCOMPARE(PeekNotice(id)->isOver, 0);
     }
 
     // The answer given in the pop-up counts; a late action of its notification does nothing.

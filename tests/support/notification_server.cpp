@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 
 namespace {
@@ -57,6 +58,15 @@ uint NotificationServer::LastId() const {
     const QStringList notified = Lines(QStringLiteral("notify "));
     if (notified.isEmpty()) return 0;
     return QRegularExpression(QStringLiteral("^notify id=(\\d+) ")).match(notified.last()).captured(1).toUInt();
+}
+
+bool NotificationServer::InvokeUntil(uint id, const QString& key, const std::function<bool()>& done) const {
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        Invoke(id, key);
+        if (QTest::qWaitFor(done, 500)) return true;
+    }
+    return false;
 }
 
 void NotificationServer::Invoke(uint id, const QString& key) const {

@@ -3,6 +3,8 @@
 // session bus the test runs on, and what reached it.
 #pragma once
 
+#include <functional>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,10 @@ public:
     // What a click on the action `key` of notification `id` sends; the signal comes while
     // the caller's event loop runs.
     void Invoke(uint id, const QString& key) const;
+    // Invoke, again every half second until `done` or ten seconds have passed: the program
+    // under test knows a notification by its id only once it has read the server's reply,
+    // which a test, unlike a user, can outrun. False when `done` never came.
+    bool InvokeUntil(uint id, const QString& key, const std::function<bool()>& done) const;
 
 private:
     QTemporaryDir m_folder;
