@@ -2,9 +2,13 @@
 #include "access/control_text.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QWidget>
 
+#include "access/labelled_combo_box.h"
+
 void DescribeControl(QWidget& control, const QString& name, const QString& toolTip) {
+    if (qobject_cast<QComboBox*>(&control) != nullptr) KeepComboBoxNames();
     control.setAccessibleName(name);
     control.setToolTip(toolTip);
 }

@@ -19,7 +19,9 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
     qunsetenv("XDG_ACTIVATION_TOKEN");
     const WindowSession session =
         DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());
-    if (const std::string notice = UnavailableNotice(session); !notice.empty()) {
+    // A tray is looked for only where the notice needs it (weston has none).
+    const bool tray = session.holdUnseen && QSystemTrayIcon::isSystemTrayAvailable();
+    if (const std::string notice = UnavailableNotice(session, tray); !notice.empty()) {
         std::fputs(notice.c_str(), stderr);
     }
     if (session.panelsInCloudWindow) {

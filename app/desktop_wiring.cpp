@@ -6,6 +6,9 @@
 #include "data/data_paths.h"
 #include "app/desktop_integration.h"
 #include "reminders/notice_scheduler.h"
+#include "reminders/reminder_windows.h"
+#include "reminders/settings_window.h"
+#include "reminders/user_settings.h"
 #include "render/pixel_rect_qt.h"
 #include "search/panel_layout.h"
 #include "env/module_paths.h"
@@ -24,11 +27,13 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
 
     TrayCommands commands;
     commands.show = [&cloud] { cloud.ShowFromOutside(); };
-    commands.newReminder = [&strip] { strip.OnBtnBizhi(); };
+    commands.newReminder = [&strip] { strip.OpenNewReminder(LoadUserSettings().trayReminderInterval); };
+    commands.newRepeating = [] { OpenRepeatWindow(); };
     commands.taskList = [&strip] { strip.OnBtnMore(); };
     commands.stopwatch = [&strip] { strip.OnBtnTime(); };
     commands.runsAtLogin = [] { return HasStartupShortcut(); };
     commands.setRunAtLogin = [](bool on) { on ? AddStartupShortcut() : RemoveStartupShortcut(); };
+    commands.settings = [] { OpenSettingsWindow(); };
     commands.quit = [&strip] { strip.OnBtnClose(); };
     commands.reminderStore = GetNoticeDbPath();
     // An import is another writer's change as far as the scheduler is concerned.

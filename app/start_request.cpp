@@ -13,7 +13,8 @@ const char* const kSummary = "A floating cloud with a web search panel, a stopwa
 struct Parser {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and end.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+    // -V as tavro spells it, and the -v of Qt's programs.
+    QCommandLineOption version{{QStringLiteral("V"), QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Show the version and end.")};
 
     Parser() {

@@ -8,7 +8,7 @@
 
 enum class StartRequest { Run, Uninstall, Help, Version };
 
-// The uninstall verb (second argument) comes first; then -h/--help and -v/--version.
+// The uninstall verb (second argument) comes first; then -h/--help and -V/-v/--version.
 // Anything else, unknown options included, starts the helper.
 StartRequest ReadStartRequest(const std::vector<std::string>& args);
 

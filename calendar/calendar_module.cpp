@@ -4,6 +4,7 @@
 #include "calendar/recurrence.h"
 
 extern "C" __attribute__((visibility("default"))) const CalendarModuleCalls* tavro_calendar_calls() {
-    static const CalendarModuleCalls calls{&ExportRemindersToFile, &ImportRemindersFromFile, &NextOccurrence};
+    static const CalendarModuleCalls calls{&ExportRemindersToFile, &ImportRemindersFromFile, &NextOccurrence,
+                                           &SeriesForRule};
     return &calls;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calendar/calendar_transfer.h"
+#include "data/notice_db.h"
 #include "data/reminder_finish.h"
 
 // New calls are added at the end only, so a helper and a module of different builds
@@ -17,6 +18,8 @@ struct CalendarModuleCalls {
     CalendarOutcome (*importFromFile)(const std::string& storePath, const std::string& filePath);
     // NextOccurrence (recurrence.h): the pop-up time of a series' next occurrence.
     OccurrenceAnswer (*nextOccurrence)(const std::string& series, int32_t after, int32_t& next);
+    // SeriesForRule (recurrence.h): the series of a rule the repeat window made.
+    bool (*seriesForRule)(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error);
 };
 
 // The module's file name, and the name of its one entry point, which returns the calls.

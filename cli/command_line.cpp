@@ -36,6 +36,7 @@ constexpr VerbRule kVerbs[] = {
     {"list", 0, 0, "", {kAll, kJson, 0}},
     {"done", 1, 1, "a reminder ID", {0, 0, 0}},
     {"delete", 1, 1, "a reminder ID", {0, 0, 0}},
+    {"snooze", 2, 3, "a reminder ID and a time", {0, 0, 0}},
     {"edit", 1, 1, "a reminder ID", {kText, kAt, kEvery}},
     {"export", 0, 1, "one file", {0, 0, 0}},
     {"import", 1, 1, "a file (or - for standard input)", {0, 0, 0}},

@@ -17,6 +17,8 @@ std::string HelpText() {
            "  done ID             mark a reminder finished; a repeating one moves to its next\n"
            "                      occurrence\n"
            "  delete ID           delete a reminder\n"
+           "  snooze ID WHEN      put a reminder off, as its notification's \"later\" does: WHEN is\n"
+           "                      10m, 1h, 2d, \"tomorrow 9:00\" or any TIME; a finished one comes back\n"
            "  edit ID [--text TEXT] [--at TIME] [--every MINUTES|none]\n"
            "                      change a reminder; --at sets its next due time exactly\n"
            "  export [FILE|-]     write every reminder as an iCalendar file (default: standard output)\n"

@@ -109,6 +109,14 @@ int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io) {
     return db.Commit() ? kExitOk : Failed(db, io);
 }
 
+int RunSnooze(NoticeDb& db, const CliValues& values, const CliIo& io) {
+    return ChangeReminder(db, values.id, io, [&](sNotice& n) {
+        n.noticeTime = *values.at;
+        n.isOver = 0;
+        return true;
+    });
+}
+
 int RunEdit(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
     return ChangeReminder(db, values.id, io, [&](sNotice& n) {
         if (command.text) n.noticeContent = values.text;

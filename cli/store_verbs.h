@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The verbs that change or show single reminders: add, list, done, delete, edit.
+// The verbs that change or show single reminders: add, list, done, delete, snooze, edit.
 #pragma once
 
 #include "cli/cli_io.h"
@@ -11,4 +11,7 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io);
 int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io);
 int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io);
 int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io);
+// Puts a reminder off to values.at; a finished one is pending again, since putting it off
+// means it is to come back.
+int RunSnooze(NoticeDb& db, const CliValues& values, const CliIo& io);
 int RunEdit(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io);

@@ -7,6 +7,7 @@
 #include "cli/calendar_verbs.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
+#include "cli/snooze_time.h"
 #include "cli/store_verbs.h"
 #include "cli/time_options.h"
 #include "data/data_paths.h"
@@ -35,11 +36,15 @@ bool CheckValues(const CliCommand& command, CliValues& values, std::string& erro
         values.text = verb == "add" ? command.operands[0] : *command.text;
         if (!CheckText(values.text, error)) return false;
     }
-    if (verb == "done" || verb == "delete" || verb == "edit") {
+    if (verb == "done" || verb == "delete" || verb == "edit" || verb == "snooze") {
         if (!ParseReminderId(command.operands[0], values.id, error)) return false;
     }
     const int32_t now = NowSeconds32();
     int32_t number = 0;
+    if (verb == "snooze") {
+        if (!ParseSnoozeTime({command.operands.begin() + 1, command.operands.end()}, now, number, error)) return false;
+        values.at = number;
+    }
     if (command.at) {
         if (!ParseAtOption(*command.at, now, number, error)) return false;
         values.at = number;
@@ -71,13 +76,15 @@ int RunVerb(NoticeDb& db, const CliCommand& command, const CliValues& values, co
     if (verb == "list") return RunList(db, command, values, io);
     if (verb == "done") return RunDone(db, values, io);
     if (verb == "delete") return RunDelete(db, values, io);
+    if (verb == "snooze") return RunSnooze(db, values, io);
     if (verb == "edit") return RunEdit(db, command, values, io);
     if (verb == "export") return RunExport(db, command, io);
     return RunImport(db, values, io);
 }
 
 bool WritesTheStore(const std::string& verb) {
-    return verb == "add" || verb == "done" || verb == "delete" || verb == "edit" || verb == "import";
+    return verb == "add" || verb == "done" || verb == "delete" || verb == "snooze" || verb == "edit" ||
+           verb == "import";
 }
 
 // Only adding makes a store; the other verbs find nothing in one that does not exist.

@@ -34,23 +34,32 @@ function(tavro_add_gtest name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 
-# tavro_add_qttest(name SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value...]): a Qt Test
-# binary on the offscreen platform with a 1920x1080 screen.
+# tavro_add_qttest(name SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value...] [SESSION_BUS]): a
+# Qt Test binary on the offscreen platform with a 1920x1080 screen; with SESSION_BUS, on a
+# private D-Bus session bus of its own.
 function(tavro_add_qttest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SESSION_BUS" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets Threads::Threads)
-  tavro_add_qttest_run(${name} TARGET ${name} ENVIRONMENT ${T_ENVIRONMENT})
+  set(bus)
+  if(T_SESSION_BUS)
+    set(bus SESSION_BUS)
+  endif()
+  tavro_add_qttest_run(${name} TARGET ${name} ENVIRONMENT ${T_ENVIRONMENT} ${bus})
 endfunction()
 
-# tavro_add_qttest_run(name TARGET binary [ENVIRONMENT VAR=value...]): one more run of a
-# Qt Test binary, with its own folders and more environment.
+# tavro_add_qttest_run(name TARGET binary [ENVIRONMENT VAR=value...] [SESSION_BUS]): one
+# more run of a Qt Test binary, with its own folders and more environment.
 function(tavro_add_qttest_run name)
-  cmake_parse_arguments(T "" "TARGET" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SESSION_BUS" "TARGET" "ENVIRONMENT" ${ARGN})
   _tavro_test_environment(${name} env)
   list(APPEND env "QT_QPA_PLATFORM=offscreen:configfile=${TAVRO_OFFSCREEN_CONFIG}" ${T_ENVIRONMENT})
-  add_test(NAME ${name} COMMAND ${T_TARGET})
+  set(command ${T_TARGET})
+  if(T_SESSION_BUS)
+    set(command dbus-run-session -- $<TARGET_FILE:${T_TARGET}>)
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 

@@ -18,6 +18,10 @@ const char* const kNoticeCreateDueIndex =
 const char* const kNoticeInsert =
     "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent) "
     "VALUES (?1,?2,?3,?4,?5);";
+// A row put back under the ID it had, which no other row takes meanwhile (AUTOINCREMENT).
+const char* const kNoticeRestore =
+    "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent,ID) "
+    "VALUES (?1,?2,?3,?4,?5,?6);";
 const char* const kNoticeUpdate =
     "UPDATE INFO SET isOver = ?1,noticeAddTime = ?2,noticeTime = ?3,noticeInterval = ?4,"
     "noticeContent = ?5 WHERE ID = ?6;";

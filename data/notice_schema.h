@@ -14,9 +14,11 @@ constexpr int kNoticeBusyTimeoutMs = 5000;
 
 extern const char* const kNoticeCreateTable;
 extern const char* const kNoticeCreateDueIndex;
-// Parameters 1..5 are the data columns (BindNoticeColumns); the update binds ID as 6.
+// Parameters 1..5 are the data columns (BindNoticeColumns); the update and the restore
+// bind ID as 6.
 extern const char* const kNoticeInsert;
 extern const char* const kNoticeUpdate;
+extern const char* const kNoticeRestore;
 
 // The six columns in field order, followed by a space for the condition.
 extern const char* const kNoticeSelectColumns;

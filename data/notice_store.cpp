@@ -160,6 +160,10 @@ bool NoticeStore::Update(const sNotice& notice) {
     return Changed(WriteFollowingMoves([&] { return RunRecordStatement(kNoticeUpdate, notice, true); }));
 }
 
+bool NoticeStore::Restore(const sNotice& notice) {
+    return Changed(WriteFollowingMoves([&] { return RunRecordStatement(kNoticeRestore, notice, true); }));
+}
+
 bool NoticeStore::Delete(const sNotice& notice) {
     return Changed(WriteFollowingMoves([&] { return RunDelete(notice.ID); }));
 }

@@ -40,6 +40,8 @@ public:
     // connection) may have changed it since it was read, and its change is kept.
     Written UpdateIfUnchanged(const sNotice& asRead, const sNotice& updated);
     Written DeleteIfUnchanged(const sNotice& asRead);
+    // Stores a deleted reminder again under its own ID; false when the ID is taken.
+    bool Restore(const sNotice& notice);
     // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
     std::vector<sNotice> Query(int32_t noticeTime, int32_t isOver);
     // The row with `id` as it is now, read as Query reads it but without printing; `row`

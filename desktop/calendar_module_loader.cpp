@@ -58,3 +58,12 @@ OccurrenceAnswer NextOccurrenceThroughModule(const std::string& series, int32_t 
     }
     return calls->nextOccurrence(series, after, next);
 }
+
+bool SeriesForRuleThroughModule(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error) {
+    const CalendarModuleCalls* calls = CalendarModule(error);
+    if (calls == nullptr || calls->seriesForRule == nullptr) {
+        if (error.empty()) error = "the calendar module cannot make repeating reminders";
+        return false;
+    }
+    return calls->seriesForRule(rule, first, series, error);
+}

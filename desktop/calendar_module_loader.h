@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/notice_db.h"
 #include "data/reminder_finish.h"
 
 struct CalendarModuleCalls;
@@ -17,3 +18,7 @@ const CalendarModuleCalls* CalendarModule(std::string& error);
 // The next occurrence of a repeating reminder's series through the module (the
 // store's NextOccurrenceFn); Unknown, said once on stderr, when it cannot be loaded.
 OccurrenceAnswer NextOccurrenceThroughModule(const std::string& series, int32_t after, int32_t& next);
+
+// The series of an RRULE value whose first occurrence is at `first`, through the module.
+// False with `error` for a rule libical refuses, or when the module cannot be loaded.
+bool SeriesForRuleThroughModule(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error);

@@ -21,6 +21,7 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
     } entries[] = {
         {"trayShow", tr("显示"), &TrayCommands::show},
         {"trayNewReminder", tr("新建提醒"), &TrayCommands::newReminder},
+        {"trayNewRepeating", tr("新建重复提醒…"), &TrayCommands::newRepeating},
         {"trayTaskList", tr("任务列表"), &TrayCommands::taskList},
         {"trayStopwatch", tr("秒表"), &TrayCommands::stopwatch},
     };
@@ -36,6 +37,9 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
         m_menu.insertAction(m_calendarPlace, m_calendar->ImportAction());
         m_menu.insertSeparator(m_calendar->ExportAction());
     }
+
+    QAction* settings = m_menu.addAction(tr("设置…"), this, [this] { Run(m_commands.settings); });
+    settings->setObjectName(QStringLiteral("traySettings"));
 
     m_runAtLogin = m_menu.addAction(tr("开机启动"));
     m_runAtLogin->setObjectName(QStringLiteral("trayRunAtLogin"));

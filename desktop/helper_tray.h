@@ -15,13 +15,15 @@
 #include <QSystemTrayIcon>
 
 struct TrayCommands {
-    std::function<void()> show;         // the cloud and its panels
-    std::function<void()> newReminder;  // as the tool strip's "bizhi"
-    std::function<void()> taskList;     // as "more"
-    std::function<void()> stopwatch;    // as "time"
-    std::function<bool()> runsAtLogin;  // whether the autostart entry exists
+    std::function<void()> show;          // the cloud and its panels
+    std::function<void()> newReminder;   // as the tool strip's "bizhi"
+    std::function<void()> newRepeating;  // the repeat window
+    std::function<void()> taskList;      // as "more"
+    std::function<void()> stopwatch;     // as "time"
+    std::function<bool()> runsAtLogin;   // whether the autostart entry exists
     std::function<void(bool)> setRunAtLogin;
-    std::function<void()> quit;  // the same stop as the close button
+    std::function<void()> settings;  // the settings window
+    std::function<void()> quit;      // the same stop as the close button
     // The reminder store that the import and export entries work on; without one the
     // menu has no such entries.
     std::string reminderStore;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/reminder_notification.h"
 
+#include <memory>
 #include <utility>
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -16,7 +18,11 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "data/notice.h"
+#include "desktop/alarm_ringer.h"
+#include "desktop/alarm_sound.h"
 #include "desktop/front_window.h"
+#include "desktop/reminder_actions.h"
 #include "render/skin_files.h"
 #include "env/module_paths.h"
 
@@ -43,21 +49,31 @@ public:
         return *notifier;
     }
 
-    void Announce(QWidget* popup, const QString& text) {
-        if (!m_bus.isConnected()) return;
-        QPointer<QWidget> guarded(popup);
-        if (m_capabilitiesKnown) {
-            Notify(guarded, text);
+    // The server is asked what it can do for every reminder: reminders are rare, and a
+    // server replaced since the last one (another desktop's, or none) is then seen.
+    void Announce(QWidget* popup, DueReminderNotice notice) {
+        auto reminder = std::make_shared<Reminder>(Reminder{popup, std::move(notice)});
+        if (!m_bus.isConnected()) {
+            Ring(*reminder);
             return;
         }
-        m_waiting.append({guarded, text});
-        if (m_waiting.size() == 1) AskCapabilities();
+        const QDBusMessage call =
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+        auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, reminder] {
+            watcher->deleteLater();
+            const QDBusPendingReply<QStringList> reply = *watcher;
+            // No server: the reminder waits only in its pop-up, and rings there.
+            const QStringList capabilities = reply.isError() ? QStringList() : reply.value();
+            if (!capabilities.contains(QStringLiteral("sound"))) Ring(*reminder);
+            if (!reply.isError()) Notify(reminder, capabilities);
+        });
     }
 
 private:
-    struct Waiting {
+    struct Reminder {
         QPointer<QWidget> popup;
-        QString text;
+        DueReminderNotice notice;
     };
 
     explicit ReminderNotifier(QObject* parent) : QObject(parent), m_bus(QDBusConnection::sessionBus()) {
@@ -70,54 +86,51 @@ private:
                       SLOT(OnActivationToken(uint, QString)));
     }
 
-    // The body is markup for servers that read markup: a reminder's '<' or '&' must
-    // show as typed there, and must not be escaped for the others.
-    void AskCapabilities() {
-        const QDBusMessage call =
-            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
-        auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-            watcher->deleteLater();
-            const QDBusPendingReply<QStringList> reply = *watcher;
-            if (reply.isError()) {
-                // No server: the reminders wait only in their pop-ups.
-                m_waiting.clear();
-                return;
-            }
-            m_capabilitiesKnown = true;
-            m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
-            const QList<Waiting> waiting = std::exchange(m_waiting, {});
-            for (const Waiting& w : waiting) Notify(w.popup, w.text);
-        });
+    void Ring(const Reminder& reminder) {
+        if (!reminder.popup || !reminder.notice.sound) return;
+        AlarmRinger::RingWhile(reminder.popup, MakeCanberraSound(), RingTiming{}, this);
     }
 
-    void Notify(const QPointer<QWidget>& popup, const QString& text) {
+    void Notify(const std::shared_ptr<Reminder>& reminder, const QStringList& capabilities) {
+        const QPointer<QWidget> popup = reminder->popup;
         if (!popup) return;
+        const DueReminderNotice& notice = reminder->notice;
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
         QVariantMap hints;
         hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kUrgencyCritical));
-        hints.insert(QStringLiteral("sound-name"), kReminderSound);
+        if (notice.sound) {
+            hints.insert(QStringLiteral("sound-name"), kReminderSound);
+        } else {
+            hints.insert(QStringLiteral("suppress-sound"), true);
+        }
+        // Servers group and badge notifications by the program's desktop entry.
+        if (const QString entry = QGuiApplication::desktopFileName(); !entry.isEmpty()) {
+            hints.insert(QStringLiteral("desktop-entry"), entry);
+        }
+        QStringList actions{kDefaultAction, QCoreApplication::translate("ReminderNotification", "显示提醒")};
+        if (capabilities.contains(QStringLiteral("actions"))) actions << ReminderActionList(notice.snoozeChoices);
+        // The body is markup for servers that read markup: a reminder's '<' or '&' must
+        // show as typed there, and must not be escaped for the others.
+        const bool markup = capabilities.contains(QStringLiteral("body-markup"));
         const QString icon =
             QUrl::fromLocalFile(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon))).toString();
-        call << QStringLiteral("TavroHelper") << uint(0) << icon << QStringLiteral("TavroHelper")
-             << (m_bodyMarkup ? text.toHtmlEscaped() : text)
-             << QStringList{kDefaultAction, QCoreApplication::translate("ReminderNotification", "显示提醒")} << hints
-             << int(0);
+        call << QStringLiteral("TavroHelper") << uint(0) << icon << ReminderSummary(notice.dueTime, NowSeconds32())
+             << (markup ? notice.text.toHtmlEscaped() : notice.text) << actions << hints << int(0);
         auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, popup] {
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, reminder] {
             watcher->deleteLater();
             const QDBusPendingReply<uint> reply = *watcher;
             if (reply.isError()) return;
             const uint id = reply.value();
             // Answered while the server was still replying.
-            if (!popup) {
+            if (!reminder->popup) {
                 Close(id);
                 return;
             }
-            m_popups.insert(id, popup);
+            m_reminders.insert(id, reminder);
             m_shown.insert(id);
-            connect(popup, &QObject::destroyed, this, [this, id] {
-                m_popups.remove(id);
+            connect(reminder->popup, &QObject::destroyed, this, [this, id] {
+                m_reminders.remove(id);
                 if (m_shown.remove(id)) Close(id);
             });
         });
@@ -132,12 +145,24 @@ private:
 
 private slots:
     void OnActionInvoked(uint id, const QString& action) {
-        const QPointer<QWidget> popup = m_popups.value(id);
-        if (popup && action == kDefaultAction) BringToFront(popup, std::exchange(m_activationToken, {}));
+        const std::shared_ptr<Reminder> reminder = m_reminders.value(id);
+        if (!reminder || !reminder->popup) return;
+        if (action == kDefaultAction) {
+            BringToFront(reminder->popup, std::exchange(m_activationToken, {}));
+            return;
+        }
+        const std::optional<ReminderAction> answer = ReminderActionOf(action);
+        if (!answer) return;
+        const DueReminderNotice& notice = reminder->notice;
+        if (answer->kind == ReminderAction::Kind::Finish) {
+            if (notice.finish) notice.finish();
+        } else if (notice.snoozeUntil) {
+            notice.snoozeUntil(SnoozeUntil(answer->snooze, NowSeconds32()));
+        }
     }
 
     void OnActivationToken(uint id, const QString& token) {
-        if (m_popups.contains(id)) m_activationToken = token;
+        if (m_reminders.contains(id)) m_activationToken = token;
     }
 
     // Servers may close a notification before they report its action, so the pop-up
@@ -146,17 +171,14 @@ private slots:
 
 private:
     QDBusConnection m_bus;
-    bool m_capabilitiesKnown = false;
-    bool m_bodyMarkup = false;
-    QList<Waiting> m_waiting;
-    QHash<uint, QPointer<QWidget>> m_popups;
+    QHash<uint, std::shared_ptr<Reminder>> m_reminders;
     QSet<uint> m_shown;
     QString m_activationToken;
 };
 }  // namespace
 
-void AnnounceDueReminder(QWidget* popup, const QString& text) {
-    if (popup != nullptr) ReminderNotifier::Instance().Announce(popup, text);
+void AnnounceDueReminder(QWidget* popup, DueReminderNotice notice) {
+    if (popup != nullptr) ReminderNotifier::Instance().Announce(popup, std::move(notice));
 }
 
 #include "reminder_notification.moc"

@@ -10,13 +10,18 @@ WindowSession DescribeWindowSession(std::string_view qtPlatform, const SessionEn
     return session;
 }
 
-std::string UnavailableNotice(const WindowSession& session) {
+std::string UnavailableNotice(const WindowSession& session, bool trayAvailable) {
     if (!session.holdUnseen) return {};
     const std::string what = session.nativeWayland
                                  ? "the cloud cannot place itself, stay above other windows or see the left button "
                                    "held elsewhere"
                                  : "the left button held over other programs' windows cannot be seen";
+    // Only the ways back that this session has are named.
+    if (!trayAvailable) {
+        return "TavroHelper: on Wayland " + what + ", so the cloud does not hide itself; start TavroHelper again "
+               "to bring it back.\n";
+    }
     return "TavroHelper: on Wayland " + what +
-           ", so the cloud hides itself only while its tray icon is shown; start TavroHelper again or use the tray "
+           ", so the cloud hides itself only while its tray icon is shown; start TavroHelper again or use its tray "
            "icon to bring it back.\n";
 }

@@ -23,5 +23,7 @@ struct WindowSession {
 
 WindowSession DescribeWindowSession(std::string_view qtPlatform, const SessionEnvironment& env);
 
-// The one line said on standard error about what is unavailable; empty when all is.
-std::string UnavailableNotice(const WindowSession& session);
+// The one line said on standard error about what is unavailable; empty when all is. It
+// names only the ways back to the cloud that the session has: the tray icon only where
+// there is a tray.
+std::string UnavailableNotice(const WindowSession& session, bool trayAvailable);

@@ -35,7 +35,7 @@ bool ChoosesPlatform(const std::vector<std::string>& args) {
 std::string_view MissingDisplayReason(const SessionEnvironment& env, const std::vector<std::string>& args) {
     if (!env.qpaPlatform.empty() || ChoosesPlatform(args)) return {};
     if (env.display.empty() && env.waylandDisplay.empty()) {
-        return "no display to show the helper on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return "no display to show a window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     return {};
 }

@@ -33,9 +33,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
-# Library dependencies come from the binaries; the Chinese interface needs a CJK font.
+# Library dependencies come from the binaries. Beside them: the Chinese interface needs a
+# CJK font and Qt's own catalogues (its buttons are English without them), a native Wayland
+# session the Wayland platform plugin, and the reminder's sound the library the helper loads
+# only when it rings (so no binary names it) and the sound theme it plays from.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-noto-cjk, qt6-translations-l10n, qt6-wayland, libcanberra0, sound-theme-freedesktop")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 include(CPack)

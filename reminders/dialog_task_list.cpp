@@ -2,6 +2,7 @@
 #include "reminders/dialog_task_list.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include <QAction>
@@ -19,7 +20,12 @@
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_table_model.h"
 #include "reminders/reminder_messages.h"
+#include "reminders/repeat_store.h"
+#include "reminders/repeat_text.h"
+#include "reminders/repeat_window.h"
 #include "reminders/run_at_login_button.h"
+#include "reminders/stored_text.h"
+#include "reminders/task_list_keys.h"
 #include "reminders/task_columns.h"
 #include "reminders/process_objects.h"
 
@@ -72,6 +78,10 @@ void CDialogTaskList::BuildTemplate() {
     edit->setObjectName(QStringLiteral("actionEdit"));
     QAction* remove = m_menu->addAction(tr("删除"));
     remove->setObjectName(QStringLiteral("actionDelete"));
+    // After the two entries the menu always had.
+    m_menu->addSeparator();
+    QAction* repeat = m_menu->addAction(tr("重复提醒…"));
+    repeat->setObjectName(QStringLiteral("actionRepeat"));
 
     m_listTasks->setAccessibleName(tr("任务列表"));
     DescribeControl(*m_radioStartup, tr("开机启动"), tr("登录桌面时自动启动 TavroHelper"));
@@ -80,7 +90,20 @@ void CDialogTaskList::BuildTemplate() {
     // Queued, so "编辑" waits for its answer from the event loop, not inside the menu.
     connect(edit, &QAction::triggered, this, &CDialogTaskList::OnEdit, Qt::QueuedConnection);
     connect(remove, &QAction::triggered, this, &CDialogTaskList::OnDelete, Qt::QueuedConnection);
+    connect(repeat, &QAction::triggered, this, &CDialogTaskList::OnRepeat, Qt::QueuedConnection);
     connect(m_radioStartup, &QAbstractButton::clicked, this, &CDialogTaskList::OnStartup);
+
+    auto* keys = new TaskListKeys(m_listTasks);
+    connect(keys, &TaskListKeys::editPressed, this, &CDialogTaskList::OnEdit);
+    connect(keys, &TaskListKeys::deletePressed, this, &CDialogTaskList::OnDeletePressed);
+    connect(keys, &TaskListKeys::finishPressed, this, &CDialogTaskList::OnFinishSelected);
+    // Not in the menu, which stays as it was: a shortcut of the whole list.
+    auto* undo = new QAction(tr("撤销"), this);
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(undo);
+    connect(undo, &QAction::triggered, this, &CDialogTaskList::OnUndo);
 }
 
 void CDialogTaskList::setVisible(bool visible) {
@@ -103,6 +126,9 @@ void CDialogTaskList::OnInitDialog() {
         CLockScope scope(&g_lockNotice);
         g_noticeStore.FollowMovedFile();
         m_model->SetNotices(g_noticeStore.Query(-1, 0));
+        std::map<int64_t, QString> repeats;
+        for (const auto& [id, series] : ReadRepeatSeries()) repeats[id] = RepeatDescription(series.rule);
+        m_model->SetRepeatTexts(std::move(repeats));
     }
 
     setWindowTitle(tr("任务列表"));
@@ -184,10 +210,13 @@ void CDialogTaskList::OnDelete() {
     DeleteFromStore(sel);
 }
 
-void CDialogTaskList::DeleteFromStore(int row) {
-    const NoticeStore::Written written =
-        WriteToStore(row, [&] { return g_noticeStore.DeleteIfUnchanged(m_model->NoticeAt(row)); });
-    if (written == NoticeStore::Written::Stored) m_model->RemoveRow(row);
+bool CDialogTaskList::DeleteFromStore(int row) {
+    const sNotice listed = m_model->NoticeAt(row);
+    const NoticeStore::Written written = WriteToStore(row, [&] { return g_noticeStore.DeleteIfUnchanged(listed); });
+    if (written != NoticeStore::Written::Stored) return false;
+    m_undo.Record(TaskListUndo::Kind::Deleted, listed);
+    m_model->RemoveRow(row);
+    return true;
 }
 
 NoticeStore::Written CDialogTaskList::WriteToStore(int row, const std::function<NoticeStore::Written()>& write) {
@@ -214,6 +243,16 @@ NoticeStore::Written CDialogTaskList::WriteToStore(int row, const std::function<
     return written;
 }
 
+bool CDialogTaskList::WriteToStoreAsIs(const std::function<bool()>& write) {
+    bool stored = false;
+    {
+        CLockScope scope(&g_lockNotice);
+        stored = write();
+    }
+    if (!stored) ShowStoreRefused(this);
+    return stored;
+}
+
 void CDialogTaskList::OnStartup() { m_radioStartup->SwitchEntry(); }
 
 void CDialogTaskList::Discard() {
@@ -233,4 +272,94 @@ void CDialogTaskList::done(int result) {
         m_pEditing->Discard();
     }
     QDialog::done(result);
+}
+
+void CDialogTaskList::OnDeletePressed() {
+    const int sel = FirstSelectedRow();
+    if (sel < 0) return;
+    const sNotice& notice = m_model->NoticeAt(sel);
+    // Asked by the reminder's ID: the row is found again once the answer comes.
+    AskReminderQuestion(this, tr("删除这条提醒？\n%1").arg(FromStoredText(notice.noticeContent)),
+                        [this, id = notice.ID] {
+                            const int row = m_model->RowOfId(id);
+                            if (row < 0 || !DeleteFromStore(row)) return;
+                            SelectRowNear(row);
+                        });
+}
+
+void CDialogTaskList::OnFinishSelected() {
+    const int sel = FirstSelectedRow();
+    if (sel < 0) return;
+    const sNotice listed = m_model->NoticeAt(sel);
+    sNotice finished = listed;
+    const NoticeStore::Written written = WriteToStore(sel, [&] {
+        g_noticeStore.Finish(finished, NowSeconds32());
+        return g_noticeStore.UpdateIfUnchanged(listed, finished);
+    });
+    if (written != NoticeStore::Written::Stored) return;
+    m_undo.Record(TaskListUndo::Kind::Finished, listed);
+    // A repeating reminder moves on to its next occurrence and stays listed.
+    if (finished.isOver == 0) {
+        m_model->ReplaceRow(sel, finished);
+        return;
+    }
+    m_model->RemoveRow(sel);
+    SelectRowNear(sel);
+}
+
+void CDialogTaskList::OnUndo() {
+    const std::optional<TaskListUndo::Step> step = m_undo.Take();
+    if (!step) return;
+    if (!WriteToStoreAsIs([&step] { return UndoInStore(g_noticeStore, *step); })) {
+        // Kept for another try.
+        m_undo.Record(step->kind, step->notice);
+        return;
+    }
+    SelectRowNear(m_model->RestoreRow(step->notice));
+}
+
+void CDialogTaskList::SelectRowNear(int row) {
+    const int rows = m_model->rowCount();
+    if (rows == 0) return;
+    const int near = std::min(row, rows - 1);
+    m_listTasks->selectRow(near);
+    m_listTasks->setCurrentIndex(m_model->index(near, 0));
+}
+
+void CDialogTaskList::OnRepeat() {
+    const int sel = FirstSelectedRow();
+    std::optional<sNotice> notice;
+    std::optional<RepeatChoice> repeat;
+    if (sel >= 0) {
+        notice = m_model->NoticeAt(sel);
+        const std::map<int64_t, RepeatSeries> all = ReadRepeatSeries();
+        if (const auto found = all.find(notice->ID); found != all.end()) {
+            repeat = ChoiceOfRule(found->second.rule);
+            // Kept as it is rather than changed into something else.
+            if (!repeat) {
+                ShowReminderMessage(
+                    this,
+                    tr("这条提醒的重复规则只能用 tavro 修改：%1").arg(QString::fromStdString(found->second.rule)));
+                return;
+            }
+        }
+    }
+    // This thread holds the store lock (the list does), so the window opens at once.
+    auto* window = new RepeatWindow(notice, repeat);
+    connect(
+        window, &QDialog::finished, this,
+        [this, window](int result) {
+            if (result != QDialog::Accepted) return;
+            const sNotice& stored = window->Stored();
+            m_model->SetRepeatText(stored.ID, RepeatDescription(window->StoredSeries().rule));
+            const int row = m_model->RowOfId(stored.ID);
+            if (row >= 0) {
+                m_model->ReplaceRow(row, stored);
+            } else {
+                SelectRowNear(m_model->RestoreRow(stored));
+            }
+        },
+        Qt::SingleShotConnection);
+    connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    BringToFront(window);
 }

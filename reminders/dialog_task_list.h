@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The task list: every pending reminder in a table, edited or deleted through a context
-// menu ("编辑", "删除"), and a radio button for the run-at-login entry.
+// menu ("编辑", "删除") or the keyboard (task_list_keys.h), and a radio button for the
+// run-at-login entry. A reminder finished or deleted here comes back with "撤销" (Ctrl+Z)
+// while the list is open.
 //
 // It holds g_lockNotice from construction to destruction; on the user-interface thread
 // construct one only while that thread holds the lock already (OpenTaskList), so
@@ -17,6 +19,7 @@
 #include "data/notice.h"
 #include "data/notice_store.h"
 #include "reminders/dlg_notice.h"
+#include "reminders/task_list_undo.h"
 
 class NoticeTableModel;
 class QMenu;
@@ -46,6 +49,16 @@ public slots:
     void OnEdit();
     void OnDelete();
     void OnStartup();
+    // Delete: "删除" once the user has said yes.
+    void OnDeletePressed();
+    // Space: the selected reminder is finished as a due reminder's "完成任务" finishes it (a
+    // repeating one moves on to its next occurrence).
+    void OnFinishSelected();
+    // "撤销": the latest reminder finished or deleted here is back.
+    void OnUndo();
+    // "重复提醒…": the selected reminder's repeat in the repeat window, or a new repeating
+    // reminder when no row is selected.
+    void OnRepeat();
 
 protected:
     void setVisible(bool visible) override;
@@ -56,15 +69,23 @@ private:
     void OnInitDialog();
     int FirstSelectedRow() const;
     void ApplyEditAnswer(int64_t id, const CDlgNotice& dialog);
-    void DeleteFromStore(int row);
+    // Deletes the reminder in `row` where it is still as listed; true when it went, with the
+    // row and an undo step.
+    bool DeleteFromStore(int row);
+    // After a row went by a key: the next one is selected, so the keys go on working.
+    void SelectRowNear(int row);
     // Runs a write of the reminder in `row` under g_lockNotice. A refused one is reported; so
     // is one that found the reminder changed elsewhere, and the row then shows it as it is now.
     NoticeStore::Written WriteToStore(int row, const std::function<NoticeStore::Written()>& write);
+    // Runs a write that depends on no listed row (an undo) under g_lockNotice; a refused one
+    // is reported. True when stored.
+    bool WriteToStoreAsIs(const std::function<bool()>& write);
 
     NoticeTableModel* m_model = nullptr;
     RunAtLoginButton* m_radioStartup = nullptr;  // "开机启动"
     QMenu* m_menu = nullptr;
     QPointer<CDlgNotice> m_pEditing;  // the reminder dialog of a running "编辑"
+    TaskListUndo m_undo;
     bool m_bInitialized = false;
     bool m_bDiscarding = false;
 };

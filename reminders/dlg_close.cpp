@@ -118,17 +118,21 @@ void CDlgClose::OnBtnClose() {
     (*m_ppOwnerWnd)->close();
 }
 
-void CDlgClose::OnBtnBizhi() {
+void CDlgClose::OnBtnBizhi() { OpenNewReminder(std::nullopt); }
+
+void CDlgClose::OpenNewReminder(std::optional<int32_t> interval) {
     if (g_bAddingNotice) return;
     {
         CLockScope lock(&g_lockPanel);
         if (g_bAddingNotice) return;
         g_bAddingNotice = true;
     }
-    OpenNewNoticeDialog([] {
-        CLockScope lock(&g_lockPanel);
-        g_bAddingNotice = false;
-    });
+    OpenNewNoticeDialog(
+        [] {
+            CLockScope lock(&g_lockPanel);
+            g_bAddingNotice = false;
+        },
+        interval);
 }
 
 void CDlgClose::OnBtnMore() { OpenTaskList(); }

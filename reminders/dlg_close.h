@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <thread>
 
 #include <QImage>
@@ -30,6 +32,9 @@ public:
     void Create();
     // Stops the scheduler and closes every reminder window without storing. Idempotent.
     void StopScheduler();
+    // "bizhi" with `interval` preselected instead of the first one (a new reminder from
+    // the tray, with the interval the settings chose).
+    void OpenNewReminder(std::optional<int32_t> interval);
     // Tab from the search panel: the focus comes to the first button (forward) or the last.
     void TakeTabFocus(bool forward);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reminders/dlg_notice.h"
 
+#include <iterator>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -47,7 +49,7 @@ void CDlgNotice::BuildTemplate() {
         control->setGeometry(rect);
     };
 
-    // Created in the template's order, which is also the tab order.
+    // Created in the template's order; Tab runs top to bottom (below).
     m_btnFinish = new QPushButton(tr("完成任务"), this);
     place(m_btnFinish, "m_btnFinish", du.Rect(29, 181, 50, 35));
     m_btnFinish->setDefault(true);
@@ -93,6 +95,10 @@ void CDlgNotice::BuildTemplate() {
     DescribeControl(*m_dtDate, tr("开始提醒日期"), tr("第一次提醒的日期"));
     DescribeControl(*m_dtTime, tr("开始提醒时间"), tr("第一次提醒的时刻"));
     DescribeControl(*m_cbInterval, tr("提醒频率"), tr("每隔多久再提醒一次"));
+
+    // Tab from the text down through the time and the interval to the buttons, left to right.
+    QWidget* const order[] = {m_editContent, m_dtDate, m_dtTime, m_cbInterval, m_btnFinish, m_btnSubmit, m_btnContinue};
+    for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(m_btnSubmit, &QPushButton::clicked, this, &CDlgNotice::OnSubmit);
     connect(m_btnContinue, &QPushButton::clicked, this, &CDlgNotice::OnContinue);
@@ -216,6 +222,15 @@ void CDlgNotice::OnFinish() {
     ComposeNoticeTime();
     m_nState = 0;
     QDialog::done(QDialog::Accepted);
+}
+
+void CDlgNotice::ContinueUntil(int32_t dueTime) {
+    UpdateData(true);
+    m_sContent = ToStoredText(m_strContent);
+    m_nInterval = IntervalFromCombo();
+    m_nNoticeTime = dueTime;
+    m_nState = 2;
+    QDialog::done(QDialog::Rejected);
 }
 
 void CDlgNotice::Discard() {

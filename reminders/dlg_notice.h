@@ -43,6 +43,9 @@ public:
 
     // Ends the dialog without any action: nothing is stored and m_nState stays.
     void Discard();
+    // "继续执行" with the pickers moved to `dueTime`: the answer the notification's
+    // "later" actions give.
+    void ContinueUntil(int32_t dueTime);
     bool IsSchedulerPopup() const { return m_lockMode == NoticeLockMode::HeldByScheduler; }
 
     QString m_strContent;  // exchanged with the text edit

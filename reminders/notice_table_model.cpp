@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reminders/notice_table_model.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -36,6 +38,16 @@ void NoticeTableModel::ReplaceRow(int row, const sNotice& notice) {
     emit dataChanged(index(row, 0), index(row, kTaskColumnCount - 1), {Qt::DisplayRole});
 }
 
+int NoticeTableModel::RestoreRow(const sNotice& notice) {
+    const auto place = std::find_if(m_notices.begin(), m_notices.end(),
+                                    [&notice](const sNotice& listed) { return listed.ID > notice.ID; });
+    const int row = static_cast<int>(place - m_notices.begin());
+    beginInsertRows(QModelIndex(), row, row);
+    m_notices.insert(place, notice);
+    endInsertRows();
+    return row;
+}
+
 int NoticeTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_notices.size());
 }
@@ -53,6 +65,11 @@ QVariant NoticeTableModel::data(const QModelIndex& index, int role) const {
         return FromStoredText(text);
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && index.column() == kTaskTextColumn) {
+        const auto repeat = m_repeatTexts.find(NoticeAt(index.row()).ID);
+        if (repeat != m_repeatTexts.end())
+            return QCoreApplication::translate("TaskColumn", "重复：%1").arg(repeat->second);
+    }
     return {};
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -24,6 +25,11 @@ public:
     int RowOfId(int64_t id) const;
     void RemoveRow(int row);
     void ReplaceRow(int row, const sNotice& notice);
+    // Puts a reminder back where the store's order (its ID) places it; returns its row.
+    int RestoreRow(const sNotice& notice);
+    // The repeats in words, by reminder ID: the text column's tooltip.
+    void SetRepeatTexts(std::map<int64_t, QString> texts) { m_repeatTexts = std::move(texts); }
+    void SetRepeatText(int64_t id, const QString& text) { m_repeatTexts[id] = text; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -32,4 +38,5 @@ public:
 
 private:
     std::vector<sNotice> m_notices;
+    std::map<int64_t, QString> m_repeatTexts;
 };

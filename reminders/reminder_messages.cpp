@@ -31,6 +31,20 @@ void ShowReminderMessage(QWidget* over, const QString& text) {
     box->activateWindow();
 }
 
+void AskReminderQuestion(QWidget* over, const QString& question, std::function<void()> onYes) {
+    auto* box = new QMessageBox(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
+                                QMessageBox::Yes | QMessageBox::No, over);
+    box->setObjectName(QStringLiteral("questionBox"));
+    // It may quote a reminder, whose "<b>" is text, not markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::Yes);
+    QObject::connect(box, &QMessageBox::finished, box, [box, onYes = std::move(onYes)] {
+        if (box->clickedButton() == box->button(QMessageBox::Yes)) onYes();
+    });
+    box->open();
+}
+
 void ShowStoreRefused(QWidget* over) {
     ShowReminderMessage(over, QCoreApplication::translate("CDlgNotice", "提醒保存失败"));
 }

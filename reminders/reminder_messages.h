@@ -2,12 +2,18 @@
 // The short messages of the reminder windows. None of them runs a local event loop.
 #pragma once
 
+#include <functional>
+
 class QString;
 class QWidget;
 
 // Shows `text` in a box window-modal to `over`; with no `over`, in a box of its own above
 // the other windows.
 void ShowReminderMessage(QWidget* over, const QString& text);
+
+// Asks `question` in a box window-modal to `over` with Yes (the default) and No;
+// `onYes` runs once the user has said yes.
+void AskReminderQuestion(QWidget* over, const QString& question, std::function<void()> onYes);
 
 // The store refused a write the user asked for ("提醒保存失败").
 void ShowStoreRefused(QWidget* over);

@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QComboBox>
 #include <QWidget>
 
+#include "data/interval_table.h"
 #include "desktop/front_window.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/process_objects.h"
+#include "reminders/repeat_window.h"
 
 namespace {
 // How often a queued open tries the store lock again; a pass holds it for as long as
@@ -78,15 +81,27 @@ void ShowOwnedDialog(QDialog* dialog, std::function<void()> onClosed) {
 }
 }  // namespace
 
-bool OpenNewNoticeDialog(std::function<void()> onClosed) {
+bool OpenNewNoticeDialog(std::function<void()> onClosed, std::optional<int32_t> interval) {
     auto cancelled = onClosed;
-    return OpenWhenStoreFree([onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDlgNotice, onClosed); },
-                             std::move(cancelled));
+    return OpenWhenStoreFree(
+        [onClosed = std::move(onClosed), interval] {
+            auto* dialog = new CDlgNotice;
+            ShowOwnedDialog(dialog, onClosed);
+            // Shown, so the dialog has filled its combo box.
+            if (interval) dialog->m_cbInterval->setCurrentIndex(IndexForInterval(*interval));
+        },
+        std::move(cancelled));
 }
 
 bool OpenTaskList(std::function<void()> onClosed) {
     auto cancelled = onClosed;
     return OpenWhenStoreFree([onClosed = std::move(onClosed)] { ShowOwnedDialog(new CDialogTaskList, onClosed); },
+                             std::move(cancelled));
+}
+
+bool OpenRepeatWindow(std::function<void()> onClosed) {
+    auto cancelled = onClosed;
+    return OpenWhenStoreFree([onClosed = std::move(onClosed)] { ShowOwnedDialog(new RepeatWindow, onClosed); },
                              std::move(cancelled));
 }
 
@@ -105,6 +120,8 @@ void CloseReminderWindows() {
             notice->Discard();
         } else if (auto* list = qobject_cast<CDialogTaskList*>(window.data())) {
             list->Discard();
+        } else if (auto* repeat = qobject_cast<RepeatWindow*>(window.data())) {
+            repeat->Discard();
         }
     }
 }

@@ -7,17 +7,23 @@
 // as the pass has ended. Queued opens keep their order.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 // Opens a reminder dialog for a new reminder (state 0); "提交" stores it. `onClosed` runs
 // once, when the dialog has closed or when CloseReminderWindows cancels the queued open.
-// Returns true when the dialog opened at once, false when the open was queued.
-bool OpenNewNoticeDialog(std::function<void()> onClosed = {});
+// `interval` is preselected instead of the first one. Returns true when the dialog opened
+// at once, false when the open was queued.
+bool OpenNewNoticeDialog(std::function<void()> onClosed = {}, std::optional<int32_t> interval = {});
 
 // Opens a task list; `onClosed` as above.
 bool OpenTaskList(std::function<void()> onClosed = {});
 
+// Opens the repeat window for a new repeating reminder; `onClosed` as above.
+bool OpenRepeatWindow(std::function<void()> onClosed = {});
+
 // When the helper ends, after StopNoticeScheduler: cancels the queued opens and closes
-// every reminder dialog and task list without storing anything. Never close them with
+// every reminder dialog, task list and repeat window without storing anything. Never close them with
 // QWidget::close(): the close box means "继续执行", which stores.
 void CloseReminderWindows();

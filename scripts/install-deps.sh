@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libsqlite3-dev libjsoncpp-dev libical-dev libpng-dev
+  libsqlite3-dev libjsoncpp-dev libical-dev libpng-dev libcanberra-dev sound-theme-freedesktop
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
   fonts-noto-cjk
   qt6-wayland

@@ -27,6 +27,24 @@
         <source>登录桌面时自动启动 TavroHelper</source>
         <translation>Start TavroHelper when you log in</translation>
     </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>删除这条提醒？
+%1</source>
+        <translation>Delete this reminder?
+%1</translation>
+    </message>
+    <message>
+        <source>重复提醒…</source>
+        <translation>Repeat…</translation>
+    </message>
+    <message>
+        <source>这条提醒的重复规则只能用 tavro 修改：%1</source>
+        <translation>This reminder repeats by a rule only tavro can change: %1</translation>
+    </message>
 </context>
 <context>
     <name>CDlgClose</name>
@@ -257,6 +275,13 @@
     </message>
 </context>
 <context>
+    <name>DuePopup</name>
+    <message>
+        <source>到期提醒</source>
+        <translation>Reminder due</translation>
+    </message>
+</context>
+<context>
     <name>HelperTray</name>
     <message>
         <source>显示</source>
@@ -281,6 +306,14 @@
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>新建重复提醒…</source>
+        <translation>New repeating reminder…</translation>
     </message>
 </context>
 <context>
@@ -320,6 +353,190 @@
         <source>显示提醒</source>
         <translation>Show reminder</translation>
     </message>
+    <message>
+        <source>完成任务</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>提醒：%1 到期</source>
+        <translation>Reminder: due %1</translation>
+    </message>
+</context>
+<context>
+    <name>Repeat</name>
+    <message>
+        <source>每天</source>
+        <translation>Every day</translation>
+    </message>
+    <message>
+        <source>工作日</source>
+        <translation>Weekdays</translation>
+    </message>
+    <message>
+        <source>每周</source>
+        <translation>Every week</translation>
+    </message>
+    <message>
+        <source>每月</source>
+        <translation>Every month</translation>
+    </message>
+    <message>
+        <source>每年</source>
+        <translation>Every year</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>RepeatWindow</name>
+    <message>
+        <source>重复提醒</source>
+        <translation>Repeating reminder</translation>
+    </message>
+    <message>
+        <source>新建重复提醒</source>
+        <translation>New repeating reminder</translation>
+    </message>
+    <message>
+        <source>提醒内容</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>重复</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>星期</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>提醒频率</source>
+        <translation>Remind every</translation>
+    </message>
+    <message>
+        <source>数据为空</source>
+        <translation>The text is empty</translation>
+    </message>
+    <message>
+        <source>每周重复时至少选一天</source>
+        <translation>Choose at least one day for a weekly repeat</translation>
+    </message>
+    <message>
+        <source>这个重复不会再到来</source>
+        <translation>This repeat will not come again</translation>
+    </message>
+    <message>
+        <source>提醒保存失败：%1</source>
+        <translation>The reminder could not be saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>提醒</source>
+        <translation>Reminders</translation>
+    </message>
+    <message>
+        <source>到期时响铃</source>
+        <translation>Ring when a reminder is due</translation>
+    </message>
+    <message>
+        <source>通知服务不放提示音时，由 TavroHelper 自己响铃，直到提醒得到答复，最多一分钟</source>
+        <translation>Where the notification server plays no sound, TavroHelper rings itself until the reminder is answered, for a minute at most</translation>
+    </message>
+    <message>
+        <source>稍后提醒</source>
+        <translation>Remind me later</translation>
+    </message>
+    <message>
+        <source>到期提醒的通知上提供的选项</source>
+        <translation>The choices the notification of a due reminder offers</translation>
+    </message>
+    <message>
+        <source>托盘新建提醒的频率</source>
+        <translation>Interval of reminders from the tray</translation>
+    </message>
+    <message>
+        <source>从托盘菜单新建提醒时预先选好的提醒频率</source>
+        <translation>The interval preselected in a new reminder made from the tray menu</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>登录桌面时自动启动 TavroHelper</source>
+        <translation>Start TavroHelper when you log in</translation>
+    </message>
+    <message>
+        <source>设置保存失败：%1</source>
+        <translation>The settings could not be saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Snooze</name>
+    <message>
+        <source>5 分钟后</source>
+        <translation>In 5 minutes</translation>
+    </message>
+    <message>
+        <source>10 分钟后</source>
+        <translation>In 10 minutes</translation>
+    </message>
+    <message>
+        <source>30 分钟后</source>
+        <translation>In 30 minutes</translation>
+    </message>
+    <message>
+        <source>1 小时后</source>
+        <translation>In 1 hour</translation>
+    </message>
+    <message>
+        <source>明天 9:00</source>
+        <translation>Tomorrow 9:00</translation>
+    </message>
 </context>
 <context>
     <name>TaskColumn</name>
@@ -338,6 +555,10 @@
     <message>
         <source>提醒内容</source>
         <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>重复：%1</source>
+        <translation>Repeats: %1</translation>
     </message>
 </context>
 <context>

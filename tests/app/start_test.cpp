@@ -77,6 +77,7 @@ TEST(StartRequest, HelpAndVersionAnswerOnlyWhenNothingElseIsAsked) {
         {{"TavroHelper", "-h"}, StartRequest::Help},
         {{"TavroHelper", "--version"}, StartRequest::Version},
         {{"TavroHelper", "-v"}, StartRequest::Version},
+        {{"TavroHelper", "-V"}, StartRequest::Version},
         {{"TavroHelper", "uninstall", "--help"}, StartRequest::Uninstall},  // the verb comes first
         {{"TavroHelper", "uninstall-all"}, StartRequest::Uninstall},
         // Anything the helper does not know starts it, as it always did.
@@ -225,7 +226,7 @@ TEST_F(HelperProcess, HelpAndVersionAnswerAndEndWithoutADisplay) {
         const char* arg;
         const char* says;
     } cases[] = {
-        {"--help", "Usage: TavroHelper"}, {"-h", "--version"}, {"--version", "TavroHelper "}, {"-v", "TavroHelper "}};
+        {"--help", "Usage: TavroHelper"}, {"-h", "--version"}, {"--version", "TavroHelper "}, {"-v", "TavroHelper "}, {"-V", "TavroHelper "}};
     // The answers touch no file: no store is made, and one that cannot even be opened is
     // neither read nor a reason to stay silent.
     for (const char* store : {"", "not a database"}) {

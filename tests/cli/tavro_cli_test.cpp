@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,6 +209,52 @@ TEST_F(TavroCliTest, AddListDoneEditDelete) {
     ExpectOneLineError(OnStore({"done", "99"}), 1, "no reminder with ID 99");
     ExpectOneLineError(OnStore({"edit", "99", "--every", "none"}), 1, "no reminder with ID 99");
     EXPECT_EQ(ListJson({"--all"}).size(), 2u);
+}
+
+// Putting a reminder off, as the notification's "later" does, in every form of WHEN; a
+// finished one comes back; bad usage changes nothing.
+TEST_F(TavroCliTest, SnoozePutsAReminderOff) {
+    ASSERT_EQ(OnStore({"add", "喝水", "--at", "2030-01-02 10:00", "--every", "15"}).status, 0);
+    const auto due = [&] { return ListJson({"--all"})[0]["due_epoch"].asInt64(); };
+    const auto now = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    const struct {
+        std::vector<std::string> when;
+        int64_t fromNow;
+    } delays[] = {{{"10m"}, 600}, {{"1h"}, 3600}, {{"2d"}, 2 * 86400}, {{"+30m"}, 1800}};
+    for (const auto& d : delays) {
+        std::vector<std::string> args = {"snooze", "1"};
+        args.insert(args.end(), d.when.begin(), d.when.end());
+        const int64_t before = now();
+        const ToolRun run = OnStore(args);
+        EXPECT_EQ(run.status, 0) << d.when[0] << ": " << run.err;
+        EXPECT_GE(due(), before + d.fromNow) << d.when[0];
+        EXPECT_LE(due(), now() + d.fromNow) << d.when[0];
+    }
+    // Tomorrow at 9:00 (UTC here), as one word, two words, or the later choice's own word.
+    const int64_t tomorrowNine = (now() / 86400 + 1) * 86400 + 9 * 3600;
+    for (const std::vector<std::string>& when : std::vector<std::vector<std::string>>{
+             {"tomorrow 9:00"}, {"tomorrow", "9:00"}, {"明天", "09:00"}, {"tomorrow-9"}}) {
+        std::vector<std::string> args = {"snooze", "1"};
+        args.insert(args.end(), when.begin(), when.end());
+        EXPECT_EQ(OnStore(args).status, 0) << when[0];
+        EXPECT_EQ(due(), tomorrowNine) << when[0];
+    }
+    EXPECT_EQ(OnStore({"snooze", "1", "2031-05-06", "07:08"}).status, 0);
+    EXPECT_EQ(ListJson()[0]["due"].asString(), "2031-05-06T07:08:00+00:00");
+    EXPECT_EQ(ListJson()[0]["interval"].asInt(), 900);
+    EXPECT_EQ(ListJson()[0]["text"].asString(), "喝水");
+
+    ASSERT_EQ(OnStore({"done", "1"}).status, 0);
+    EXPECT_EQ(ListJson().size(), 0u);
+    EXPECT_EQ(OnStore({"snooze", "1", "1h"}).status, 0);
+    ASSERT_EQ(ListJson().size(), 1u);
+
+    const int64_t kept = due();
+    ExpectOneLineError(OnStore({"snooze", "1", "soon"}), 2, "bad date");
+    ExpectOneLineError(OnStore({"snooze", "1"}), 2, "'snooze' takes a reminder ID and a time");
+    ExpectOneLineError(OnStore({"snooze", "x", "1h"}), 2, "x");
+    ExpectOneLineError(OnStore({"snooze", "9", "1h"}), 1, "no reminder with ID 9");
+    EXPECT_EQ(due(), kept);
 }
 
 TEST_F(TavroCliTest, ListShowsTextSafelyInTheInterfaceLanguage) {

@@ -176,6 +176,26 @@ TEST_F(NoticeStoreTest, UpdateAndDeleteTouchOnlyTheirRow) {
     EXPECT_TRUE(store.Query(-1, 0).empty());
 }
 
+TEST_F(NoticeStoreTest, RestorePutsADeletedRowBackUnderItsOwnIdOnly) {
+    NoticeStore store(path);
+    store.Insert(MakeNotice(5, "first"));
+    store.Insert(MakeNotice(6, "second"));
+    const std::vector<sNotice> rows = store.Query(-1, 0);
+    ASSERT_EQ(rows.size(), 2u);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Restore(rows[0]));  // still there: its ID is taken
+    testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(store.Delete(rows[0]));
+    EXPECT_TRUE(store.Restore(rows[0]));
+    const std::vector<sNotice> back = store.Query(-1, 0);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].ID, rows[0].ID);
+    EXPECT_EQ(back[0].noticeContent, "first");
+    EXPECT_EQ(back[0].noticeTime, 5);
+    EXPECT_EQ(back[0].noticeAddTime, rows[0].noticeAddTime);
+}
+
 TEST_F(NoticeStoreTest, EveryColumnReadIsWrittenToStandardOutput) {
     NoticeStore store(path);
     sNotice n = MakeNotice(7, "hello", 600);

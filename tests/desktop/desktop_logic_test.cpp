@@ -95,13 +95,19 @@ TEST(WindowSession, PanelsJoinTheCloudAndTheHoldIsUnseenUnderWayland) {
         EXPECT_EQ(s.nativeWayland, c.nativeWayland) << shown;
         EXPECT_EQ(s.holdUnseen, c.holdUnseen) << shown;
         EXPECT_EQ(s.panelsInCloudWindow, c.holdUnseen) << shown;
-        const std::string notice = UnavailableNotice(s);
+        const std::string notice = UnavailableNotice(s, true);
         EXPECT_EQ(notice.empty(), !c.holdUnseen) << shown;
         if (!notice.empty()) {
             EXPECT_EQ(notice.find('\n'), notice.size() - 1) << "one line: " << notice;
             EXPECT_NE(notice.find("tray icon"), std::string::npos) << notice;
         }
+        EXPECT_EQ(UnavailableNotice(s, false).empty(), !c.holdUnseen) << shown;
     }
+    // The ways back it names are those there are.
+    const WindowSession wayland = DescribeWindowSession("wayland", {"wayland", "wayland-0", "", ""});
+    EXPECT_EQ(UnavailableNotice(wayland, false).find("tray"), std::string::npos);
+    EXPECT_NE(UnavailableNotice(wayland, true).find("start TavroHelper again or use its tray icon to bring it back"),
+              std::string::npos);
 }
 
 TEST(FitInside, MovesTheLeastIntoTheAvailableArea) {

@@ -3,8 +3,9 @@
 # TavroHelper on a desktop: Xvfb with the openbox window manager, a tray (trayer) and a
 # notification server that records what reaches it, on a private session bus. A due
 # reminder produces one notification with its text while its pop-up takes the keyboard;
-# the notification's action brings the pop-up back to the front; a second start shows a
-# hidden cloud; the tray menu's quit ends the helper like its close button.
+# the notification's action brings the pop-up back to the front, and its "later" action
+# answers the pop-up; a second start shows a hidden cloud; the tray's repeat window makes a
+# weekly reminder; the tray menu's quit ends the helper like its close button.
 set -u
 bin=$1
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
@@ -81,8 +82,9 @@ WAIT_TRIES=50 wait_for active_is "$popup" ||
     fail "the pop-up did not take the keyboard under openbox (active: $(xdotool getactivewindow))"
 WAIT_TRIES=50 wait_for grep -q '^notify ' "$log" || fail "no notification arrived"
 line=$(grep '^notify ' "$log")
-for part in "app=TavroHelper " "summary=TavroHelper " "body=due &lt;a &amp; b&gt; " "actions=default|显示提醒 " \
-    "urgency=2 " "sound=alarm-clock-elapsed "; do
+for part in "app=TavroHelper " "summary=提醒：" " 到期 body=due &lt;a &amp; b&gt; " \
+    "actions=default|显示提醒|finish|完成任务|snooze:10m|10 分钟后|snooze:1h|1 小时后|snooze:tomorrow-9|明天 9:00 " \
+    "urgency=2 " "sound=alarm-clock-elapsed " "entry=io.github.tavro.TavroHelper "; do
     case "$line" in *"$part"*) ;; *) fail "the notification lacks \"$part\": $line" ;; esac
 done
 id=$(sed -n 's/^notify id=\([0-9]*\) .*/\1/p' "$log")
@@ -104,6 +106,21 @@ due=$(sqlite3 "$data/notice.db" "SELECT noticeTime FROM INFO WHERE noticeContent
 [ "$due" -gt "$now" ] || fail "the reminder was not carried on (due $due, now $now)"
 [ "$(notifications)" = 1 ] || fail "$(notifications) notifications for one due reminder"
 
+# Another comes due; its notification's "1 小时后" answers the pop-up, which goes, and the
+# reminder is due an hour later.
+now=$(date +%s)
+sqlite3 "$data/notice.db" "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent)
+  VALUES (0,$((now - 600)),$((now - 5)),300,'later');" || fail "could not add a second due reminder"
+WAIT_TRIES=100 wait_for window_of "Dialog" || fail "no pop-up for the second due reminder"
+WAIT_TRIES=50 wait_for test "$(notifications)" = 2 || fail "no notification for the second due reminder"
+id=$(sed -n 's/^notify id=\([0-9]*\) .*body=later .*/\1/p' "$log")
+dbus-send --session --type=method_call --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+    org.freedesktop.Notifications.InvokeAction uint32:"$id" string:snooze:1h
+WAIT_TRIES=100 wait_for popup_gone || fail "the notification's action did not answer the pop-up"
+due=$(sqlite3 "$data/notice.db" "SELECT noticeTime FROM INFO WHERE noticeContent = 'later';")
+[ "$due" -ge $((now + 3600)) ] && [ "$due" -le $(($(date +%s) + 3600)) ] || fail "not due an hour later (due $due, now $now)"
+WAIT_TRIES=50 wait_for grep -q "^close id=$id\$" "$log" || fail "the answered notification stayed"
+
 # Left alone, the cloud hides; a second start brings it back and ends with status 0.
 cloud_hidden() { ! helper_window cloud; }
 WAIT_TRIES=250 wait_for cloud_hidden || fail "the cloud did not hide after ten idle seconds"
@@ -121,10 +138,27 @@ WAIT_TRIES=250 wait_for cloud_hidden || fail "the cloud did not hide again"
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 1
 WAIT_TRIES=50 wait_for helper_window cloud || fail "a left click on the tray icon did not show the cloud"
 
-# Its menu's last entry is quit, which ends the helper as "close" does.
+# Its third entry, 新建重复提醒…, opens the repeat window: from the keyboard, a reminder every
+# week on the start date's weekday, which tavro then lists with its rule.
 shown_windows() { xdotool search --onlyvisible --class TavroHelper 2>/dev/null | wc -l; }
 before=$(shown_windows)
 menu_open() { [ "$(shown_windows)" -gt "$before" ]; }
+xdotool click 3
+WAIT_TRIES=50 wait_for menu_open || fail "a right click on the tray icon opened no menu"
+xdotool key Down Down Down Return
+WAIT_TRIES=100 wait_for window_of "新建重复提醒" || fail "the tray's 新建重复提醒… opened no repeat window"
+repeat=$(window_of "新建重复提醒")
+WAIT_TRIES=50 wait_for active_is "$repeat" || xdotool windowactivate --sync "$repeat" || true
+xdotool type --delay 20 "weekly standup"
+xdotool key Tab Down Down Return  # the text, then 重复: 每天 -> 工作日 -> 每周; Enter is OK
+repeat_gone() { ! window_of "新建重复提醒"; }
+WAIT_TRIES=100 wait_for repeat_gone || fail "the repeat window did not take the weekly reminder"
+listed=$("$bin/tavro" list 2>&1)
+grep -q $'\tweekly standup\tFREQ=WEEKLY;BYDAY=[A-Z][A-Z]$' <<<"$listed" ||
+    fail "tavro does not list the weekly reminder with its rule: $listed"
+
+# Its menu's last entry is quit, which ends the helper as "close" does.
+before=$(shown_windows)
 xdotool click 3
 WAIT_TRIES=50 wait_for menu_open || fail "a right click on the tray icon opened no menu"
 xdotool key Up Return

@@ -193,21 +193,24 @@ void DesktopTest::trayMenuRunsTheCommandsAndReadsTheAutostartEntry() {
     TrayCommands commands;
     commands.show = [&] { ran << "show"; };
     commands.newReminder = [&] { ran << "new"; };
+    commands.newRepeating = [&] { ran << "repeating"; };
     commands.taskList = [&] { ran << "list"; };
     commands.stopwatch = [&] { ran << "stopwatch"; };
     commands.quit = [&] { ran << "quit"; };
+    commands.settings = [&] { ran << "settings"; };
     commands.runsAtLogin = [&] { return entry; };
     // The entry cannot be written: the check mark must follow the file, not the click.
     commands.setRunAtLogin = [&](bool on) { ran << (on ? "login on" : "login off"); };
     HelperTray tray(QIcon(), commands);
     QMenu& menu = tray.Menu();
 
-    for (const char* name : {"trayShow", "trayNewReminder", "trayTaskList", "trayStopwatch", "trayQuit"}) {
+    for (const char* name : {"trayShow", "trayNewReminder", "trayNewRepeating", "trayTaskList", "trayStopwatch",
+                             "traySettings", "trayQuit"}) {
         QAction* action = menu.findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY2(action != nullptr, name);
         action->trigger();
     }
-    QCOMPARE(ran, (QStringList{"show", "new", "list", "stopwatch", "quit"}));
+    QCOMPARE(ran, (QStringList{"show", "new", "repeating", "list", "stopwatch", "settings", "quit"}));
 
     emit menu.aboutToShow();
     QVERIFY(tray.RunAtLoginAction()->isChecked());

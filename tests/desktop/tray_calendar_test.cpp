@@ -70,7 +70,7 @@ void TrayCalendarTest::entriesSitBeforeTheRunAtLoginSwitch() {
     HelperTray tray(QIcon(), commands);
     QVERIFY(tray.Calendar() != nullptr);
 
-    // 秒表 | 导出提醒… 导入提醒… | 开机启动 | 退出
+    // 秒表 | 导出提醒… 导入提醒… | 设置… 开机启动 | 退出
     const QList<QAction*> actions = tray.Menu().actions();
     const qsizetype at = actions.indexOf(tray.Calendar()->ExportAction());
     QVERIFY(at > 0);
@@ -78,7 +78,8 @@ void TrayCalendarTest::entriesSitBeforeTheRunAtLoginSwitch() {
     QCOMPARE(actions[at]->text(), QStringLiteral("导出提醒…"));
     QCOMPARE(actions[at + 1]->text(), QStringLiteral("导入提醒…"));
     QCOMPARE(actions[at + 2], tray.CalendarPlace());
-    QCOMPARE(actions[at + 3], tray.RunAtLoginAction());
+    QCOMPARE(actions[at + 3]->objectName(), QStringLiteral("traySettings"));
+    QCOMPARE(actions[at + 4], tray.RunAtLoginAction());
 
     HelperTray withoutStore(QIcon(), TrayCommands{});
     QVERIFY(withoutStore.Calendar() == nullptr);

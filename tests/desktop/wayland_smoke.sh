@@ -34,6 +34,8 @@ track_pid "$pid"
 said_once() { [ "$(grep -c 'on Wayland' "$log")" = 1 ]; }
 WAIT_TRIES=300 wait_for said_once || fail "the helper did not say what is unavailable on Wayland: $(tail -n 5 "$log")"
 grep -q 'could not connect to display\|Could not load the Qt platform plugin' "$log" && fail "the helper asked for X: $(cat "$log")"
+# weston has no tray: the notice names only the second start.
+grep 'on Wayland' "$log" | grep -q tray && fail "the notice names a tray weston does not have: $(grep 'on Wayland' "$log")"
 
 # A second start reaches it through its socket and ends at once.
 timeout 60 "$helper"

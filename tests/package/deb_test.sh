@@ -14,11 +14,15 @@ deb=$work/tavro_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $deb: $(ls "$work")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-noto-cjk libqt6widgets6 libsqlite3-0 libjsoncpp25 libc6; do
+for needed in fonts-noto-cjk qt6-translations-l10n qt6-wayland libcanberra0 sound-theme-freedesktop libqt6widgets6 \
+    libsqlite3-0 libjsoncpp25 libc6; do
     grep -q "\b$needed\b" <<<"$depends" || fail "$needed is not a dependency: $depends"
 done
 # Every dependency is one this machine has, so the package would install here.
 apt-get install --simulate --no-download "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
+
+dpkg-deb -c "$deb" | grep -q ' \./usr/share/bash-completion/completions/tavro$' ||
+    fail "no bash completion for tavro: $(dpkg-deb -c "$deb" | grep -i compl)"
 
 lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
 
@@ -30,6 +34,8 @@ dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$work/dpkg.log"
 for program in TavroHelper lapsa; do
     file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
+bash "$(dirname "$0")/../cli/completion_test.sh" "$root/usr/share/bash-completion/completions/tavro" \
+    "$root/usr/bin/tavro" >"$work/completion.log" 2>&1 || fail "the installed completion: $(cat "$work/completion.log")"
 
 start_xvfb 1920x1080x24
 check_installed_helper "$root/usr"

@@ -14,7 +14,7 @@ usr=$stage/usr
 
 for file in bin/TavroHelper bin/lapsa share/tavro/skin/big-cloud.png share/tavro/skin/TavroHelper.desktop \
             share/man/man1/TavroHelper.1.gz share/man/man1/lapsa.1.gz share/doc/tavro/copyright \
-            share/doc/tavro/changelog.gz; do
+            share/doc/tavro/changelog.gz share/bash-completion/completions/tavro; do
     [ -f "$usr/$file" ] || fail "not installed: $file"
 done
 [ ! -e "$usr/bin/skin" ] || fail "pictures installed under bin/"
@@ -31,14 +31,24 @@ for id in io.github.tavro.TavroHelper io.github.tavro.lapsa; do
 done
 
 # Both answers come before any window, so no display is needed.
-for option in --help -h --version -v; do
+for option in --help -h --version -v -V; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$usr/bin/lapsa" "$option" 2>&1)
     [ $? -eq 0 ] || fail "lapsa $option ended with an error: $out"
     case $option in
-        --version|-v) [ "$out" = "lapsa 1.0" ] || fail "lapsa $option says: $out" ;;
+        --version|-v|-V) [ "$out" = "lapsa 1.0" ] || fail "lapsa $option says: $out" ;;
         *) grep -q -- '--version' <<<"$out" || fail "lapsa $option shows no options: $out" ;;
     esac
 done
+# The three programs spell the version flag alike.
+for program in TavroHelper tavro; do
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/$program" -V 2>&1)
+    grep -qx "$program 1.0" <<<"$out" || fail "$program -V says: $out"
+done
+# No display at all: one line that says so, and status 1, not Qt's abort.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/lapsa" 2>&1)
+status=$?
+[ $status -eq 1 ] || fail "lapsa without a display ended with $status: $out"
+[ "$(wc -l <<<"$out")" -eq 1 ] && grep -q '^lapsa: no display' <<<"$out" || fail "lapsa without a display says: $out"
 
 start_xvfb 1920x1080x24
 check_installed_helper "$usr"

@@ -33,8 +33,8 @@ WAIT_TRIES=100 wait_for visible "Dialog" || fail "no new-reminder dialog opened"
 dialog=$(visible "Dialog")
 wait_for focus_on "$dialog" || fail "the new-reminder dialog has not the focus"
 xdotool type --delay 30 "typed at once"
-# Tab leaves the text box for "提交".
-xdotool key --delay 50 Tab space
+# Shift+Tab leaves the text box for "提交", the last control shown in the Tab order.
+xdotool key --delay 50 shift+Tab space
 wait_for answered "noticeContent = 'typed at once'" ||
     fail "the typing did not reach the text box (stored: $(query "SELECT noticeContent FROM INFO"))"
 wait_for bash -c "! xdotool search --onlyvisible --name '^Dialog\$'" || fail "the new-reminder dialog stayed open"

@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -396,6 +397,47 @@ private slots:
         ShowExisting(existing, 1000, 300);
         existing.Discard();
         QCOMPARE(existing.m_nState, 1);
+    }
+
+    // Tab runs top to bottom and round; the focus starts on the default button ("完成任务"
+    // or "提交"), as it always did; the interval box is read by its label.
+    void tabRunsTopToBottomAndTheIntervalBoxIsReadByItsLabel() {
+        CDlgNotice existing;
+        ShowExisting(existing, 1000, 300);
+        existing.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&existing));
+        QCOMPARE(QApplication::focusWidget(), existing.m_btnFinish);
+        const QList<QWidget*> order = {existing.m_btnContinue, Edit(existing),        existing.m_dtDate,
+                                       existing.m_dtTime,      existing.m_cbInterval, existing.m_btnFinish};
+        for (QWidget* expected : order) {
+            // Tab walks a date's or a time's fields before it leaves them.
+            QWidget* from = QApplication::focusWidget();
+            for (int field = 0; field < 4 && QApplication::focusWidget() == from; ++field) {
+                QTest::keyClick(from, Qt::Key_Tab);
+            }
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        // Enter still finishes it, as it did when the focus started there.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(existing.m_nState, 0);
+
+        CDlgNotice fresh;
+        fresh.show();
+        fresh.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fresh));
+        // A new reminder takes typing at once; Tab back from the text reaches "提交", past the
+        // hidden "继续执行".
+        QCOMPARE(QApplication::focusWidget(), Edit(fresh));
+        QTest::keyClick(Edit(fresh), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), fresh.m_btnSubmit);
+
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(fresh.m_cbInterval);
+        QVERIFY(box);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("提醒频率"));
+        QCOMPARE(box->text(QAccessible::Value), QStringLiteral("5分钟"));
+        QCOMPARE(box->role(), QAccessible::ComboBox);
+        fresh.m_cbInterval->setCurrentIndex(kNoReminderIndex);
+        QCOMPARE(box->text(QAccessible::Value), QStringLiteral("不提醒"));
     }
 
     void holdsTheStoreLockAndTheStayVisibleFlagWhileItLives() {

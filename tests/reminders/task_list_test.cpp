@@ -46,18 +46,23 @@ void EditAndAnswer(CDialogTaskList& list, const std::function<void(CDlgNotice&)>
     answer(*dialog);
 }
 
-// The text of the message shown over `window`, which is then closed; empty when none shows.
-QString TakeMessage(QWidget& window) {
-    for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
+QPlainTextEdit* Edit(CDlgNotice& dialog) { return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent")); }
+
+// Answers the question shown over `window` with its Yes or No button; false when none shows.
+bool AnswerQuestion(QWidget& window, QMessageBox::StandardButton answer) {
+    for (QMessageBox* box : window.findChildren<QMessageBox*>(QStringLiteral("questionBox"))) {
         if (!box->isVisible()) continue;
-        const QString text = box->text();
-        box->accept();
-        return text;
+        box->button(answer)->click();
+        return true;
     }
-    return {};
+    return false;
 }
 
-QPlainTextEdit* Edit(CDlgNotice& dialog) { return dialog.findChild<QPlainTextEdit*>(QStringLiteral("m_strContent")); }
+QStringList Texts(CDialogTaskList& list) {
+    QStringList texts;
+    for (int row = 0; row < list.m_listTasks->model()->rowCount(); ++row) texts << Cell(list, row, 3);
+    return texts;
+}
 
 // Another program (the command line) changes the reminder through a connection of its own;
 // an empty `change` deletes it.
@@ -140,7 +145,8 @@ private slots:
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QCOMPARE(menu->title(), QStringLiteral("菜单"));
-        QCOMPARE(menu->actions().size(), 2);
+        // Its two entries first; the repeat window's comes after them.
+        QCOMPARE(menu->actions().size(), 4);
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("编辑"));
         QCOMPARE(menu->actions()[1]->text(), QStringLiteral("删除"));
         menu->actions()[1]->trigger();
@@ -364,6 +370,68 @@ private slots:
                 list.Discard();
             }
         }
+    }
+
+    // Space finishes, Delete asks and deletes, Ctrl+Z brings them back in turn, each under
+    // its own ID; the keys then act on the row that took the removed one's place.
+    void keysFinishDeleteAndUndo() {
+        const int64_t a = AddNotice("a", 100, 300);
+        const int64_t b = AddNotice("b", 200, 600);
+        AddNotice("c", 300, -1);
+        CDialogTaskList list;
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.m_listTasks->setFocus();
+        SelectRow(list, 0);
+
+        QTest::keyClick(list.m_listTasks, Qt::Key_Space);
+        QCOMPARE(FindNotice(a)->isOver, 1);
+        QCOMPARE(Texts(list), (QStringList{"b", "c"}));
+
+        QTest::keyClick(list.m_listTasks, Qt::Key_Delete);
+        QVERIFY(AnswerQuestion(list, QMessageBox::No));
+        QCOMPARE(Texts(list), (QStringList{"b", "c"}));
+        QTest::keyClick(list.m_listTasks, Qt::Key_Delete);
+        QVERIFY(AnswerQuestion(list, QMessageBox::Yes));
+        QVERIFY(!FindNotice(b));
+        QCOMPARE(Texts(list), QStringList{"c"});
+
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(list), (QStringList{"b", "c"}));
+        const std::optional<sNotice> back = FindNotice(b);
+        QVERIFY(back && back->isOver == 0 && back->noticeTime == 200 && back->noticeInterval == 600);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(list), (QStringList{"a", "b", "c"}));
+        QCOMPARE(FindNotice(a)->isOver, 0);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);  // nothing left to undo
+        QCOMPARE(AllNotices().size(), size_t(3));
+
+        // "编辑" by its "完成任务" deletes, and comes back too.
+        SelectRow(list, 2);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Return);
+        QVERIFY(list.EditingDialog() && list.EditingDialog()->isVisible());
+        QTest::mouseClick(list.EditingDialog()->m_btnFinish, Qt::LeftButton);
+        QCOMPARE(Texts(list), (QStringList{"a", "b"}));
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(list), (QStringList{"a", "b", "c"}));
+        QCOMPARE(AllNotices().size(), size_t(3));
+    }
+
+    void f2EditsAndTabReachesTheRunAtLoginBox() {
+        AddNotice("a", 100, 300);
+        CDialogTaskList list;
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.m_listTasks->setFocus();
+        SelectRow(list, 0);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list.findChild<QRadioButton*>());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list.m_listTasks);
+        QTest::keyClick(list.m_listTasks, Qt::Key_F2);
+        QVERIFY(list.EditingDialog() && list.EditingDialog()->isVisible());
     }
 
     void radioSwitchesTheRunAtLoginEntry() {

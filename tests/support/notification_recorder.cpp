@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A notification server for smoke tests: owns org.freedesktop.Notifications on the
-// session bus it is started on and appends one line per call to the file named by its
-// argument. InvokeAction(id, key) lets a test press a notification's action.
+// A notification server for tests: owns org.freedesktop.Notifications on the session bus
+// it is started on and appends one line per call to the file named by its first argument.
+// A second argument, if any, is the comma-separated list of capabilities it announces
+// (else those of a full server). InvokeAction(id, key) lets a test press an action.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -15,25 +16,23 @@ class Recorder : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
 public:
-    explicit Recorder(const QString& logPath) : m_log(logPath) {}
+    Recorder(const QString& logPath, const QStringList& capabilities) : m_log(logPath), m_capabilities(capabilities) {}
 
 public slots:
-    Q_SCRIPTABLE QStringList GetCapabilities() {
-        return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup"),
-                QStringLiteral("sound")};
-    }
+    Q_SCRIPTABLE QStringList GetCapabilities() { return m_capabilities; }
 
     Q_SCRIPTABLE uint Notify(const QString& app, uint, const QString& icon, const QString& summary, const QString& body,
                              const QStringList& actions, const QVariantMap& hints, int timeout) {
         const uint id = ++m_lastId;
         Write(QStringLiteral("notify id=%1 app=%2 summary=%3 body=%4 actions=%5 urgency=%6 sound=%7 timeout=%8 "
-                             "icon=%9")
+                             "icon=%9 entry=%10 silent=%11")
                   .arg(id)
                   .arg(app, summary, body, actions.join(QLatin1Char('|')))
                   .arg(hints.value(QStringLiteral("urgency")).toInt())
                   .arg(hints.value(QStringLiteral("sound-name")).toString())
                   .arg(timeout)
-                  .arg(icon));
+                  .arg(icon, hints.value(QStringLiteral("desktop-entry")).toString())
+                  .arg(hints.value(QStringLiteral("suppress-sound")).toBool() ? 1 : 0));
         return id;
     }
 
@@ -67,6 +66,7 @@ private:
     }
 
     QString m_log;
+    QStringList m_capabilities;
     uint m_lastId = 0;
 };
 
@@ -74,7 +74,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) return 2;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    Recorder recorder(QString::fromLocal8Bit(argv[1]));
+    const QStringList capabilities = argc > 2 ? QString::fromLatin1(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                              : QStringList{QStringLiteral("actions"), QStringLiteral("body"),
+                                                            QStringLiteral("body-markup"), QStringLiteral("sound")};
+    Recorder recorder(QString::fromLocal8Bit(argv[1]), capabilities);
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &recorder,
                             QDBusConnection::ExportScriptableContents) ||
         !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {

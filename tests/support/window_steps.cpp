@@ -4,7 +4,18 @@
 #include <memory>
 
 #include <QDeadlineTimer>
+#include <QMessageBox>
 #include <QTimer>
+
+QString TakeMessage(QWidget& window) {
+    for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
+        if (!box->isVisible()) continue;
+        const QString text = box->text();
+        box->accept();
+        return text;
+    }
+    return {};
+}
 
 void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step, std::function<void()> giveUp) {
     auto* poll = new QTimer;

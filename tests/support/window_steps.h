@@ -18,6 +18,9 @@ QList<T*> VisibleWindows() {
     return found;
 }
 
+// The text of the message box shown over `window`, which is then closed; empty when none shows.
+QString TakeMessage(QWidget& window);
+
 // Calls `step` with the first widget `find` returns, polling for up to five seconds; when
 // nothing turns up, `giveUp` runs so that the loop the test waits in can end.
 void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step, std::function<void()> giveUp);

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The actions of a due reminder's notification beside its default one: "完成任务" and the
+// chosen "later" times, and the summary line that says what the notification is.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "data/snooze_choice.h"
+
+struct ReminderAction {
+    enum class Kind { Finish, Snooze };
+    Kind kind = Kind::Finish;
+    SnoozeChoice snooze = SnoozeChoice::TenMinutes;  // with Snooze
+};
+
+// Key and label pairs, flat as the Notify call takes them: finishing first, then `snoozes`.
+QStringList ReminderActionList(const std::vector<SnoozeChoice>& snoozes);
+// The action of a key from ReminderActionList; nullopt for any other key.
+std::optional<ReminderAction> ReminderActionOf(const QString& key);
+
+// "提醒：14:05 到期", with the date too when the reminder was not due today (`now`).
+QString ReminderSummary(int32_t dueTime, int32_t now);

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// What the user chose in the settings window (设置…), kept in a settings file of its own,
+// $XDG_CONFIG_HOME/tavro/TavroHelper.conf (INI through QSettings), never in config.db.
+// A missing file, key or unreadable value gives the default, which is how the helper
+// behaved before there were settings. Starting at login is not kept here: the autostart
+// entry itself says whether it is on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+#include "data/snooze_choice.h"
+
+struct UserSettings {
+    bool sound = true;                                                 // ring for a due reminder
+    std::vector<SnoozeChoice> snoozeChoices = DefaultSnoozeChoices();  // the notification's "later" buttons
+    int32_t trayReminderInterval = 300;  // preselected in a new reminder made from the tray
+
+    bool operator==(const UserSettings&) const = default;
+};
+
+QString UserSettingsPath();
+UserSettings LoadUserSettings();
+// False when the file could not be written. A file too damaged to read is kept aside as
+// TavroHelper.conf.bad first.
+bool SaveUserSettings(const UserSettings& settings);
