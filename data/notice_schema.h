@@ -17,6 +17,9 @@ extern const char* const kNoticeCreateDueIndex;
 // Parameters 1..5 are the data columns (BindNoticeColumns); the update binds ID as 6.
 extern const char* const kNoticeInsert;
 extern const char* const kNoticeUpdate;
+// The pop-up's answer: the same columns but noticeAddTime, which it never changes. Sync
+// tells a user's edit from the pop-up's rescheduling by that column (data/sync_store.cpp).
+extern const char* const kNoticeAnswerUpdate;
 
 // The six columns in field order, followed by a space for the condition.
 extern const char* const kNoticeSelectColumns;

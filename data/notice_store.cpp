@@ -94,6 +94,10 @@ bool NoticeStore::Update(const sNotice& notice) {
     return Changed(RunRecordStatement(m_db, kNoticeUpdate, notice, true));
 }
 
+bool NoticeStore::UpdateAnswer(const sNotice& notice) {
+    return Changed(RunRecordStatement(m_db, kNoticeAnswerUpdate, notice, true));
+}
+
 bool NoticeStore::Delete(const sNotice& notice) {
     char sql[128];
     std::snprintf(sql, sizeof sql, "DELETE FROM INFO WHERE ID = %lld;", static_cast<long long>(notice.ID));

@@ -24,6 +24,9 @@ public:
 
     bool Insert(const sNotice& notice);
     bool Update(const sNotice& notice);
+    // Update for the pop-up's answer ("完成任务", "继续执行"): a reschedule alone is not a
+    // change the user made to the reminder, and is not sent to a calendar server.
+    bool UpdateAnswer(const sNotice& notice);
     bool Delete(const sNotice& notice);
     // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
     std::vector<sNotice> Query(int32_t noticeTime, int32_t isOver);

@@ -44,7 +44,7 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         if (!answer) break;
         ++answered;
         if (!ApplyNoticeAnswer(notice, *answer)) continue;
-        if (store.Update(notice)) {
+        if (store.UpdateAnswer(notice)) {
             refused.Forget(stored.ID);
         } else {
             refused.Keep(stored, notice, now);

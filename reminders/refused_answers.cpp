@@ -35,7 +35,7 @@ const sNotice* RefusedAnswers::AnswerFor(const sNotice& stored) const {
 bool RefusedAnswers::Retry(NoticeStore& store, const sNotice& stored, int32_t now) {
     auto kept = m_kept.find(stored.ID);
     if (kept == m_kept.end() || now < kept->second.nextTry) return false;
-    if (store.Update(kept->second.answered)) {
+    if (store.UpdateAnswer(kept->second.answered)) {
         m_kept.erase(kept);
         return true;
     }
