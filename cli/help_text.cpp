@@ -20,14 +20,21 @@ std::string HelpText() {
            "  export [FILE|-]     write every reminder as an iCalendar file (default: standard output)\n"
            "  import FILE|-       read the to-dos and events of an iCalendar file; a file imported\n"
            "                      before updates its reminders instead of adding them again\n"
+           "  account add URL --user NAME (--password-command CMD | --password-stdin)\n"
+           "          [--calendar NAME] [--certificate SHA256]\n"
+           "                      set the store's CalDAV account; the password is the first line\n"
+           "                      CMD prints at every sync, or goes to the desktop's secret service\n"
+           "  account list [--json] | account remove\n"
+           "  sync [--json] [--confirm-deletes]\n"
+           "                      send what changed here, then take what changed on the server\n"
            "\n"
            "Options:\n"
            "  --db FILE           use this reminder store instead of the user's notice.db\n"
            "  -h, --help          show this help\n"
            "  -V, --version       show the version\n"
            "\n"
-           "Exit status: 0 success, 1 the store (or a file being written) failed, 2 bad usage\n"
-           "or an unreadable calendar.\n";
+           "Exit status: 0 success, 1 the store (or a file being written) failed, or the server\n"
+           "could not be reached or refused, 2 bad usage or an unreadable calendar.\n";
 }
 
 std::string VersionText() { return "tavro " TAVRO_VERSION "\n"; }

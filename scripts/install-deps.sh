@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libsqlite3-dev libjsoncpp-dev libical-dev libpng-dev
+  libsqlite3-dev libjsoncpp-dev libical-dev libpng-dev qtkeychain-qt6-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
   fonts-noto-cjk
   qt6-wayland
@@ -19,6 +19,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
   libglib2.0-bin openbox dbus trayer weston
+  radicale xandikos python3-caldav gnome-keyring
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in
