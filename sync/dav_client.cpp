@@ -88,6 +88,8 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     } else {
         out.body = reply->readAll();
     }
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool cutShort = !IsRedirect(out.status) && length.isValid() && length.toLongLong() != out.body.size();
     if (tooBig) {
         out.error = QStringLiteral("the server's answer is larger than %1 MiB").arg(kMaxDavBodyBytes >> 20);
     } else if (out.status == 0 || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
@@ -102,6 +104,12 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
         } else {
             out.error = QStringLiteral("cannot reach %1: %2").arg(host, reply->errorString());
         }
+        out.status = 0;
+    } else if (cutShort) {
+        out.error = QStringLiteral("the answer of %1 was cut short (%2 of %3 bytes)")
+                        .arg(request.url.host())
+                        .arg(out.body.size())
+                        .arg(length.toLongLong());
         out.status = 0;
     }
     reply->deleteLater();

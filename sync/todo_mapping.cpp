@@ -222,6 +222,12 @@ void ApplyFields(icalcomponent* todo, const TodoFields& f, unsigned changed, int
 class Libical final : public TodoMapping {
 public:
     TodoRead Read(const std::string& ics, TodoObject& todo, std::string& error) const override {
+        // The parser takes a text cut short as far as it goes: a cut SUMMARY would pass.
+        const size_t end = ics.find_last_not_of(" \r\n");
+        if (end == std::string::npos || !std::string_view(ics).substr(0, end + 1).ends_with("END:VCALENDAR")) {
+            error = "the calendar object is cut short or not iCalendar";
+            return TodoRead::Bad;
+        }
         Component root(icalparser_parse_string(ics.c_str()));
         icalcomponent* master = nullptr;
         const TodoRead found = FindTodo(root.get(), master, error);

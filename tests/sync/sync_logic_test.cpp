@@ -267,7 +267,8 @@ TEST(TodoMappingTest, RefusesObjectsItCannotTake) {
         {"two UIDs", head + "BEGIN:VTODO\r\nUID:a\r\nEND:VTODO\r\nBEGIN:VTODO\r\nUID:b\r\nEND:VTODO\r\n" + tail,
          TodoRead::Bad, "two UIDs"},
         {"an event", head + "BEGIN:VEVENT\r\nUID:e\r\nSUMMARY:party\r\nEND:VEVENT\r\n" + tail, TodoRead::NotTodo, ""},
-        {"not iCalendar", "<html>oops</html>", TodoRead::Bad, "not an iCalendar"},
+        {"not iCalendar", "<html>oops</html>", TodoRead::Bad, "not iCalendar"},
+        {"cut short", head + "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:half a sen", TodoRead::Bad, "cut short"},
         {"after 2038", head + "BEGIN:VTODO\r\nUID:a\r\nDUE:20400101T000000Z\r\nEND:VTODO\r\n" + tail, TodoRead::Bad,
          "1901 to 2038"},
     };
