@@ -44,16 +44,23 @@ int CreateBeside(const std::string& target, std::string& name) {
 
 }  // namespace
 
-bool ReadWholeStream(std::FILE* in, const std::string& name, std::string& text, std::string& error) {
+bool ReadWholeStream(std::FILE* in, const std::string& name, std::string& text, std::string& error, size_t limit) {
     text.clear();
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        if (text.size() + n > limit) {
+            text.clear();
+            error = "cannot read " + name + ": larger than " + std::to_string(limit >> 20) + " MiB";
+            return false;
+        }
+        text.append(buffer, n);
+    }
     if (std::ferror(in)) return Refuse(error, "cannot read", name);
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error, size_t limit) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return Refuse(error, "cannot read", path);
     struct stat st {};
@@ -62,7 +69,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
         errno = EISDIR;
         return Refuse(error, "cannot read", path);
     }
-    const bool ok = ReadWholeStream(in, path, text, error);
+    const bool ok = ReadWholeStream(in, path, text, error, limit);
     std::fclose(in);
     return ok;
 }

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The file transfers of calendar_transfer.h as a module that the helper loads the first
-// time its menu asks for them: libical then stays out of a helper that never imports
-// or exports. The command line links them directly.
+// time its menu asks for them, or a repeating reminder is finished: libical then stays
+// out of a helper that never needs it. The command line links them directly.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "calendar/calendar_transfer.h"
+#include "data/reminder_finish.h"
 
+// New calls are added at the end only, so a helper and a module of different builds
+// still agree on the calls they both know.
 struct CalendarModuleCalls {
     CalendarOutcome (*exportToFile)(const std::string& storePath, const std::string& filePath);
     CalendarOutcome (*importFromFile)(const std::string& storePath, const std::string& filePath);
+    // NextOccurrence (recurrence.h): the pop-up time of a series' next occurrence.
+    OccurrenceAnswer (*nextOccurrence)(const std::string& series, int32_t after, int32_t& next);
 };
 
 // The module's file name, and the name of its one entry point, which returns the calls.

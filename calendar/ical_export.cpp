@@ -1,64 +1,152 @@
 // SPDX-License-Identifier: MIT
 #include "calendar/ical_export.h"
 
-#include <string>
+#include <set>
 
 #include <libical/ical.h>
 
-#include "calendar/ical_names.h"
-#include "calendar/reminder_uid.h"
+#include "calendar/component_prints.h"
+#include "calendar/ical_parse.h"
+#include "calendar/recurrence.h"
+#include "calendar/reminder_mapping.h"
+#include "data/interval_table.h"
+#include "data/utf8_check.h"
+#include "data/visible_text.h"
 
 namespace {
 
-constexpr int kDaySeconds = 24 * 60 * 60;
-
-icaltimetype Utc(int32_t seconds) {
-    return icaltime_from_timet_with_zone(static_cast<time_t>(seconds), 0, icaltimezone_get_utc_timezone());
-}
-
-// A repeating reminder comes back every interval until it is done; an alarm cannot
-// repeat for ever, so it carries one day of repeats.
-icalcomponent* MakeAlarm(const sNotice& n) {
-    icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icalproperty* trigger = icalproperty_new_trigger(icaltriggertype_from_int(0));
-    icalproperty_add_parameter(trigger, icalparameter_new_related(ICAL_RELATED_END));
-    icalcomponent_add_property(alarm, trigger);
-    icalcomponent_add_property(alarm, icalproperty_new_description(n.noticeContent.c_str()));
-    icalcomponent_add_property(alarm, icalproperty_new_repeat(kDaySeconds / n.noticeInterval));
-    icalcomponent_add_property(alarm, icalproperty_new_duration(icaldurationtype_from_int(n.noticeInterval)));
-    return alarm;
-}
-
-icalcomponent* MakeTodo(const sNotice& n, const icaltimetype& stamp) {
-    icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);
-    icalcomponent_add_property(todo, icalproperty_new_uid(ReminderUid(n).c_str()));
-    icalcomponent_add_property(todo, icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(todo, icalproperty_new_created(Utc(n.noticeAddTime)));
-    icalcomponent_add_property(todo, icalproperty_new_summary(n.noticeContent.c_str()));
-    icalcomponent_add_property(todo, icalproperty_new_due(Utc(n.noticeTime)));
-    icalcomponent_add_property(todo,
-                               icalproperty_new_status(n.isOver ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
-    if (n.noticeInterval > 0) {
-        icalproperty* interval = icalproperty_new_x(std::to_string(n.noticeInterval).c_str());
-        icalproperty_set_x_name(interval, kIntervalProperty);
-        icalcomponent_add_property(todo, interval);
-        icalcomponent_add_component(todo, MakeAlarm(n));
+// The text as RFC 5545 can carry it: a carriage return is a line break like a line feed,
+// and what cannot be written at all becomes U+FFFD.
+std::string ExportableText(const std::string& text, std::string& problem) {
+    bool invalid = false;
+    const std::string valid = WithReplacementCharacters(text, &invalid);
+    std::string out;
+    bool controls = false;
+    char32_t cp;
+    for (size_t i = 0; i < valid.size();) {
+        const size_t length = Utf8SequenceAt(valid, i, cp);
+        if (cp == '\r') {
+            out += '\n';
+            if (i + 1 < valid.size() && valid[i + 1] == '\n') ++i;
+        } else if (cp != '\n' && cp != '\t' && (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F))) {
+            out += "\xEF\xBF\xBD";
+            controls = true;
+        } else {
+            out.append(valid, i, length);
+        }
+        i += length;
     }
-    return todo;
+    if (invalid) problem = "its text is not valid UTF-8";
+    if (controls) problem += std::string(problem.empty() ? "" : " and ") + "its text has control characters";
+    return out;
 }
+
+ReminderFields FieldsOf(const ExportEntry& entry, std::string& problem) {
+    const sNotice& n = entry.notice;
+    ReminderFields f;
+    f.text = ExportableText(n.noticeContent, problem);
+    f.due = n.noticeTime;
+    f.interval = n.noticeInterval > 0 ? n.noticeInterval : kNoReminderInterval;
+    f.finished = n.isOver != 0;
+    if (entry.repeat) f.repeat = *entry.repeat;
+    return f;
+}
+
+class CalendarWriter {
+public:
+    CalendarWriter(const std::string& identity, int32_t now) : m_identity(identity), m_now(now) {
+        m_calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+        icalcomponent_add_property(m_calendar, icalproperty_new_prodid("-//Tavro//tavro " TAVRO_VERSION "//ZH"));
+        icalcomponent_add_property(m_calendar, icalproperty_new_version("2.0"));
+    }
+    ~CalendarWriter() { icalcomponent_free(m_calendar); }
+    CalendarWriter(const CalendarWriter&) = delete;
+    CalendarWriter& operator=(const CalendarWriter&) = delete;
+
+    void Add(const ExportEntry& entry, const ReminderFields& fields) {
+        if (entry.agreedCopy && AddOntoCopy(*entry.agreedCopy, fields)) return;
+        icalcomponent* todo = NewTodoFor(fields, entry.uid, entry.notice.noticeAddTime, m_now);
+        if (!fields.repeat.series.empty()) {
+            std::vector<icalcomponent*> zones;
+            for (icalproperty* p : SeriesProperties(fields.repeat.series, zones)) icalproperty_free(p);
+            for (icalcomponent* zone : zones) AddZone(zone);
+        }
+        Finish(todo, {});
+    }
+
+    std::string Text() const {
+        char* text = icalcomponent_as_ical_string_r(m_calendar);
+        std::string out = text ? text : "";
+        icalmemory_free_buffer(text);
+        return out;
+    }
+
+private:
+    bool AddOntoCopy(const std::string& copy, const ReminderFields& fields) {
+        IcalComponentPtr calendar = ParseOwnCalendarText(copy);
+        if (!calendar) return false;
+        icalcomponent* master = nullptr;
+        std::vector<icalcomponent*> children;
+        for (icalcomponent* c = icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(calendar.get(), ICAL_ANY_COMPONENT)) {
+            children.push_back(c);
+            const icalcomponent_kind kind = icalcomponent_isa(c);
+            if (master == nullptr && (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VEVENT_COMPONENT)) master = c;
+        }
+        if (master == nullptr) return false;
+        // Changed in place, where the copy's own zones are found.
+        ApplyReminderOnto(master, fields, ZonesOf(calendar.get()), m_now);
+        std::vector<icalcomponent*> instances;
+        for (icalcomponent* c : children) {
+            icalcomponent_remove_component(calendar.get(), c);
+            const icalcomponent_kind kind = icalcomponent_isa(c);
+            if (kind == ICAL_VTIMEZONE_COMPONENT) {
+                AddZone(c);
+            } else if (c != master && (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VEVENT_COMPONENT)) {
+                instances.push_back(c);
+            } else if (c != master) {
+                icalcomponent_free(c);
+            }
+        }
+        Finish(master, instances);
+        return true;
+    }
+
+    void Finish(icalcomponent* item, const std::vector<icalcomponent*>& instances) {
+        if (!m_identity.empty()) SetAgreedPrints(item, m_identity, PrintsOf(item, instances));
+        icalcomponent_add_component(m_calendar, item);
+        for (icalcomponent* instance : instances) icalcomponent_add_component(m_calendar, instance);
+    }
+
+    // Each zone once, before the items that use it.
+    void AddZone(icalcomponent* zone) {
+        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        if (id == nullptr || !m_zones.insert(icalproperty_get_tzid(id)).second) {
+            icalcomponent_free(zone);
+            return;
+        }
+        icalcomponent_add_component(m_calendar, zone);
+    }
+
+    std::string m_identity;
+    int32_t m_now;
+    icalcomponent* m_calendar;
+    std::set<std::string> m_zones;
+};
 
 }  // namespace
 
-std::string WriteCalendar(const std::vector<sNotice>& notices, int32_t now) {
-    icalcomponent* calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
-    icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Tavro//tavro " TAVRO_VERSION "//ZH"));
-    icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
-    const icaltimetype stamp = Utc(now);
-    for (const sNotice& n : notices) icalcomponent_add_component(calendar, MakeTodo(n, stamp));
-    char* text = icalcomponent_as_ical_string_r(calendar);
-    std::string out = text ? text : "";
-    icalmemory_free_buffer(text);
-    icalcomponent_free(calendar);
-    return out;
+std::string WriteCalendar(const std::vector<ExportEntry>& entries, const std::string& storeIdentity, int32_t now,
+                          std::vector<std::string>& warnings) {
+    CalendarWriter writer(storeIdentity, now);
+    for (const ExportEntry& entry : entries) {
+        std::string problem;
+        const ReminderFields fields = FieldsOf(entry, problem);
+        if (!problem.empty()) {
+            warnings.push_back("reminder " + std::to_string(entry.notice.ID) + " " + QuotedExcerpt(fields.text) + ": " +
+                               problem + ", written as U+FFFD");
+        }
+        writer.Add(entry, fields);
+    }
+    return writer.Text();
 }

@@ -1,28 +1,43 @@
 // SPDX-License-Identifier: MIT
-// Reading reminders out of an iCalendar file: the VTODO and VEVENT components of any
-// calendar, with their time zones. Nothing here touches a store.
+// Reading reminders out of an iCalendar file: the VTODO and VEVENT items of any
+// calendar, with their alarms, recurrences and time zones. Nothing here touches a store.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "calendar/calendar_error.h"
-#include "data/notice.h"
+#include "calendar/component_prints.h"
+#include "calendar/reminder_mapping.h"
 
 struct CalendarItem {
-    // The component's UID; for one without a UID a key made from its text and due time,
-    // so that importing the same file again still finds it.
+    // The item's UID; for one without a UID a key made from what it says, so that
+    // importing the same file again still finds it.
     std::string uid;
-    bool hasCreated = false;  // notice.noticeAddTime came from CREATED
-    sNotice notice;           // ID -1
+    ReminderReading reading;  // never Skipped
+    ComponentPrints prints;
+    // The item as the file has it (a VCALENDAR with the item, its moved instances and
+    // the zones they use): the agreed copy for the next import and for exports.
+    std::string copy;
+    int sequence = 0;
+    int64_t lastModified = 0;
+    // Set when one of our exports made the item: the store that did and what it said.
+    std::string agreedStore;
+    ComponentPrints agreedPrints;
 };
 
 struct CalendarReading {
     std::vector<CalendarItem> items;
-    int skipped = 0;  // components without a summary: there is no reminder text to keep
+    std::map<std::string, int> skipped;  // reason -> items
+    std::vector<std::string> warnings;   // one line each
 };
 
-// False with `error` (line and reason) when the file is malformed; then `reading` holds nothing.
-// `now` stands in for a missing creation or due time.
+// False with `error` (line and reason) when the file is malformed; then `reading` holds
+// nothing. `now` decides which occurrence of a series comes next and which events are past.
 bool ReadCalendar(const std::string& text, int32_t now, CalendarReading& reading, CalendarError& error);
+
+// The revision an agreed copy (CalendarItem::copy) carries, and its prints; false when
+// it cannot be read.
+bool ReadAgreedCopy(const std::string& copy, ComponentPrints& prints, int& sequence, int64_t& lastModified);

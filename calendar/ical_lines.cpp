@@ -5,8 +5,12 @@
 #include <cctype>
 
 #include "data/utf8_check.h"
+#include "data/visible_text.h"
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 std::string Upper(std::string_view text) {
     std::string out(text);
@@ -16,38 +20,67 @@ std::string Upper(std::string_view text) {
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; }
 
-// One unfolded content line and the physical line it starts on.
-struct ContentLine {
-    int line;
-    std::string text;
-};
+// The next physical line from `pos`, whichever of CRLF, LF or a lone CR ends it.
+std::string_view NextLine(std::string_view text, size_t& pos) {
+    const size_t start = pos;
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+        pos = text.size();
+        return text.substr(start);
+    }
+    pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    return text.substr(start, end - start);
+}
+
+// Terminal controls have no place in a calendar (only tab may stand in a value);
+// they are kept out of every text that comes from it.
+std::string WithoutControls(const std::string& text) {
+    std::string out;
+    char32_t cp;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceAt(text, i, cp);
+        if (cp != '\t' && (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F))) {
+            out += kReplacement;
+        } else {
+            out.append(text, i, length);
+        }
+        i += length;
+    }
+    return out;
+}
 
 bool Unfold(std::string_view text, std::vector<ContentLine>& out, CalendarError& error) {
+    if (text.size() > kCalendarSizeLimit) {
+        error = {1, "the file is larger than " + std::to_string(kCalendarSizeLimit >> 20) + " MiB"};
+        return false;
+    }
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int number = 0;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view raw = text.substr(pos, end - pos);
-        pos = end + 1;
+        const std::string_view raw = NextLine(text, pos);
         ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        if (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) {
-            if (out.empty()) {
-                error = {number, "a continued line with no line before it"};
-                return false;
-            }
-            out.back().text.append(raw.substr(1));
-        } else if (!raw.empty()) {
-            out.push_back({number, std::string(raw)});
+        if (raw.empty()) continue;
+        const bool continued = raw.front() == ' ' || raw.front() == '\t';
+        if (continued && out.empty()) {
+            error = {number, "a continued line with no line before it"};
+            return false;
         }
+        std::string& line = continued ? out.back().text : out.emplace_back(ContentLine{number, {}}).text;
+        if (line.size() + raw.size() > kCalendarLineLimit) {
+            error = {continued ? out.back().line : number,
+                     "a line longer than " + std::to_string(kCalendarLineLimit >> 20) + " MiB"};
+            return false;
+        }
+        line.append(continued ? raw.substr(1) : raw);
     }
     // Checked once unfolded: a writer may fold a line inside a multi-byte character.
-    for (const ContentLine& line : out) {
+    for (ContentLine& line : out) {
         if (!IsValidUtf8(line.text) || line.text.find('\0') != std::string::npos) {
             error = {line.line, "the text is not valid UTF-8"};
             return false;
         }
+        line.text = WithoutControls(line.text);
     }
     return true;
 }
@@ -68,6 +101,12 @@ std::string_view NameOf(std::string_view line, std::string_view& value) {
     return {};
 }
 
+// A component name as the file gave it: bare when it is a plain name, else a short excerpt.
+std::string Shown(std::string_view name) {
+    const bool plain = !name.empty() && name.size() <= 40 && std::all_of(name.begin(), name.end(), IsNameChar);
+    return plain ? std::string(name) : QuotedExcerpt(name);
+}
+
 }  // namespace
 
 int ComponentLines::LineOf(const std::string& name) const {
@@ -75,10 +114,11 @@ int ComponentLines::LineOf(const std::string& name) const {
     return found == properties.end() ? beginLine : found->second;
 }
 
-bool ScanCalendarLines(std::string_view text, std::vector<ComponentLines>& components, CalendarError& error) {
-    std::vector<ContentLine> lines;
+bool ScanCalendarLines(std::string_view text, ScannedCalendar& scanned, CalendarError& error) {
+    scanned = {};
+    std::vector<ContentLine>& lines = scanned.lines;
+    std::vector<ComponentLines>& components = scanned.components;
     if (!Unfold(text, lines, error)) return false;
-    components.clear();
     struct Open {
         std::string name;
         int line;
@@ -95,7 +135,12 @@ bool ScanCalendarLines(std::string_view text, std::vector<ComponentLines>& compo
         if (name == "BEGIN") {
             const std::string kind = Upper(value);
             if (open.empty() && kind != "VCALENDAR") {
-                error = {content.line, "BEGIN:" + std::string(value) + " outside a VCALENDAR"};
+                error = {content.line, "BEGIN:" + Shown(value) + " outside a VCALENDAR"};
+                return false;
+            }
+            if (open.size() >= kCalendarDepthLimit) {
+                error = {content.line,
+                         "components nested more than " + std::to_string(kCalendarDepthLimit) + " levels deep"};
                 return false;
             }
             sawCalendar = true;
@@ -105,9 +150,9 @@ bool ScanCalendarLines(std::string_view text, std::vector<ComponentLines>& compo
             open.push_back({kind, content.line});
         } else if (name == "END") {
             if (open.empty() || open.back().name != Upper(value)) {
-                error = {content.line, "END:" + std::string(value) +
+                error = {content.line, "END:" + Shown(value) +
                                            (open.empty() ? " with nothing begun"
-                                                         : " where END:" + open.back().name + " was expected")};
+                                                         : " where END:" + Shown(open.back().name) + " was expected")};
                 return false;
             }
             open.pop_back();
@@ -121,7 +166,7 @@ bool ScanCalendarLines(std::string_view text, std::vector<ComponentLines>& compo
         }
     }
     if (!open.empty()) {
-        error = {open.back().line, "BEGIN:" + open.back().name + " is never ended"};
+        error = {open.back().line, "BEGIN:" + Shown(open.back().name) + " is never ended"};
         return false;
     }
     if (!sawCalendar) {

@@ -3,6 +3,7 @@
 
 #include "calendar/calendar_file_io.h"
 #include "calendar/calendar_transfer.h"
+#include "calendar/ical_lines.h"
 #include "data/notice_db.h"
 
 namespace {
@@ -17,12 +18,18 @@ int StatusOf(const CalendarOutcome& outcome) {
 
 std::string Plural(int count, const char* word) { return std::to_string(count) + " " + word + (count == 1 ? "" : "s"); }
 
+void Warn(const CliIo& io, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) std::fprintf(io.err, "tavro: warning: %s\n", warning.c_str());
+    std::fflush(io.err);
+}
+
 }  // namespace
 
 int RunExport(NoticeDb& db, const CliCommand& command, const CliIo& io) {
     std::string text;
     const CalendarOutcome outcome = ExportCalendarText(db, NowSeconds32(), text);
     if (!outcome.ok()) return Complain(io, StatusOf(outcome), outcome.message);
+    Warn(io, outcome.warnings);
     if (ToStandardStream(command)) return Emit(io, text);
     std::string error;
     const std::string& path = command.operands[0];
@@ -32,17 +39,22 @@ int RunExport(NoticeDb& db, const CliCommand& command, const CliIo& io) {
 
 int ReadImportInput(const CliCommand& command, CliValues& values, const CliIo& io) {
     std::string error;
-    const bool read = ToStandardStream(command) ? ReadWholeStream(io.in, kStdinName, values.calendar, error)
-                                                : ReadWholeFile(command.operands[0], values.calendar, error);
-    return read ? kExitOk : Complain(io, kExitBadUsage, error);
+    std::string text;
+    const bool fromStdin = ToStandardStream(command);
+    const std::string source = fromStdin ? kStdinName : command.operands[0];
+    const bool read = fromStdin ? ReadWholeStream(io.in, kStdinName, text, error, kCalendarSizeLimit)
+                                : ReadWholeFile(source, text, error, kCalendarSizeLimit);
+    if (!read) return Complain(io, kExitBadUsage, error);
+    CalendarError refusal;
+    if (!ReadCalendar(text, NowSeconds32(), values.calendar, refusal)) {
+        return Complain(io, kExitBadUsage, RefusedCalendar(source, refusal.line, refusal.reason).message);
+    }
+    return kExitOk;
 }
 
-int RunImport(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
-    const std::string source = ToStandardStream(command) ? kStdinName : command.operands[0];
-    const CalendarOutcome outcome = ImportCalendarText(db, values.calendar, NowSeconds32(), source);
+int RunImport(NoticeDb& db, const CliValues& values, const CliIo& io) {
+    const CalendarOutcome outcome = ImportCalendarReading(db, values.calendar);
     if (!outcome.ok()) return Complain(io, StatusOf(outcome), outcome.message);
-    std::string summary = "imported " + Plural(outcome.added + outcome.updated, "reminder") + ": " +
-                          std::to_string(outcome.added) + " added, " + std::to_string(outcome.updated) + " updated";
-    if (outcome.skipped > 0) summary += ", " + std::to_string(outcome.skipped) + " without a summary skipped";
-    return Emit(io, summary + "\n");
+    Warn(io, outcome.warnings);
+    return Emit(io, ImportSummary(outcome) + "\n");
 }

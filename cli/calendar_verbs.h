@@ -8,8 +8,9 @@
 class NoticeDb;
 
 int RunExport(NoticeDb& db, const CliCommand& command, const CliIo& io);
-// `values.calendar` holds the input, read before the store was opened.
-int RunImport(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io);
+// `values.calendar` holds the input, read and checked before the store was opened.
+int RunImport(NoticeDb& db, const CliValues& values, const CliIo& io);
 
-// Reads the import's input (a file or "-" for standard input) into `values`.
+// Reads and checks the import's input (a file or "-" for standard input) into `values`:
+// a refused file is bad usage, and the store is never opened for it.
 int ReadImportInput(const CliCommand& command, CliValues& values, const CliIo& io);

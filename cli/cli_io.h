@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "calendar/ical_import.h"
+#include "data/notice_db.h"
+#include "i18n/interface_language.h"
+
 enum CliExit { kExitOk = 0, kExitStoreFailed = 1, kExitBadUsage = 2 };
 
 struct CliIo {
@@ -28,5 +32,7 @@ struct CliValues {
     std::optional<int32_t> at;
     std::optional<int32_t> every;
     int64_t id = -1;
-    std::string calendar;  // an import's whole input
+    std::optional<RepeatSeries> repeat;
+    CalendarReading calendar;  // an import's input, read and checked
+    InterfaceLanguage language = InterfaceLanguage::Chinese;
 };

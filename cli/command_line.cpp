@@ -15,6 +15,7 @@ enum Option {
     kText,
     kAll,
     kJson,
+    kRepeat,
     kUser,
     kPasswordCommand,
     kPasswordStdin,
@@ -30,6 +31,7 @@ constexpr option kOptions[] = {
     {"text", required_argument, nullptr, kText},
     {"all", no_argument, nullptr, kAll},
     {"json", no_argument, nullptr, kJson},
+    {"repeat", required_argument, nullptr, kRepeat},
     {"user", required_argument, nullptr, kUser},
     {"password-command", required_argument, nullptr, kPasswordCommand},
     {"password-stdin", no_argument, nullptr, kPasswordStdin},
@@ -50,7 +52,7 @@ struct VerbRule {
 };
 
 constexpr VerbRule kVerbs[] = {
-    {"add", 1, 1, "the reminder text", {kAt, kEvery, 0}},
+    {"add", 1, 1, "the reminder text", {kAt, kEvery, kRepeat}},
     {"list", 0, 0, "", {kAll, kJson, 0}},
     {"done", 1, 1, "a reminder ID", {0, 0, 0}},
     {"delete", 1, 1, "a reminder ID", {0, 0, 0}},
@@ -103,6 +105,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliCommand& command,
         case kText: command.text = optarg; break;
         case kAll: command.all = true; break;
         case kJson: command.json = true; break;
+        case kRepeat: command.repeat = optarg; break;
         case kUser: command.user = optarg; break;
         case kPasswordCommand: command.passwordCommand = optarg; break;
         case kPasswordStdin: command.passwordStdin = true; break;
@@ -113,6 +116,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliCommand& command,
         if (id >= kDb) given.push_back(id);
     }
     for (int i = optind; i < static_cast<int>(argv.size() - 1); ++i) command.operands.push_back(argv[i]);
+    if (command.db && command.db->empty()) {
+        // SQLite would take "" for a private temporary store and lose every change.
+        error = "option --db needs a file name";
+        return false;
+    }
     if (command.help || command.version) return true;
     if (command.operands.empty()) {
         error = "no command given";

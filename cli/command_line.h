@@ -14,6 +14,7 @@ struct CliCommand {
     std::optional<std::string> at;
     std::optional<std::string> every;
     std::optional<std::string> text;
+    std::optional<std::string> repeat;
     // account and sync
     std::optional<std::string> user;
     std::optional<std::string> passwordCommand;

@@ -1,49 +1,59 @@
 // SPDX-License-Identifier: MIT
 #include "cli/list_format.h"
 
+#include <ctime>
+
 #include <json/json.h>
 
+#include "data/interval_table.h"
 #include "data/notice_time.h"
-#include "reminders/task_columns.h"
+#include "data/utf8_check.h"
+#include "data/visible_text.h"
 
-namespace {
+std::string IntervalInMinutes(int32_t interval, InterfaceLanguage language) {
+    const bool chinese = language == InterfaceLanguage::Chinese;
+    if (interval <= 0) return chinese ? IntervalText(kNoReminderIndex) : "none";
+    if (interval % 60 != 0) return std::to_string(interval) + (chinese ? "秒" : " s");
+    return std::to_string(interval / 60) + (chinese ? "分钟" : " min");
+}
 
-std::string EscapeLine(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
+std::string ListLine(const sNotice& n, bool withStatus, InterfaceLanguage language, const std::string& rule) {
+    std::string line = std::to_string(n.ID) + '\t' + FormatLocalTime(n.noticeTime) + '\t' +
+                       IntervalInMinutes(n.noticeInterval, language) + '\t';
+    if (withStatus) line += n.isOver ? "done\t" : "pending\t";
+    line += VisibleText(n.noticeContent);
+    if (!rule.empty()) line += '\t' + VisibleText(rule);
+    return line + '\n';
+}
+
+std::string IsoLocalTime(int32_t seconds) {
+    const time_t t = seconds;
+    std::tm parts{};
+    if (!localtime_r(&t, &parts)) return {};
+    char text[64];
+    size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &parts);
+    std::string out(text, length);
+    if (out.size() >= 5) out.insert(out.size() - 2, ":");  // +0800 -> +08:00
     return out;
 }
 
-}  // namespace
-
-std::string ListLine(const sNotice& n, bool withStatus) {
-    std::string line =
-        std::to_string(n.ID) + '\t' + FormatLocalTime(n.noticeTime) + '\t' + IntervalCellText(n.noticeInterval) + '\t';
-    if (withStatus) line += n.isOver ? "done\t" : "pending\t";
-    return line + EscapeLine(n.noticeContent) + '\n';
-}
-
-std::string ListJson(const std::vector<sNotice>& notices) {
+std::string ListJson(const std::vector<sNotice>& notices, const std::map<int64_t, std::string>& rules,
+                     std::vector<int64_t>& notUtf8) {
     Json::Value array(Json::arrayValue);
     for (const sNotice& n : notices) {
+        bool replaced = false;
         Json::Value item(Json::objectValue);
         item["id"] = static_cast<Json::Int64>(n.ID);
-        item["due"] = FormatLocalTime(n.noticeTime);
+        item["due"] = IsoLocalTime(n.noticeTime);
         item["due_epoch"] = n.noticeTime;
         item["interval"] = n.noticeInterval;
-        item["text"] = n.noticeContent;
+        const auto rule = rules.find(n.ID);
+        item["repeat"] = rule == rules.end() ? Json::Value() : Json::Value(rule->second);
+        item["text"] = WithReplacementCharacters(n.noticeContent, &replaced);
         item["finished"] = n.isOver != 0;
-        item["added"] = FormatLocalTime(n.noticeAddTime);
+        item["added"] = IsoLocalTime(n.noticeAddTime);
         item["added_epoch"] = n.noticeAddTime;
+        if (replaced) notUtf8.push_back(n.ID);
         array.append(std::move(item));
     }
     Json::StreamWriterBuilder writer;

@@ -2,15 +2,27 @@
 // How `tavro list` shows reminders: one line each for people, one JSON array for scripts.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/notice.h"
+#include "i18n/interface_language.h"
 
-// ID, next due time (local), interval, text, separated by tabs; with `withStatus` a
-// "pending"/"done" column before the text. Tabs, line breaks and backslashes in the
-// text are escaped, so every reminder stays on one line.
-std::string ListLine(const sNotice& notice, bool withStatus);
+// ID, next due time (local), interval in minutes (or "none"/"不提醒" by the interface
+// language), with `withStatus` "pending"/"done", the text, and for a repeating reminder
+// its rule last; separated by tabs. The text is made visible (visible_text.h): tabs,
+// line breaks and terminal controls are escaped, so every reminder stays one plain line.
+std::string ListLine(const sNotice& notice, bool withStatus, InterfaceLanguage language, const std::string& rule = {});
 
-// id, due, due_epoch, interval (seconds, -1 none), text, finished, added, added_epoch.
-std::string ListJson(const std::vector<sNotice>& notices);
+// The interval as the list shows it.
+std::string IntervalInMinutes(int32_t interval, InterfaceLanguage language);
+
+// id, due (ISO 8601 with the local offset), due_epoch, interval (seconds, -1 none), repeat
+// (the rule or null), text, finished, added, added_epoch. Text that is not UTF-8 is given
+// with U+FFFD; the IDs of such reminders are added to `notUtf8`.
+std::string ListJson(const std::vector<sNotice>& notices, const std::map<int64_t, std::string>& rules,
+                     std::vector<int64_t>& notUtf8);
+
+// `seconds` as ISO 8601 local time with its offset: "2030-01-02T10:05:00+08:00".
+std::string IsoLocalTime(int32_t seconds);

@@ -2,68 +2,111 @@
 #include "cli/store_verbs.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
+#include "calendar/recurrence.h"
 #include "cli/list_format.h"
-#include "data/notice_db.h"
 #include "data/interval_table.h"
+#include "data/notice_db.h"
 #include "data/notice_time.h"
+#include "data/reminder_finish.h"
 
 namespace {
 
 std::string NoSuchReminder(int64_t id) { return "no reminder with ID " + std::to_string(id); }
 
+int Failed(NoticeDb& db, const CliIo& io) {
+    const std::string why = db.Error();
+    db.Rollback();
+    return Complain(io, kExitStoreFailed, why);
+}
+
 // Reads, changes and writes one reminder in one transaction, so a helper that
 // updates the same row meanwhile cannot be overwritten with stale values.
-int ChangeReminder(NoticeDb& db, int64_t id, const CliIo& io, const std::function<void(sNotice&)>& change) {
+int ChangeReminder(NoticeDb& db, int64_t id, const CliIo& io, const std::function<bool(sNotice&)>& change) {
     std::optional<sNotice> row;
     bool changed = false;
-    if (!db.Begin() || !db.Find(id, row)) return Complain(io, kExitStoreFailed, db.Error());
+    if (!db.Begin() || !db.Find(id, row)) return Failed(db, io);
     if (!row) {
         db.Rollback();
         return Complain(io, kExitStoreFailed, NoSuchReminder(id));
     }
-    change(*row);
-    if (!db.Update(*row, changed) || !db.Commit()) {
-        const std::string why = db.Error();
-        db.Rollback();
-        return Complain(io, kExitStoreFailed, why);
-    }
+    if (!change(*row) || !db.Update(*row, changed) || !db.Commit()) return Failed(db, io);
     return kExitOk;
 }
 
 }  // namespace
 
 int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
-    // The reminder dialog's rule: the picked time (default now) plus the interval.
     sNotice n;
     n.isOver = 0;
     n.noticeContent = values.text;
     n.noticeInterval = values.every.value_or(IntervalFromIndex(0));  // the dialog preselects the first
-    n.noticeTime = AddSeconds32(values.at.value_or(NowSeconds32()), n.noticeInterval);
+    // A time given is the first pop-up itself; without one the first comes after one interval.
+    const int32_t now = NowSeconds32();
+    n.noticeTime = values.at ? *values.at : AddSeconds32(now, std::max(n.noticeInterval, 0));
+    if (values.repeat && n.noticeTime <= now) {
+        int32_t next = 0;
+        if (NextOccurrence(values.repeat->series, now, next) == OccurrenceAnswer::Found) n.noticeTime = next;
+    }
+    if (!db.Begin()) return Failed(db, io);
     const int64_t id = db.Insert(n);
-    if (id < 0) return Complain(io, kExitStoreFailed, db.Error());
-    return Emit(io, std::to_string(id) + "\n");
+    if (id < 0) return Failed(db, io);
+    if (values.repeat && !(db.EnsureCalendarTables() && db.SetSeries(id, *values.repeat))) return Failed(db, io);
+    // The ID goes out before the reminder is kept: a script that cannot learn the ID
+    // gets a failure and no reminder, never a reminder it would add again.
+    const int printed = Emit(io, std::to_string(id) + "\n");
+    if (printed != kExitOk) {
+        db.Rollback();
+        return printed;
+    }
+    return db.Commit() ? kExitOk : Failed(db, io);
 }
 
-int RunList(NoticeDb& db, const CliCommand& command, const CliIo& io) {
+int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
     std::vector<sNotice> rows;
-    if (!db.List(command.all, rows)) return Complain(io, kExitStoreFailed, db.Error());
-    if (command.json) return Emit(io, ListJson(rows));
+    std::map<int64_t, RepeatSeries> series;
+    if (!db.List(command.all, rows) || !db.ListSeries(series)) return Complain(io, kExitStoreFailed, db.Error());
+    std::map<int64_t, std::string> rules;
+    for (const auto& [id, s] : series) rules[id] = s.rule;
+    if (command.json) {
+        std::vector<int64_t> notUtf8;
+        const std::string text = ListJson(rows, rules, notUtf8);
+        for (int64_t id : notUtf8) {
+            std::fprintf(io.err, "tavro: reminder %lld: its text is not valid UTF-8, shown with U+FFFD\n",
+                         static_cast<long long>(id));
+        }
+        return Emit(io, text);
+    }
     std::string text;
-    for (const sNotice& n : rows) text += ListLine(n, command.all);
+    for (const sNotice& n : rows) {
+        const auto rule = rules.find(n.ID);
+        text += ListLine(n, command.all, values.language, rule == rules.end() ? std::string() : rule->second);
+    }
     return Emit(io, text);
 }
 
 int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io) {
-    return ChangeReminder(db, values.id, io, [](sNotice& n) { n.isOver = 1; });
+    const int32_t now = NowSeconds32();
+    return ChangeReminder(db, values.id, io, [&](sNotice& n) {
+        std::optional<RepeatSeries> series;
+        if (!db.FindSeries(n.ID, series)) return false;
+        // The same rule as "完成任务": a repeating reminder moves on to its next occurrence.
+        FinishReminder(n, series ? &series->series : nullptr, now, &NextOccurrence);
+        return true;
+    });
 }
 
 int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io) {
     bool changed = false;
-    if (!db.Delete(values.id, changed)) return Complain(io, kExitStoreFailed, db.Error());
-    return changed ? kExitOk : Complain(io, kExitStoreFailed, NoSuchReminder(values.id));
+    if (!db.Begin() || !db.Delete(values.id, changed) || !db.ForgetSeries(values.id)) return Failed(db, io);
+    if (!changed) {
+        db.Rollback();
+        return Complain(io, kExitStoreFailed, NoSuchReminder(values.id));
+    }
+    return db.Commit() ? kExitOk : Failed(db, io);
 }
 
 int RunEdit(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
@@ -72,5 +115,6 @@ int RunEdit(NoticeDb& db, const CliCommand& command, const CliValues& values, co
         if (values.every) n.noticeInterval = *values.every;
         // A time given is the due time itself, as when the dialog's pickers are changed.
         if (values.at) n.noticeTime = *values.at;
+        return true;
     });
 }

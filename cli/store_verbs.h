@@ -8,7 +8,7 @@
 class NoticeDb;
 
 int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io);
-int RunList(NoticeDb& db, const CliCommand& command, const CliIo& io);
+int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io);
 int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io);
 int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io);
 int RunEdit(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/tavro_run.h"
 
+#include <cstdlib>
+
+#include "calendar/recurrence.h"
 #include "cli/calendar_verbs.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
@@ -36,32 +39,50 @@ bool CheckValues(const CliCommand& command, CliValues& values, std::string& erro
     if (verb == "done" || verb == "delete" || verb == "edit") {
         if (!ParseReminderId(command.operands[0], values.id, error)) return false;
     }
+    const int32_t now = NowSeconds32();
     int32_t number = 0;
     if (command.at) {
-        if (!ParseAtOption(*command.at, number, error)) return false;
+        if (!ParseAtOption(*command.at, now, number, error)) return false;
         values.at = number;
     }
     if (command.every) {
         if (!ParseEveryOption(*command.every, number, error)) return false;
         values.every = number;
     }
+    if (command.repeat) {
+        RepeatSeries series;
+        if (!SeriesForRule(*command.repeat, values.at.value_or(now), series, error)) return false;
+        values.repeat = series;
+    }
     return true;
+}
+
+// The language of the messages' locale, as POSIX orders the variables.
+InterfaceLanguage LanguageOfEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return LanguageForLocale(value);
+    }
+    return LanguageForLocale("");
 }
 
 int RunVerb(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
     const std::string& verb = command.verb;
     if (verb == "add") return RunAdd(db, values, io);
-    if (verb == "list") return RunList(db, command, io);
+    if (verb == "list") return RunList(db, command, values, io);
     if (verb == "done") return RunDone(db, values, io);
     if (verb == "delete") return RunDelete(db, values, io);
     if (verb == "edit") return RunEdit(db, command, values, io);
     if (verb == "export") return RunExport(db, command, io);
-    return RunImport(db, command, values, io);
+    return RunImport(db, values, io);
 }
 
 bool WritesTheStore(const std::string& verb) {
     return verb == "add" || verb == "done" || verb == "delete" || verb == "edit" || verb == "import";
 }
+
+// Only adding makes a store; the other verbs find nothing in one that does not exist.
+bool MakesTheStore(const std::string& verb) { return verb == "add" || verb == "import"; }
 
 }  // namespace
 
@@ -74,16 +95,19 @@ int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
 
     if (IsSyncVerb(command.verb)) return RunSyncVerb(command, command.db ? *command.db : GetNoticeDbPath(), io);
     CliValues values;
+    values.language = LanguageOfEnvironment();
     if (!CheckValues(command, values, error)) return Complain(io, kExitBadUsage, error);
     if (command.verb == "import") {
         if (const int status = ReadImportInput(command, values, io); status != kExitOk) return status;
     }
-    auto db = NoticeDb::Open(command.db ? *command.db : GetNoticeDbPath(), error);
+    const std::string path = command.db ? *command.db : GetNoticeDbPath();
+    bool missing = false;
+    auto db = MakesTheStore(command.verb) ? NoticeDb::Open(path, error) : NoticeDb::OpenExisting(path, missing, error);
     if (!db) return Complain(io, kExitStoreFailed, error);
     const int status = RunVerb(*db, command, values, io);
     db.reset();
     // A running helper would see the change only at its next pass. No helper listening
     // is the usual case and fails at once, so the answer is not looked at.
-    if (status == kExitOk && WritesTheStore(command.verb)) AskRunningHelper(HelperRequest::StoreChanged);
+    if (status == kExitOk && !missing && WritesTheStore(command.verb)) AskRunningHelper(HelperRequest::StoreChanged);
     return status;
 }

@@ -12,7 +12,7 @@
 CLockNamedMutex::~CLockNamedMutex() { m_lock.Unlock(); }
 
 std::string CLockNamedMutex::LockName(const std::string& path) {
-    std::u16string name = AnsiToWideString(path);
+    std::u16string name = Utf8ToWideString(path);
     for (char16_t& c : name) {
         if (c == u'\\' || c == u'/' || c == u':') c = u'_';
     }

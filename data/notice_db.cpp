@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include "data/notice_schema.h"
@@ -11,8 +13,19 @@
 
 std::unique_ptr<NoticeDb> NoticeDb::Open(const std::string& path, std::string& error) {
     CreatePrivateDbFile(path);
+    return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+}
+
+std::unique_ptr<NoticeDb> NoticeDb::OpenExisting(const std::string& path, bool& missing, std::string& error) {
+    struct stat st {};
+    missing = ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+    return missing ? OpenWith(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, error)
+                   : OpenWith(path, SQLITE_OPEN_READWRITE, error);
+}
+
+std::unique_ptr<NoticeDb> NoticeDb::OpenWith(const std::string& path, int flags, std::string& error) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     std::unique_ptr<NoticeDb> store(new NoticeDb(db, path));
     if (rc != SQLITE_OK) {
         store->Fail(rc);
@@ -68,14 +81,29 @@ bool NoticeDb::Exec(const char* sql) {
     return rc == SQLITE_OK || Fail(rc);
 }
 
-bool NoticeDb::EnsureInfoTable() {
-    SqliteStatement probe(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'INFO';");
+bool NoticeDb::HasTable(const char* name, bool& exists) {
+    // A table once there stays: only its absence is asked again.
+    exists = m_tables.count(name) > 0;
+    if (exists) return true;
+    SqliteStatement probe(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1;");
     if (!probe.prepared()) return Fail(probe.rc());
+    sqlite3_bind_text(probe.get(), 1, name, -1, SQLITE_STATIC);
     const int rc = sqlite3_step(probe.get());
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) return Fail(rc);
+    exists = rc == SQLITE_ROW;
+    if (exists) m_tables.insert(name);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::EnsureInfoTable() {
+    bool exists = false;
+    if (!HasTable("INFO", exists)) return false;
+    if (exists) return true;
+    // Another tool or the helper may be making it this very moment: look again under
+    // the write lock, so only one of them runs the statement.
+    if (!Begin() || !HasTable("INFO", exists)) return Rollback(), false;
     // A store opened first by a tool looks exactly as if the helper had made it.
-    return Exec(kNoticeCreateTable) && Exec(kNoticeCreateDueIndex);
+    if (!exists && !(Exec(kNoticeCreateTable) && Exec(kNoticeCreateDueIndex))) return Rollback(), false;
+    return Commit() || (Rollback(), false);
 }
 
 bool NoticeDb::List(bool includeFinished, std::vector<sNotice>& rows) {
@@ -142,5 +170,6 @@ bool NoticeDb::Begin() { return Exec("BEGIN IMMEDIATE;"); }
 bool NoticeDb::Commit() { return Exec("COMMIT;"); }
 
 void NoticeDb::Rollback() {
+    m_tables.clear();  // one made in the transaction is gone again
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
 }

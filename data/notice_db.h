@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,22 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// A repeating reminder's series: the rule as people read it, and the iCalendar text
+// the calendar code takes its occurrences from (table RECURRENCE beside INFO).
+struct RepeatSeries {
+    std::string rule;
+    std::string series;
+    bool operator==(const RepeatSeries&) const = default;
+};
+
 class NoticeDb {
 public:
     // Opens (and creates when missing) the store at `path` with table INFO as the
     // helper makes it. Null with `error` set when that fails.
     static std::unique_ptr<NoticeDb> Open(const std::string& path, std::string& error);
+    // The same, but a store that does not exist yet is not made: `missing` is set and
+    // an empty store in memory stands in for it, so reading verbs find nothing.
+    static std::unique_ptr<NoticeDb> OpenExisting(const std::string& path, bool& missing, std::string& error);
     ~NoticeDb();
     NoticeDb(const NoticeDb&) = delete;
     NoticeDb& operator=(const NoticeDb&) = delete;
@@ -41,11 +53,30 @@ public:
     bool Commit();
     void Rollback();
 
-    // Calendar UIDs imported before and the reminder each became (table beside INFO).
-    bool EnsureUidTable();
+    // The tables beside INFO that calendars and repeating reminders use, and the store's
+    // identity; made when missing. Call inside a write transaction.
+    bool EnsureCalendarTables();
+    bool EnsureUidTable() { return EnsureCalendarTables(); }
+
+    // The store's own random identity (table STORE_IDENTITY), which the UIDs it exports
+    // carry; empty while nothing has made it yet.
+    bool ReadStoreIdentity(std::string& identity);
+
+    // Calendar UIDs imported before and the reminder each became (table CALENDAR_UID).
     // `id` is -1 when the UID is unknown.
     bool FindUid(const std::string& uid, int64_t& id);
     bool RememberUid(const std::string& uid, int64_t id);
+    // Reminder ID -> the UID it was imported as, for every imported reminder.
+    bool ListUids(std::map<int64_t, std::string>& uids);
+    // What a calendar said of a UID the last time it was imported (table CALENDAR_COPY).
+    bool FindCopy(const std::string& uid, std::optional<std::string>& copy);
+    bool RememberCopy(const std::string& uid, const std::string& copy);
+
+    // Repeating reminders (table RECURRENCE); `series` stays empty for any other.
+    bool FindSeries(int64_t id, std::optional<RepeatSeries>& series);
+    bool ListSeries(std::map<int64_t, RepeatSeries>& all);
+    bool SetSeries(int64_t id, const RepeatSeries& series);
+    bool ForgetSeries(int64_t id);
 
     // Why the last call failed, in one line naming the cause.
     const std::string& Error() const { return m_error; }
@@ -53,7 +84,10 @@ public:
 private:
     friend class SyncStore;  // its tables live beside INFO, on this connection
     NoticeDb(sqlite3* db, std::string path) : m_db(db), m_path(std::move(path)) {}
+    static std::unique_ptr<NoticeDb> OpenWith(const std::string& path, int flags, std::string& error);
     bool EnsureInfoTable();
+    // Whether a table beside INFO exists yet; readers of a store that never had one find nothing.
+    bool HasTable(const char* name, bool& exists);
     bool Exec(const char* sql);
     bool Fail(int rc);
     // The statement of `sql` (a string constant), prepared once per connection: an
@@ -62,6 +96,7 @@ private:
 
     sqlite3* m_db;
     std::map<const char*, sqlite3_stmt*> m_kept;
+    std::set<std::string> m_tables;
     std::string m_path;
     std::string m_error;
 };

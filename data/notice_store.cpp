@@ -44,6 +44,9 @@ void NoticeStore::Open(const std::string& path) {
     }
     sqlite3_busy_timeout(m_db, kNoticeBusyTimeoutMs);
 
+    // Under the write lock, so a tool making the store at the same moment waits for us
+    // or we for it; "already exists" is then the usual answer, as on every later start.
+    const bool locked = sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
     char* error = nullptr;
     if (sqlite3_exec(m_db, kNoticeCreateTable, nullptr, nullptr, &error) == SQLITE_OK) {
         std::fprintf(stdout, "Table created successfully\n");
@@ -54,6 +57,7 @@ void NoticeStore::Open(const std::string& path) {
     if (sqlite3_exec(m_db, kNoticeCreateDueIndex, nullptr, nullptr, &error) != SQLITE_OK) {
         ReportError("SQL error: %s\n", error);
     }
+    if (locked) sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr);
 }
 
 void NoticeStore::Close() {
@@ -94,8 +98,8 @@ bool NoticeStore::Update(const sNotice& notice) {
     return Changed(RunRecordStatement(m_db, kNoticeUpdate, notice, true));
 }
 
-bool NoticeStore::UpdateAnswer(const sNotice& notice) {
-    return Changed(RunRecordStatement(m_db, kNoticeAnswerUpdate, notice, true));
+bool NoticeStore::UpdateAnswer(const sNotice& notice, bool finished) {
+    return Changed(RunRecordStatement(m_db, finished ? kNoticeUpdate : kNoticeAnswerUpdate, notice, true));
 }
 
 bool NoticeStore::Delete(const sNotice& notice) {
@@ -107,6 +111,11 @@ bool NoticeStore::Delete(const sNotice& notice) {
         return false;
     }
     return Changed(true);
+}
+
+void NoticeStore::Finish(sNotice& notice, int32_t now) {
+    const std::optional<std::string> series = ReadReminderSeries(m_db, notice.ID);
+    FinishReminder(notice, series ? &*series : nullptr, now, m_nextOccurrence);
 }
 
 std::string NoticeStore::QuerySql(int32_t noticeTime, int32_t isOver) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/notice.h"
+#include "data/reminder_finish.h"
 
 struct sqlite3;
 
@@ -24,15 +25,20 @@ public:
 
     bool Insert(const sNotice& notice);
     bool Update(const sNotice& notice);
-    // Update for the pop-up's answer ("完成任务", "继续执行"): a reschedule alone is not a
-    // change the user made to the reminder, and is not sent to a calendar server.
-    bool UpdateAnswer(const sNotice& notice);
+    // Update for the pop-up's answer. "完成任务" (`finished`, also when it moved a repeating
+    // reminder on) is the user's change; the rescheduling of "继续执行" alone is not, and
+    // is never sent to a calendar server.
+    bool UpdateAnswer(const sNotice& notice, bool finished);
     bool Delete(const sNotice& notice);
     // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
     std::vector<sNotice> Query(int32_t noticeTime, int32_t isOver);
     // The earliest due time of a pending reminder that is ever raised (an interval of 1
     // or more); nullopt when there is none or the query failed.
     std::optional<int32_t> EarliestRaisedDue();
+    // What "完成任务" makes of a due reminder (FinishReminder): a repeating one moves on to
+    // its next occurrence, worked out by the function set here; without one it is finished.
+    void Finish(sNotice& notice, int32_t now);
+    void SetNextOccurrence(NextOccurrenceFn next) { m_nextOccurrence = std::move(next); }
     // Called after every successful Insert, Update and Delete, on the writer's thread.
     void SetChangeListener(std::function<void()> listener) { m_onChange = std::move(listener); }
     // The statement that Query runs.
@@ -48,4 +54,5 @@ private:
 
     sqlite3* m_db = nullptr;
     std::function<void()> m_onChange;
+    NextOccurrenceFn m_nextOccurrence;
 };

@@ -120,7 +120,7 @@ std::string WideToAnsi(const std::u16string& text) {
     return out;
 }
 
-std::u16string AnsiToWideString(const std::string& text) {
+std::u16string Utf8ToWideString(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Text conversions of the settings file. Narrow text is UTF-8 on this platform,
-// so the code-page steps are identities.
+// Text conversions of the settings file. "Ansi" in the names below means the
+// narrow text the settings document is written in, which is UTF-8 here; the names stay
+// because the settings format and its callers are defined in their terms.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ int UrlDecodeToAnsi(const char* text, char* out, int capacity);
 // '+' and escapes of two hexadecimal digits (either case), none of them a zero byte.
 bool IsUrlEncoded(const std::string& text);
 
-// Wide (UTF-16) text to narrow text; invalid code units become U+FFFD.
+// Wide (UTF-16) text to UTF-8; invalid code units become U+FFFD.
 std::string WideToAnsi(const std::u16string& text);
-// Narrow text to wide text; invalid bytes become U+FFFD.
-std::u16string AnsiToWideString(const std::string& text);
+// UTF-8 to wide text; invalid bytes become U+FFFD.
+std::u16string Utf8ToWideString(const std::string& text);

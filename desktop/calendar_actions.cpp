@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include "calendar/calendar_module.h"
 #include "desktop/calendar_module_loader.h"
@@ -17,6 +18,23 @@
 
 namespace {
 const QString kFilter = QStringLiteral("iCalendar (*.ics)");
+
+// Why items were skipped, in the interface language where the reason is one we know.
+QString ReasonText(const std::string& reason) {
+    if (reason == "cancelled") return CalendarActions::tr("已取消");
+    if (reason == "without a summary") return CalendarActions::tr("没有标题");
+    if (reason == "outside the years 1901 to 2038") return CalendarActions::tr("时间超出 1901 至 2038 年");
+    return QString::fromStdString(reason);
+}
+
+QString SkippedText(const CalendarOutcome& outcome) {
+    QStringList reasons;
+    for (const auto& [reason, count] : outcome.skippedBecause) {
+        reasons << CalendarActions::tr("%1 项%2").arg(count).arg(ReasonText(reason));
+    }
+    return CalendarActions::tr("跳过 %n 项：%1。", nullptr, outcome.skipped)
+        .arg(reasons.join(CalendarActions::tr("，")));
+}
 
 QString StartFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -107,11 +125,20 @@ void CalendarActions::Finish(Transfer transfer, const QString& file, const Calen
         text = exporting ? tr("导出失败：%1").arg(cause) : tr("导入失败，没有导入任何提醒：%1").arg(cause);
     } else if (exporting) {
         text = tr("已导出 %n 条提醒到 %1。", nullptr, outcome.exported).arg(QDir::toNativeSeparators(file));
+        const int unwritable = static_cast<int>(outcome.warnings.size());
+        if (unwritable > 0)
+            text += QLatin1Char(' ') + tr("%n 条提醒的文字含有无法写入的字符，已换成 U+FFFD。", nullptr, unwritable);
     } else {
-        text = tr("已导入 %n 条提醒：新增 %1 条，更新 %2 条。", nullptr, outcome.added + outcome.updated)
+        text = tr("已导入 %n 条提醒：新增 %1 条，更新 %2 条，未变 %3 条。", nullptr,
+                  outcome.added + outcome.updated + outcome.unchanged)
                    .arg(outcome.added)
-                   .arg(outcome.updated);
-        if (outcome.skipped > 0) text += QLatin1Char(' ') + tr("%n 项没有标题，已跳过。", nullptr, outcome.skipped);
+                   .arg(outcome.updated)
+                   .arg(outcome.unchanged);
+        text += QLatin1Char(' ') + tr("其中 %1 条会弹出提醒，%2 条只列出，%3 条已完成。")
+                                       .arg(outcome.popUp)
+                                       .arg(outcome.listedOnly)
+                                       .arg(outcome.finished);
+        if (outcome.skipped > 0) text += QLatin1Char(' ') + SkippedText(outcome);
     }
     // The scheduler would see the new reminders at its next pass; this is its early call.
     if (!exporting && outcome.ok() && m_imported) m_imported();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/calendar_module_loader.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include <QDir>
@@ -43,4 +44,17 @@ const CalendarModuleCalls* CalendarModule(std::string& error) {
     std::call_once(once, [] { loaded = Load(); });
     error = loaded.error;
     return loaded.calls;
+}
+
+OccurrenceAnswer NextOccurrenceThroughModule(const std::string& series, int32_t after, int32_t& next) {
+    std::string error;
+    const CalendarModuleCalls* calls = CalendarModule(error);
+    if (calls == nullptr || calls->nextOccurrence == nullptr) {
+        static std::once_flag told;
+        std::call_once(told, [&error] {
+            std::fprintf(stderr, "TavroHelper: repeating reminders end when finished: %s\n", error.c_str());
+        });
+        return OccurrenceAnswer::Unknown;
+    }
+    return calls->nextOccurrence(series, after, next);
 }

@@ -10,7 +10,7 @@ constexpr std::string_view kMainGroup = "[Desktop Entry]";
 bool IsUtf8(std::string_view text) {
     // The codec replaces what is not UTF-8, so only valid text comes back unchanged.
     std::string s(text);
-    return WideToAnsi(AnsiToWideString(s)) == s;
+    return WideToAnsi(Utf8ToWideString(s)) == s;
 }
 
 std::string_view Trim(std::string_view s) {

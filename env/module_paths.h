@@ -15,10 +15,12 @@ const char* GetModuleDir();
 // GetModuleDir() as wide text.
 std::u16string GetModuleDirW();
 
-// Narrow to wide into a buffer of `capacity` wide characters: 0 when converted,
+// UTF-8 ("Ansi", the narrow text of the paths) to wide into a buffer of `capacity` wide characters: 0 when converted,
 // -1 on failure (empty source, too long, bad arguments); the buffer is then unchanged.
 int AnsiToWide(const char* source, char16_t* dest, int capacity);
 
+// The run-at-login entry is an XDG autostart desktop entry; the functions keep the word
+// "shortcut" by which the rest of the program knows them.
 // Writes the run-at-login entry at `shortcutPath` starting `target` without arguments.
 // 1 when written, 0 when it cannot be set up (never an empty target or another path).
 int CreateShortcut(const char* target, const char* shortcutPath);

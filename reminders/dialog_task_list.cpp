@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
 
@@ -19,20 +18,9 @@
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_table_model.h"
 #include "reminders/reminder_messages.h"
+#include "reminders/run_at_login_button.h"
 #include "reminders/task_columns.h"
-#include "env/module_paths.h"
 #include "reminders/process_objects.h"
-
-namespace {
-// A radio button whose check state only the dialog sets.
-class ManualRadioButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void nextCheckState() override {}
-};
-}  // namespace
 
 CDialogTaskList::CDialogTaskList(QWidget* parent) : QDialog(parent) {
     g_bStayVisible = 1;
@@ -73,9 +61,8 @@ void CDialogTaskList::BuildTemplate() {
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setHighlightSections(false);
 
-    m_radioStartup = new ManualRadioButton(tr("开机启动"), this);
+    m_radioStartup = new RunAtLoginButton(tr("开机启动"), this);
     m_radioStartup->setObjectName(QStringLiteral("m_radioStartup"));
-    m_radioStartup->setAutoExclusive(false);
     m_radioStartup->setGeometry(du.Rect(225, 91, 51, 17));
 
     m_menu = new QMenu(tr("菜单"), this);
@@ -104,7 +91,7 @@ void CDialogTaskList::setVisible(bool visible) {
 }
 
 void CDialogTaskList::OnInitDialog() {
-    m_radioStartup->setChecked(HasStartupShortcut());
+    m_radioStartup->ShowEntryState();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
@@ -208,15 +195,7 @@ bool CDialogTaskList::WriteToStore(const std::function<bool()>& write) {
     return stored;
 }
 
-void CDialogTaskList::OnStartup() {
-    if (m_radioStartup->isChecked()) {
-        RemoveStartupShortcut();
-    } else {
-        AddStartupShortcut();
-    }
-    // The radio shows whether the entry is there, also when it could not be changed.
-    m_radioStartup->setChecked(HasStartupShortcut());
-}
+void CDialogTaskList::OnStartup() { m_radioStartup->SwitchEntry(); }
 
 void CDialogTaskList::Discard() {
     if (!isVisible()) return;

@@ -20,6 +20,7 @@
 class NoticeTableModel;
 class QMenu;
 class QPoint;
+class RunAtLoginButton;
 class QRadioButton;
 class QTableView;
 
@@ -59,7 +60,7 @@ private:
     bool WriteToStore(const std::function<bool()>& write);
 
     NoticeTableModel* m_model = nullptr;
-    QRadioButton* m_radioStartup = nullptr;
+    RunAtLoginButton* m_radioStartup = nullptr;  // "开机启动"
     QMenu* m_menu = nullptr;
     QPointer<CDlgNotice> m_pEditing;  // the reminder dialog of a running "编辑"
     bool m_bInitialized = false;

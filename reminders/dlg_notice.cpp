@@ -14,7 +14,7 @@
 
 #include "access/control_text.h"
 #include "data/notice.h"
-#include "reminders/ansi_text.h"
+#include "reminders/stored_text.h"
 #include "reminders/dialog_template.h"
 #include "data/interval_table.h"
 #include "data/notice_time.h"
@@ -125,7 +125,7 @@ void CDlgNotice::OnInitDialog() {
     if (isNew) {
         m_cbInterval->setCurrentIndex(0);
     } else {
-        m_editContent->setPlainText(FromAnsi(m_sContent));
+        m_editContent->setPlainText(FromStoredText(m_sContent));
         SelectIntervalFor(m_nInterval);
     }
     m_btnFinish->setVisible(!isNew);
@@ -170,7 +170,7 @@ void CDlgNotice::OnSubmit() {
 
     sNotice notice;
     notice.isOver = 0;
-    notice.noticeContent = ToAnsi(m_strContent);
+    notice.noticeContent = ToStoredText(m_strContent);
     const int32_t interval = IntervalFromCombo();
     notice.noticeInterval = interval;
     notice.noticeTime = AddSeconds32(m_nNoticeTime, interval);
@@ -191,7 +191,7 @@ void CDlgNotice::OnSubmit() {
 void CDlgNotice::OnContinue() {
     ComposeNoticeTime();
     UpdateData(true);
-    m_sContent = ToAnsi(m_strContent);
+    m_sContent = ToStoredText(m_strContent);
     const int32_t interval = IntervalFromCombo();
     // Pickers still showing the time they were given: the next turn counts from now.
     if (m_nNoticeTime == m_nInitialTime) m_nNoticeTime = AddSeconds32(NowSeconds32(), interval);

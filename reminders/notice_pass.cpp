@@ -44,10 +44,13 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         if (!answer) break;
         ++answered;
         if (!ApplyNoticeAnswer(notice, *answer)) continue;
-        if (store.UpdateAnswer(notice)) {
+        // "完成任务" on a repeating reminder moves it on to its next occurrence instead.
+        const bool finished = answer->nState == 0;
+        if (finished) store.Finish(notice, now);
+        if (store.UpdateAnswer(notice, finished)) {
             refused.Forget(stored.ID);
         } else {
-            refused.Keep(stored, notice, now);
+            refused.Keep(stored, notice, finished, now);
             if (onRefused) onRefused();
         }
     }

@@ -3,16 +3,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
-#include <string>
 
 #include <pthread.h>
 
-#include <json/value.h>
-
-#include "data/config_store.h"
 #include "data/notice.h"
+#include "desktop/calendar_module_loader.h"
+#include "reminders/notice_doc.h"
 #include "reminders/notice_pass.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/scheduler_popup.h"
@@ -29,9 +26,6 @@ constexpr auto kPassPeriod = std::chrono::milliseconds(1000);  // the least time
 constexpr auto kSafetyPeriod = std::chrono::seconds(60);
 // time() reads a coarse clock that may lag the one the wait ends by.
 constexpr auto kDueMargin = std::chrono::milliseconds(20);
-const char* const kNoticeDataKey = "notice_data";
-// Each wait for the settings file's lock at stop.
-constexpr uint32_t kWriteBackLockMs = 2000;
 
 bool g_wakeRequested = false;  // under TheSchedulerSignal()
 
@@ -75,16 +69,6 @@ std::optional<int32_t> RunPass(const std::atomic<bool>& running, RefusedAnswers&
     return g_noticeStore.EarliestRaisedDue();
 }
 
-void WriteBackNoticeDoc() {
-    CLockScope scope(&g_lockPanel);
-    // The helper is ending and waits for this thread: another process that holds the
-    // settings file must not keep it from ending.
-    if (!ConfigStore::SetValue(kNoticeDataKey, StyledJsonText(g_noticeDoc), kWriteBackLockMs)) {
-        std::fprintf(stderr,
-                     "TavroHelper: notice_data not saved: the settings file stayed locked or could "
-                     "not be written\n");
-    }
-}
 }  // namespace
 
 SchedulerSignal& TheSchedulerSignal() {
@@ -111,11 +95,10 @@ int NoticeThreadProc(std::atomic<bool>& bRunning) {
 
 void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     if (hThread.joinable()) return;
-    Json::Value document;
-    std::string text;
-    if (ConfigStore::GetValue(kNoticeDataKey, text)) ParseJsonText(text, document);
-    g_noticeDoc = document;
+    LoadNoticeDoc();
     g_noticeStore.SetChangeListener(&WakeNoticeScheduler);
+    // "完成任务" on a repeating reminder needs the calendar code, loaded only then.
+    g_noticeStore.SetNextOccurrence(&NextOccurrenceThroughModule);
     WatchNoticeStoreFile(&WakeNoticeScheduler);
     TheSchedulerSignal().Change([] { g_wakeRequested = false; });
     bRunning = true;
@@ -130,6 +113,5 @@ void StopNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     StopWatchingNoticeStoreFile();
     g_noticeStore.SetChangeListener({});
     DiscardSchedulerPopups();
-    // clear() empties an array or object and would throw on any other kind of value.
-    if (g_noticeDoc.isArray() || g_noticeDoc.isObject()) g_noticeDoc.clear();
+    ClearNoticeDoc();
 }

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "reminders/ansi_text.h"
+#include "reminders/stored_text.h"
 #include "data/interval_table.h"
 #include "reminders/task_columns.h"
 
@@ -50,7 +50,7 @@ QVariant NoticeTableModel::data(const QModelIndex& index, int role) const {
         if (index.column() == kTaskIntervalColumn) {
             return QCoreApplication::translate(kIntervalTextContext, text.c_str());
         }
-        return FromAnsi(text);
+        return FromStoredText(text);
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};

@@ -14,8 +14,8 @@ bool SameRow(const sNotice& a, const sNotice& b) {
 }
 }  // namespace
 
-void RefusedAnswers::Keep(const sNotice& stored, const sNotice& answered, int32_t now) {
-    m_kept[stored.ID] = Kept{stored, answered, AddSeconds32(now, kRetrySeconds)};
+void RefusedAnswers::Keep(const sNotice& stored, const sNotice& answered, bool finished, int32_t now) {
+    m_kept[stored.ID] = Kept{stored, answered, finished, AddSeconds32(now, kRetrySeconds)};
 }
 
 void RefusedAnswers::KeepOnlyUnchanged(const std::vector<sNotice>& due) {
@@ -35,7 +35,7 @@ const sNotice* RefusedAnswers::AnswerFor(const sNotice& stored) const {
 bool RefusedAnswers::Retry(NoticeStore& store, const sNotice& stored, int32_t now) {
     auto kept = m_kept.find(stored.ID);
     if (kept == m_kept.end() || now < kept->second.nextTry) return false;
-    if (store.UpdateAnswer(kept->second.answered)) {
+    if (store.UpdateAnswer(kept->second.answered, kept->second.finished)) {
         m_kept.erase(kept);
         return true;
     }

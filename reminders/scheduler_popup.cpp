@@ -8,9 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "desktop/front_window.h"
-#include "desktop/reminder_notification.h"
 #include "reminders/dlg_notice.h"
+#include "reminders/due_popup.h"
 #include "reminders/scheduler_signal.h"
 
 namespace {
@@ -30,36 +29,9 @@ struct PopupRequest {
     }
 };
 
-NoticeAnswer AnswerOf(const CDlgNotice& dialog) {
-    NoticeAnswer answer;
-    answer.nState = dialog.m_nState;
-    answer.sContent = dialog.m_sContent;
-    answer.nInterval = dialog.m_nInterval;
-    answer.nNoticeTime = dialog.m_nNoticeTime;
-    return answer;
-}
-
 void ShowPopup(const std::shared_ptr<PopupRequest>& request) {
     if (request->abandoned) return;
-    auto* dialog = new CDlgNotice(NoticeLockMode::HeldByScheduler);
-    dialog->m_nState = 1;
-    dialog->m_sContent = request->notice.noticeContent;
-    dialog->m_nInterval = request->notice.noticeInterval;
-    dialog->m_nNoticeTime = request->notice.noticeTime;
-
-    QObject::connect(
-        dialog, &QDialog::finished, dialog,
-        [dialog, request] {
-            request->Answer(AnswerOf(*dialog));
-            dialog->deleteLater();
-        },
-        Qt::SingleShotConnection);
-    // Destroyed unanswered (the application ending): the reminder stays as it was.
-    QObject::connect(dialog, &QObject::destroyed, [request] { request->Answer(NoticeAnswer{}); });
-
-    // A due reminder must be seen: above the other windows, with the focus.
-    BringToFront(dialog);
-    AnnounceDueReminder(dialog, QString::fromStdString(request->notice.noticeContent));
+    OpenDuePopup(request->notice, [request](NoticeAnswer answer) { request->Answer(std::move(answer)); });
 }
 }  // namespace
 

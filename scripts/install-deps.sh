@@ -18,7 +18,8 @@ packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
-  libglib2.0-bin openbox dbus trayer weston
+  libglib2.0-bin openbox dbus trayer weston python3
+  clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)

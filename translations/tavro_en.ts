@@ -206,18 +206,49 @@
             <numerusform>Exported %n reminders to %1.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>已导入 %n 条提醒：新增 %1 条，更新 %2 条。</source>
-        <translation>
-            <numerusform>Imported %n reminder: %1 added, %2 updated.</numerusform>
-            <numerusform>Imported %n reminders: %1 added, %2 updated.</numerusform>
-        </translation>
+    <message>
+        <source>已取消</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>没有标题</source>
+        <translation>without a summary</translation>
+    </message>
+    <message>
+        <source>时间超出 1901 至 2038 年</source>
+        <translation>outside the years 1901 to 2038</translation>
+    </message>
+    <message>
+        <source>%1 项%2</source>
+        <translation>%1 %2</translation>
     </message>
     <message numerus="yes">
-        <source>%n 项没有标题，已跳过。</source>
+        <source>跳过 %n 项：%1。</source>
         <translation>
-            <numerusform>%n item without a summary was skipped.</numerusform>
-            <numerusform>%n items without a summary were skipped.</numerusform>
+            <numerusform>Skipped %n item: %1.</numerusform>
+            <numerusform>Skipped %n items: %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导入 %n 条提醒：新增 %1 条，更新 %2 条，未变 %3 条。</source>
+        <translation>
+            <numerusform>Imported %n reminder: %1 added, %2 updated, %3 unchanged.</numerusform>
+            <numerusform>Imported %n reminders: %1 added, %2 updated, %3 unchanged.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>其中 %1 条会弹出提醒，%2 条只列出，%3 条已完成。</source>
+        <translation>%1 will pop up, %2 are listed only, %3 are finished.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条提醒的文字含有无法写入的字符，已换成 U+FFFD。</source>
+        <translation>
+            <numerusform>The text of %n reminder has characters that cannot be written; they were written as U+FFFD.</numerusform>
+            <numerusform>The texts of %n reminders have characters that cannot be written; they were written as U+FFFD.</numerusform>
         </translation>
     </message>
 </context>

@@ -102,9 +102,11 @@ BENCHMARK(BM_TavroExport)->Unit(benchmark::kMillisecond);
 
 // The writing of the calendar alone, the parser library's share of an export.
 void BM_WriteCalendar(benchmark::State& state) {
-    std::vector<sNotice> rows;
-    for (int i = 0; i < kRows; ++i) rows.push_back(Row(i));
-    for (auto _ : state) benchmark::DoNotOptimize(WriteCalendar(rows, 1750000000));
+    std::vector<ExportEntry> rows;
+    for (int i = 0; i < kRows; ++i) rows.push_back({Row(i), std::nullopt, "tavro-" + std::to_string(i) + "@tavro", {}});
+    std::vector<std::string> warnings;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteCalendar(rows, "0123456789abcdef0123456789abcdef", 1750000000, warnings));
 }
 BENCHMARK(BM_WriteCalendar)->Unit(benchmark::kMillisecond);
 

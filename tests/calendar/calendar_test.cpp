@@ -2,6 +2,7 @@
 // The calendar library against files of other tools, malformed files, and its own exports.
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 
 #include "calendar/calendar_transfer.h"
 #include "calendar/ical_import.h"
+#include "calendar/recurrence.h"
+#include "data/reminder_finish.h"
 #include "data/notice_db.h"
 #include "data/utf8_check.h"
 #include "tests/support/file_text.h"
@@ -19,6 +22,12 @@
 namespace {
 
 constexpr int32_t kNow = 1750000000;
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 std::string Fixture(const std::string& name) { return ReadFile(std::string(TAVRO_CALENDAR_FIXTURES) + "/" + name); }
 
@@ -32,11 +41,28 @@ public:
 };
 const auto* const kZone = ::testing::AddGlobalTestEnvironment(new LocalZone);
 
+// The user's own zone for one scope.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedZone() {
+        setenv("TZ", "Asia/Tokyo", 1);
+        tzset();
+    }
+};
+
 CalendarReading ReadOk(const std::string& text) {
     CalendarReading reading;
     CalendarError error;
     EXPECT_TRUE(ReadCalendar(text, kNow, reading, error)) << error.line << ": " << error.reason;
     return reading;
+}
+
+const ReminderFields& Fields(const CalendarReading& reading, size_t index) {
+    return reading.items.at(index).reading.fields;
 }
 
 sNotice Notice(std::string text, int32_t due, int32_t interval, int32_t isOver = 0, int32_t added = 1700000000) {
@@ -81,38 +107,128 @@ protected:
 TEST(CalendarReadTest, FileOfAnotherToolWithZonesFoldsAlarmsAndAllDayDates) {
     const CalendarReading reading = ReadOk(Fixture("other_tool.ics"));
     ASSERT_EQ(reading.items.size(), 4u);
-    EXPECT_EQ(reading.skipped, 1);  // the to-do without a summary; the journal is no reminder
+    EXPECT_EQ(reading.skipped.at("without a summary"), 1);  // the journal is no reminder at all
 
-    const sNotice& report = reading.items[0].notice;
+    const ReminderFields& report = Fields(reading, 0);
     EXPECT_EQ(reading.items[0].uid, "0f3a9c1e-report@example.com");
     // Folded inside a multi-byte character, and put back whole.
-    EXPECT_EQ(report.noticeContent, "季度报告：整理第一季度的销售数据，核对每一张发票，然后发给财务部门的王经理审阅");
-    EXPECT_EQ(report.noticeTime, 1740790800);  // 09:00 in the file's own VTIMEZONE (+08:00)
-    EXPECT_EQ(report.noticeInterval, 900);     // the alarm repeats every 15 minutes
-    EXPECT_EQ(report.noticeAddTime, 1739581323);
-    EXPECT_EQ(report.isOver, 0);
+    EXPECT_EQ(report.text, "季度报告：整理第一季度的销售数据，核对每一张发票，然后发给财务部门的王经理审阅");
+    EXPECT_EQ(report.due, 1740790800 - 900);  // its alarm, 15 minutes before 09:00 in the file's zone (+08:00)
+    EXPECT_EQ(report.interval, 900);          // the alarm repeats every 15 minutes
+    EXPECT_EQ(reading.items[0].reading.created, 1739581323);
+    EXPECT_FALSE(report.finished);
+    EXPECT_EQ(reading.items[0].reading.fate, ItemFate::PopsUp);
 
-    const sNotice& lunch = reading.items[1].notice;
-    EXPECT_EQ(lunch.noticeContent, "Team, lunch; bring the 'good' plates");
-    EXPECT_EQ(lunch.noticeTime, 1741532400);  // the all-day date at local midnight
-    EXPECT_EQ(lunch.noticeInterval, -1);
-    EXPECT_EQ(lunch.noticeAddTime, kNow);
+    const ReminderFields& lunch = Fields(reading, 1);
+    EXPECT_EQ(lunch.text, "Team, lunch; bring the 'good' plates");
+    EXPECT_EQ(lunch.due, 1741532400);  // the all-day date at local midnight
+    EXPECT_EQ(lunch.interval, -1);
+    EXPECT_TRUE(lunch.finished);  // long past
+    EXPECT_FALSE(reading.items[1].reading.created);
 
-    const sNotice& passport = reading.items[2].notice;
-    EXPECT_EQ(passport.isOver, 1);
-    EXPECT_EQ(passport.noticeTime, 1736078400);
-    EXPECT_EQ(passport.noticeInterval, -1);  // 7 minutes is not an interval reminders offer
+    const ReminderFields& passport = Fields(reading, 2);
+    EXPECT_TRUE(passport.finished);
+    EXPECT_EQ(passport.due, 1736078400 - 3600);
+    EXPECT_EQ(passport.interval, 300);  // 7 minutes: the nearest interval reminders offer
 
-    EXPECT_EQ(reading.items[3].notice.noticeTime, 1751644800);  // New York summer time, from the system
+    EXPECT_EQ(Fields(reading, 3).due, 1751644800);  // New York summer time, from the system
+    EXPECT_EQ(reading.items[3].reading.fate, ItemFate::ListedOnly);
 }
 
 TEST(CalendarReadTest, SeveralCalendarsFloatingTimesAndLineFeedsOnly) {
     const CalendarReading reading = ReadOk(Fixture("two_calendars.ics"));
     ASSERT_EQ(reading.items.size(), 2u);
-    EXPECT_EQ(reading.items[0].notice.noticeContent, "Water the plants \xf0\x9f\x8c\xb1");
-    EXPECT_EQ(reading.items[0].notice.noticeTime, 1748734200);  // floating: local time
-    EXPECT_EQ(reading.items[1].notice.noticeContent, "Stand-up");
-    EXPECT_EQ(reading.items[1].notice.noticeTime, 1748827800);
+    EXPECT_EQ(Fields(reading, 0).text, "Water the plants \xf0\x9f\x8c\xb1");
+    EXPECT_EQ(Fields(reading, 0).due, 1748734200);  // floating: local time
+    EXPECT_EQ(Fields(reading, 1).text, "Stand-up");
+    EXPECT_EQ(Fields(reading, 1).due, 1750037400);  // the next daily occurrence after now
+    EXPECT_EQ(Fields(reading, 1).repeat.rule, "FREQ=DAILY");
+}
+
+// Calendars as other programs write them, and the reminders each must give.
+TEST(CalendarReadTest, CalendarsOfOtherProgramsGiveTheirReminders) {
+    struct Expected {
+        const char* text;
+        int32_t due;  // UTC seconds
+        int32_t interval;
+        ItemFate fate;
+        const char* rule;
+    };
+    const struct {
+        const char* file;
+        std::vector<Expected> items;
+        std::map<std::string, int> skipped;
+    } cases[] = {
+        {"outlook.ics",
+         {// Mondays 10:00 in a Windows-named zone with no VTIMEZONE; the next Monday is moved
+          // to Tuesday 14:00 by its own instance, and the alarm comes 15 minutes before.
+          {"Weekly sync", 1750160700, 300, ItemFate::PopsUp, "FREQ=WEEKLY;BYDAY=MO"},
+          {"Budget review", 1754002800, 600, ItemFate::PopsUp, ""}},
+         {}},
+        {"web_calendar.ics",
+         {// Floating times are in the calendar's X-WR-TIMEZONE; an e-mail alarm raises nothing.
+          {"Dentist", 1750420800, 300, ItemFate::PopsUp, ""},
+          {"Picnic", 1746842400, 300, ItemFate::Finished, ""}},
+         {{"cancelled", 1}, {"outside the years 1901 to 2038", 1}}},
+        {"apple_tasks.ics",
+         {{"Pay the rent", 1751306400, 300, ItemFate::PopsUp, ""},          // an absolute alarm
+          {"Book flights", 1750413600, -1, ItemFate::Finished, ""},         // PERCENT-COMPLETE:100
+          {"Water the garden", 1751443200, -1, ItemFate::ListedOnly, ""}},  // DTSTART+DURATION: due at its end
+         {}},
+        {"thunderbird_tasks.ics",
+         {{"File the tax return", 1751274000, 600, ItemFate::PopsUp, ""},  // 12 minutes: nearest 10
+          {"No UID here", 1751349600, -1, ItemFate::ListedOnly, ""},
+          {"Three lessons", 1742054400, -1, ItemFate::Finished, "FREQ=WEEKLY;COUNT=3"}},  // all three past
+         {}},
+        {"old_mac.ics", {{"Old Mac line ends", 1751328000, -1, ItemFate::ListedOnly, ""}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CalendarReading reading = ReadOk(Fixture(c.file));
+        ASSERT_EQ(reading.items.size(), c.items.size());
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            SCOPED_TRACE(c.items[i].text);
+            const ReminderFields& f = Fields(reading, i);
+            EXPECT_EQ(f.text, c.items[i].text);
+            EXPECT_EQ(f.due, c.items[i].due);
+            EXPECT_EQ(f.interval, c.items[i].interval);
+            EXPECT_EQ(reading.items[i].reading.fate, c.items[i].fate);
+            EXPECT_EQ(f.repeat.rule, c.items[i].rule);
+        }
+        EXPECT_EQ(reading.skipped, c.skipped);
+    }
+    const CalendarReading web = ReadOk(Fixture("web_calendar.ics"));
+    ASSERT_EQ(web.warnings.size(), 1u);
+    EXPECT_NE(web.warnings[0].find("Far future"), std::string::npos);
+    // The item without a UID is named by what it says: the same key at every reading.
+    const std::string key = ReadOk(Fixture("thunderbird_tasks.ics")).items[1].uid;
+    EXPECT_EQ(key.rfind("tavro-no-uid-", 0), 0u);
+    EXPECT_EQ(ReadOk(Fixture("thunderbird_tasks.ics")).items[1].uid, key);
+}
+
+// RFC 5545 3.3.5: a time a clock change skips has the offset before it, a repeated time
+// is its first occurrence; the same for a named zone and for the user's own zone.
+TEST(CalendarReadTest, ClockChangesInANorthernAndASouthernZone) {
+    const struct {
+        const char* zone;
+        const char* local;
+        int32_t utc;
+    } cases[] = {
+        {"Europe/Berlin", "20250330T023000", 1743298200},  // skipped: +01:00 before the change
+        {"Europe/Berlin", "20251026T023000", 1761438600},  // repeated: the first, at +02:00
+        {"Europe/Berlin", "20250701T120000", 1751364000},
+        {"Australia/Sydney", "20250406T023000", 1743867000},  // repeated: the first, at +11:00
+        {"Australia/Sydney", "20251005T023000", 1759595400},  // skipped: +10:00 before the change
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.local);
+        const std::string head = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nDUE";
+        const std::string tail = std::string(c.local) + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        EXPECT_EQ(Fields(ReadOk(head + ";TZID=" + c.zone + ":" + tail), 0).due, c.utc);
+        EXPECT_EQ(Fields(ReadOk(head + ";TZID=/freeassociation.sourceforge.net/" + c.zone + ":" + tail), 0).due, c.utc);
+        ScopedZone local(c.zone);
+        EXPECT_EQ(Fields(ReadOk(head + ":" + tail), 0).due, c.utc);
+    }
 }
 
 TEST(CalendarReadTest, MalformedFilesAreRefusedWithLineAndReason) {
@@ -136,7 +252,10 @@ TEST(CalendarReadTest, MalformedFilesAreRefusedWithLineAndReason) {
         {"no such day", head + "DUE:20250230T100000\r\n" + tail, 5, "not a real date"},
         {"unreadable due", head + "DUE:soon\r\n" + tail, 5, "DUE"},
         {"unknown zone", head + "DUE;TZID=Mars/Olympus:20250101T100000\r\n" + tail, 5, "unknown time zone"},
-        {"after 2038", head + "DUE:20400101T000000Z\r\n" + tail, 5, "1901 to 2038"},
+        {"nested too deep", head + Repeat("BEGIN:X-A\r\n", 70), 67, "nested more than 64"},
+        {"line too long", head + "DESCRIPTION:" + std::string(5 << 20, 'a') + "\r\n" + tail, 5, "longer than 4 MiB"},
+        {"too large", std::string((64 << 20) + 1, ' '), 1, "larger than 64 MiB"},
+        {"long end quoted short", head + "END:" + std::string(500, 'Z') + "\r\n", 5, "ZZZ...\" where END:VTODO"},
         {"bad interval", head + "X-TAVRO-INTERVAL:often\r\n" + tail, 5, "whole number"},
         {"bad alarm", head + "BEGIN:VALARM\r\nREPEAT:3\r\nDURATION:soon\r\nEND:VALARM\r\n" + tail, 7, "DURATION"},
     };
@@ -151,12 +270,29 @@ TEST(CalendarReadTest, MalformedFilesAreRefusedWithLineAndReason) {
     }
 }
 
+TEST(CalendarReadTest, TerminalControlsNeverComeThroughAndErrorsQuoteLittle) {
+    const CalendarReading reading = ReadOk(
+        "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:a\x1b]52;c;aGk=\x07"
+        "b\xc2\x9b\tc\\nd\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(reading.items.size(), 1u);
+    EXPECT_EQ(Fields(reading, 0).text,
+              "a\xef\xbf\xbd]52;c;aGk=\xef\xbf\xbd"
+              "b\xef\xbf\xbd\tc\nd");
+
+    // A whole file on one line (old Mac line ends read as one) is not quoted back.
+    CalendarReading none;
+    CalendarError error;
+    EXPECT_FALSE(ReadCalendar("BEGIN:VCALENDAR\nEND:" + std::string(10000, '\x1b') + "\n", kNow, none, error));
+    EXPECT_LT(error.reason.size(), 200u);
+    EXPECT_EQ(error.reason.find('\x1b'), std::string::npos);
+}
+
 TEST(CalendarReadTest, PropertiesNoReminderNeedsDoNotRefuseAFile) {
     const CalendarReading reading = ReadOk(
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nLOCATION;FOO=:somewhere\r\n"
         "SOMETHING-NEW:value\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     ASSERT_EQ(reading.items.size(), 1u);
-    EXPECT_EQ(reading.items[0].notice.noticeTime, kNow - 1);  // no time: now, with no interval
+    EXPECT_EQ(Fields(reading, 0).due, kNow - 1);  // no time: now, with no interval
 }
 
 TEST_F(CalendarStoreTest, ExportThenImportIntoAnEmptyStoreGivesTheSameReminders) {
@@ -182,7 +318,7 @@ TEST_F(CalendarStoreTest, ExportThenImportIntoAnEmptyStoreGivesTheSameReminders)
     EXPECT_EQ(imported.added, 5);
 
     std::vector<Stored> expected = Contents(*source);
-    expected[4].interval = -1;  // only the intervals reminders offer come back; others mean none
+    expected[4].interval = 300;  // only the intervals reminders offer come back: the nearest
     EXPECT_EQ(Contents(*target), expected);
 }
 
@@ -193,9 +329,10 @@ TEST_F(CalendarStoreTest, ExportIsRfcShaped) {
     std::string text;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
 
-    for (const char* part : {"PRODID:-//Tavro//", "VERSION:2.0", "UID:tavro-1-1700000000@tavro", "DUE:20250301T010000Z",
-                             "CREATED:20231114T221320Z", "STATUS:NEEDS-ACTION", "X-TAVRO-INTERVAL:300",
-                             "ACTION:DISPLAY", "DURATION:PT5M", "STATUS:COMPLETED"}) {
+    for (const char* part :
+         {"PRODID:-//Tavro//", "VERSION:2.0", "UID:tavro-", "-1@tavro", "DUE:20250301T010000Z",
+          "CREATED:20231114T221320Z", "STATUS:NEEDS-ACTION", "X-TAVRO-INTERVAL:300", "ACTION:DISPLAY", "DURATION:PT5M",
+          "STATUS:COMPLETED", "SEQUENCE:0", "LAST-MODIFIED:20250615T150640Z"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(text.find("X-TAVRO-INTERVAL:-1"), std::string::npos);
@@ -208,38 +345,145 @@ TEST_F(CalendarStoreTest, ExportIsRfcShaped) {
     }
 }
 
-TEST_F(CalendarStoreTest, ImportingAgainUpdatesInsteadOfAdding) {
+std::string WithLine(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(CalendarStoreTest, ImportingAgainMergesFieldByField) {
     auto db = OpenStore("notice.db");
     const std::string file = Fixture("other_tool.ics");
     CalendarOutcome first = ImportCalendarText(*db, file, kNow, "a.ics");
     ASSERT_TRUE(first.ok()) << first.message;
     EXPECT_EQ(first.added, 4);
-    EXPECT_EQ(first.skipped, 1);
+    EXPECT_EQ(ImportSummary(first),
+              "imported 4 reminders (4 added, 0 updated, 0 unchanged): 1 will pop up, 1 listed only, 2 finished; "
+              "skipped 1: 1 without a summary");
 
-    // The user marks one done in the meantime; the file says otherwise and wins.
+    // Here the user renames the report and finishes the call.
     std::vector<sNotice> rows;
     ASSERT_TRUE(db->List(true, rows));
-    sNotice changedRow = rows[0];
-    changedRow.noticeContent = "changed here";
     bool changed = false;
-    ASSERT_TRUE(db->Update(changedRow, changed));
+    rows[0].noticeContent = "changed here";
+    rows[3].isOver = 1;
+    ASSERT_TRUE(db->Update(rows[0], changed) && db->Update(rows[3], changed));
+    const std::vector<Stored> mine = Contents(*db);
 
-    CalendarOutcome second = ImportCalendarText(*db, file, kNow + 100, "a.ics");
-    ASSERT_TRUE(second.ok()) << second.message;
-    EXPECT_EQ(second.added, 0);
-    EXPECT_EQ(second.updated, 4);
-    const std::vector<Stored> after = Contents(*db);
-    ASSERT_EQ(after.size(), 4u);
-    EXPECT_EQ(after[0].text.substr(0, 12), "季度报告");
-    EXPECT_EQ(after[1].added, kNow);  // no CREATED: the first import's time stays
+    // The same file again changes nothing.
+    CalendarOutcome same = ImportCalendarText(*db, file, kNow + 100, "a.ics");
+    ASSERT_TRUE(same.ok()) << same.message;
+    EXPECT_EQ(same.added + same.updated, 0);
+    EXPECT_EQ(same.unchanged, 4);
+    EXPECT_EQ(Contents(*db), mine);
 
-    // Our own export read back into the same store finds its reminders too.
+    // The file moves the report's time: only that field follows it, the text stays ours.
+    std::string moved = WithLine(file, "DUE;TZID=\"China Standard Time\":20250301T090000",
+                                 "DUE;TZID=\"China Standard Time\":20250302T090000");
+    CalendarOutcome later = ImportCalendarText(*db, moved, kNow + 200, "a.ics");
+    EXPECT_EQ(later.updated, 1);
+    std::vector<Stored> expected = mine;
+    expected[0].due += 86400;
+    EXPECT_EQ(Contents(*db), expected);
+
+    // A file that only says the call is still pending does not revive it; one that
+    // reopened it (a newer SEQUENCE) does.
+    const std::string reopened = WithLine(moved, "UID:call-ny@example.com", "UID:call-ny@example.com\r\nSEQUENCE:1");
+    ASSERT_TRUE(ImportCalendarText(*db, reopened, kNow + 300, "a.ics").ok());
+    expected[3].isOver = 0;
+    EXPECT_EQ(Contents(*db), expected);
+}
+
+TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
+    auto db = OpenStore("notice.db");
+    ASSERT_TRUE(ImportCalendarText(*db, Fixture("other_tool.ics"), kNow, "a.ics").ok());
+    ASSERT_GT(db->Insert(Notice("ours", 1800000000, 600)), 0);
+    std::string older;
+    ASSERT_TRUE(ExportCalendarText(*db, kNow, older).ok());
+    // An imported item keeps its UID and what we do not read of it.
+    EXPECT_NE(older.find("UID:0f3a9c1e-report@example.com"), std::string::npos);
+    EXPECT_NE(older.find("DESCRIPTION:Reminder"), std::string::npos);
+
+    // Changed here after that export: reading the older export back reverts nothing.
+    std::vector<sNotice> rows;
+    ASSERT_TRUE(db->List(true, rows));
+    bool changed = false;
+    rows[4].noticeContent = "ours, renamed";
+    rows[0].noticeTime += 60;
+    ASSERT_TRUE(db->Update(rows[4], changed) && db->Update(rows[0], changed));
+    const std::vector<Stored> now = Contents(*db);
+    CalendarOutcome back = ImportCalendarText(*db, older, kNow, "older.ics");
+    ASSERT_TRUE(back.ok()) << back.message;
+    EXPECT_EQ(back.added + back.updated, 0);
+    EXPECT_EQ(Contents(*db), now);
+
+    // The same export edited elsewhere: only the edited field comes in.
+    const std::string edited = WithLine(older, "SUMMARY:ours", "SUMMARY:edited elsewhere");
+    ASSERT_TRUE(ImportCalendarText(*db, edited, kNow, "edited.ics").ok());
+    std::vector<Stored> expected = now;
+    expected[4].text = "edited elsewhere";
+    EXPECT_EQ(Contents(*db), expected);
+
+    // Another store's export of the same rows never matches ours by row id.
+    auto other = OpenStore("other.db");
+    ASSERT_GT(other->Insert(Notice("other store's first", 1800000000, 300)), 0);
+    std::string foreign;
+    ASSERT_TRUE(ExportCalendarText(*other, kNow, foreign).ok());
+    CalendarOutcome in = ImportCalendarText(*db, foreign, kNow, "other.ics");
+    EXPECT_EQ(in.added, 1);
+    EXPECT_EQ(Contents(*db).size(), now.size() + 1);
+}
+
+TEST_F(CalendarStoreTest, RepeatingItemsBecomeOneReminderThatMovesOn) {
+    auto db = OpenStore("notice.db");
+    CalendarOutcome in = ImportCalendarText(*db, Fixture("outlook.ics"), kNow, "outlook.ics");
+    ASSERT_TRUE(in.ok()) << in.message;
+    EXPECT_EQ(in.added, 2);  // the moved instance is part of its series
+    std::optional<RepeatSeries> series;
+    ASSERT_TRUE(db->FindSeries(1, series));
+    ASSERT_TRUE(series);
+    EXPECT_EQ(series->rule, "FREQ=WEEKLY;BYDAY=MO");
+
+    // Finished: the next occurrence (Monday the 23rd is excluded), 15 minutes early.
+    sNotice n;
+    std::optional<sNotice> row;
+    ASSERT_TRUE(db->Find(1, row) && row);
+    n = *row;
+    FinishReminder(n, &series->series, kNow, &NextOccurrence);
+    EXPECT_EQ(n.isOver, 0);
+    EXPECT_EQ(n.noticeTime, 1751269500);  // 2025-06-30 07:45 UTC: 10:00 in Berlin less 15 minutes
+    // A series that has ended is finished.
+    RepeatSeries once;
+    std::string error;
+    ASSERT_TRUE(SeriesForRule("FREQ=DAILY;COUNT=2", 1750000000, once, error)) << error;
+    n.noticeTime = 1750000000;
+    FinishReminder(n, &once.series, 1750000000, &NextOccurrence);
+    EXPECT_EQ(n.isOver, 0);
+    EXPECT_EQ(n.noticeTime, 1750086400);
+    FinishReminder(n, &once.series, 1750086400, &NextOccurrence);
+    EXPECT_EQ(n.isOver, 1);
+
+    // The export writes the rule back under the original UID.
     std::string text;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
-    CalendarOutcome own = ImportCalendarText(*db, text, kNow, "own.ics");
-    EXPECT_EQ(own.added, 0);
-    EXPECT_EQ(own.updated, 4);
-    EXPECT_EQ(Contents(*db), after);
+    EXPECT_NE(text.find("UID:040000008200E00074C5B7101A82E0080000000070D1F7B2"), std::string::npos);
+    EXPECT_NE(text.find("RRULE:FREQ=WEEKLY;BYDAY=MO"), std::string::npos);
+    EXPECT_NE(text.find("RECURRENCE-ID;TZID=W. Europe Standard Time:20250616T100000"), std::string::npos);
+
+    // A change made here goes onto the agreed copy: what we do not read stays as it was.
+    ASSERT_TRUE(db->Find(2, row) && row);
+    n = *row;
+    n.noticeContent = "Budget review, room 4";
+    bool changed = false;
+    ASSERT_TRUE(db->Update(n, changed));
+    ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
+    for (const char* kept :
+         {"X-MICROSOFT-CDO-BUSYSTATUS:BUSY", "DTSTART;TZID=Tokyo Standard Time:20250801T090000", "TRIGGER:-PT1H",
+          "SUMMARY:Budget review\\, room 4", "SEQUENCE:1", "LAST-MODIFIED:20250615T150640Z"}) {
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
+    }
+    EXPECT_FALSE(SeriesForRule("every other blue moon", 0, once, error));
 }
 
 TEST_F(CalendarStoreTest, AFailedImportLeavesTheStoreAsItWas) {

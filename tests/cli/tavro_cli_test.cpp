@@ -37,7 +37,7 @@ protected:
     // Runs tavro in UTC with `input` on its standard input.
     ToolRun Tavro(const std::vector<std::string>& args, const std::string& input = "") {
         WriteFile(dir.file("stdin"), input);
-        std::string command = "TZ=UTC " + Quote(TAVRO_BINARY);
+        std::string command = "TZ=UTC LC_ALL=" + language + " " + Quote(TAVRO_BINARY);
         for (const std::string& arg : args) command += " " + Quote(arg);
         command +=
             " <" + Quote(dir.file("stdin")) + " >" + Quote(dir.file("stdout")) + " 2>" + Quote(dir.file("stderr"));
@@ -63,6 +63,7 @@ protected:
 
     TempDir dir;
     std::string db = dir.file("notice.db");
+    std::string language = "C";  // the interface language of the C locale is Chinese
 };
 
 // One line on stderr that names the cause, and nothing on stdout.
@@ -96,16 +97,19 @@ TEST_F(TavroCliTest, BadUsageIsRefusedBeforeTheStoreIsTouched) {
         {{"add", "a", "b"}, "takes the reminder text"},
         {{"list", "--at", "2030-01-01 10:00"}, "--at does not apply to 'list'"},
         {{"add", "x", "--every"}, "--every needs a value"},
-        {{"add", "x", "--every", "7"}, "bad interval '7'"},
+        {{"add", "x", "--every", "7"}, "bad interval \"7\""},
         {{"add", "x", "--every", "5m"}, "bad interval"},
-        {{"add", "x", "--at", "tomorrow"}, "bad date 'tomorrow'"},
+        {{"add", "x", "--at", "tomorrow"}, "bad date \"tomorrow\""},
+        {{"add", "x", "--at", "\x1b]52;c;aGk=\x07"}, "bad date \"\\x1b]52;c;aGk=\\x07\""},
+        {{"add", "x", "--repeat", "fortnightly"}, "bad repeat"},
+        {{"list", "--repeat", "daily"}, "--repeat does not apply to 'list'"},
         {{"add", "x", "--at", "2030-02-29 10:00"}, "no such day"},
         {{"add", "x", "--at", "2030-01-01 24:00"}, "no such day or time"},
         {{"add", "x", "--at", "2030-01-01 10:00:00 "}, "bad date"},
         {{"add", "x", "--at", "2099-01-01 10:00"}, "can be due from"},
         {{"add", "caf\xe9"}, "not valid UTF-8"},
         {{"add", ""}, "text is empty"},
-        {{"done", "abc"}, "bad reminder ID 'abc'"},
+        {{"done", "abc"}, "bad reminder ID \"abc\""},
         {{"delete", "0"}, "bad reminder ID"},
         {{"edit", "1"}, "needs --text, --at or --every"},
         {{"edit", "1", "--text", "\xc0\xaf"}, "not valid UTF-8"},
@@ -116,11 +120,52 @@ TEST_F(TavroCliTest, BadUsageIsRefusedBeforeTheStoreIsTouched) {
         SCOPED_TRACE(c.cause);
         ExpectOneLineError(OnStore(c.args), 2, c.cause);
     }
+    // SQLite would take an empty name for a private store that vanishes at the end.
+    ExpectOneLineError(Tavro({"--db", "", "add", "x"}), 2, "--db needs a file name");
+    // A refused calendar is found out before the store is opened.
+    std::string deep = "BEGIN:VCALENDAR\n";
+    for (int level = 0; level < 100; ++level) deep += "BEGIN:X-A\n";
+    WriteFile(dir.file("deep.ics"), deep);
+    ExpectOneLineError(OnStore({"import", dir.file("deep.ics")}), 2, "nested more than 64");
     EXPECT_FALSE(std::filesystem::exists(db));
 }
 
+TEST_F(TavroCliTest, ReadingAStoreThatDoesNotExistMakesNone) {
+    EXPECT_EQ(OnStore({"list"}).status, 0);
+    EXPECT_EQ(OnStore({"list", "--json"}).out, "[]\n");
+    EXPECT_EQ(OnStore({"export"}).status, 0);
+    ExpectOneLineError(OnStore({"done", "1"}), 1, "no reminder with ID 1");
+    ExpectOneLineError(OnStore({"edit", "1", "--text", "x"}), 1, "no reminder with ID 1");
+    ExpectOneLineError(OnStore({"delete", "1"}), 1, "no reminder with ID 1");
+    EXPECT_FALSE(std::filesystem::exists(db));
+}
+
+TEST_F(TavroCliTest, AnIdThatCannotBePrintedIsNotStored) {
+    const int wait = std::system(
+        ("TZ=UTC " + Quote(TAVRO_BINARY) + " --db " + Quote(db) + " add lost >/dev/full 2>" + Quote(dir.file("stderr")))
+            .c_str());
+    EXPECT_EQ(WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, 1);
+    EXPECT_NE(ReadFile(dir.file("stderr")).find("No space left on device"), std::string::npos);
+    EXPECT_EQ(ListJson({"--all"}).size(), 0u);
+}
+
+TEST_F(TavroCliTest, SeveralToolsMakingOneNewStoreAllSucceed) {
+    for (int round = 0; round < 15; ++round) {
+        const std::string fresh = dir.file("race" + std::to_string(round) + ".db");
+        std::string command;
+        for (int i = 0; i < 3; ++i) {
+            command += Quote(TAVRO_BINARY) + " --db " + Quote(fresh) + " add r" + std::to_string(i) +
+                       " >/dev/null 2>>" + Quote(dir.file("race.err")) + " & ";
+        }
+        ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+        db = fresh;
+        EXPECT_EQ(ListJson().size(), 3u) << ReadFile(dir.file("race.err"));
+    }
+    EXPECT_EQ(ReadFile(dir.file("race.err")), "");
+}
+
 TEST_F(TavroCliTest, AddListDoneEditDelete) {
-    // The dialog's rule: the given time plus the interval; "none" is one second early.
+    // The time given is the first pop-up itself.
     ToolRun add = OnStore({"add", "买牛奶 'and' \"eggs\"", "--at", "2030-01-02 10:00"});
     EXPECT_EQ(add.status, 0) << add.err;
     EXPECT_EQ(add.out, "1\n");
@@ -130,14 +175,14 @@ TEST_F(TavroCliTest, AddListDoneEditDelete) {
     ToolRun list = OnStore({"list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.out.substr(0, list.out.rfind("\n3\t") + 1),
-              "1\t2030-01-02 10:05:00\t300\t买牛奶 'and' \"eggs\"\n"
-              "2\t2030-01-02 10:00:29\t不提醒\tline\\tone\\nline two\n");
+              "1\t2030-01-02 10:00:00\t5分钟\t买牛奶 'and' \"eggs\"\n"
+              "2\t2030-01-02 10:00:30\t不提醒\tline\\tone\\nline two\n");
 
     Json::Value all = ListJson();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0]["id"].asInt64(), 1);
-    EXPECT_EQ(all[0]["due"].asString(), "2030-01-02 10:05:00");
-    EXPECT_EQ(all[0]["due_epoch"].asInt(), 1893578700);
+    EXPECT_EQ(all[0]["due"].asString(), "2030-01-02T10:00:00+00:00");
+    EXPECT_EQ(all[0]["due_epoch"].asInt(), 1893578400);
     EXPECT_EQ(all[0]["interval"].asInt(), 300);
     EXPECT_EQ(all[1]["text"].asString(), "line\tone\nline two");
     EXPECT_EQ(all[2]["text"].asString(), "-starts with a dash");
@@ -156,7 +201,7 @@ TEST_F(TavroCliTest, AddListDoneEditDelete) {
     Json::Value edited = ListJson()[0];
     EXPECT_EQ(edited["text"].asString(), "新的");
     EXPECT_EQ(edited["interval"].asInt(), 900);
-    EXPECT_EQ(edited["due"].asString(), "2031-05-06 07:08:09");
+    EXPECT_EQ(edited["due"].asString(), "2031-05-06T07:08:09+00:00");
 
     EXPECT_EQ(OnStore({"delete", "2"}).status, 0);
     ExpectOneLineError(OnStore({"delete", "2"}), 1, "no reminder with ID 2");
@@ -165,9 +210,43 @@ TEST_F(TavroCliTest, AddListDoneEditDelete) {
     EXPECT_EQ(ListJson({"--all"}).size(), 2u);
 }
 
+TEST_F(TavroCliTest, ListShowsTextSafelyInTheInterfaceLanguage) {
+    ASSERT_EQ(
+        OnStore({"add", "\x1b]52;c;aGk=\x07\x1b[8mhidden\xe2\x80\xae", "--at", "2030-01-02 10:00", "--every", "15"})
+            .status,
+        0);
+    ASSERT_EQ(OnStore({"add", "daily", "--at", "2030-01-02 09:00", "--repeat", "daily", "--every", "none"}).status, 0);
+    language = "en_US.UTF-8";
+    EXPECT_EQ(OnStore({"list"}).out,
+              "1\t2030-01-02 10:00:00\t15 min\t\\x1b]52;c;aGk=\\x07\\x1b[8mhidden\\u{202e}\n"
+              "2\t2030-01-02 09:00:00\tnone\tdaily\tFREQ=DAILY\n");
+    EXPECT_EQ(ListJson()[1]["repeat"].asString(), "FREQ=DAILY");
+
+    // Finishing a repeating reminder moves it to its next occurrence.
+    ASSERT_EQ(OnStore({"done", "2"}).status, 0);
+    const Json::Value moved = ListJson()[1];
+    EXPECT_FALSE(moved["finished"].asBool());
+    EXPECT_EQ(moved["due"].asString(), "2030-01-03T09:00:00+00:00");
+
+    // A store with text that is not UTF-8 (written by another program) exports valid text.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE INFO SET noticeContent = CAST(X'636166E902' AS TEXT) WHERE ID = 1;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    const ToolRun exported = OnStore({"export"});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_NE(exported.out.find("SUMMARY:caf\xef\xbf\xbd\xef\xbf\xbd\r\n"), std::string::npos);
+    EXPECT_NE(exported.err.find("warning: reminder 1"), std::string::npos) << exported.err;
+    const ToolRun json = OnStore({"list", "--json"});
+    EXPECT_NE(json.out.find("caf\xef\xbf\xbd"), std::string::npos);
+    EXPECT_NE(json.err.find("not valid UTF-8"), std::string::npos);
+}
+
 TEST_F(TavroCliTest, StoreFailuresAreExitStatusOne) {
     WriteFile(dir.file("not-a-db"), std::string(4096, 'x'));
-    ExpectOneLineError(Tavro({"--db", dir.file("missing/notice.db"), "list"}), 1, "No such file or directory");
+    ExpectOneLineError(Tavro({"--db", dir.file("missing/notice.db"), "add", "x"}), 1, "No such file or directory");
     ExpectOneLineError(Tavro({"--db", dir.file("not-a-db"), "list"}), 1, "not a database");
 
     // Another program holds the store's write lock for longer than tavro waits.
@@ -198,9 +277,11 @@ TEST_F(TavroCliTest, ExportAndImportFilesAndStreams) {
     const std::string copy = dir.file("copy.db");
     ToolRun first = Tavro({"--db", copy, "import", file});
     EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.out, "imported 2 reminders: 2 added, 0 updated\n");
+    EXPECT_EQ(first.out,
+              "imported 2 reminders (2 added, 0 updated, 0 unchanged): 1 will pop up, 1 listed only, 0 finished\n");
     ToolRun again = Tavro({"--db", copy, "import", "-"}, ReadFile(file));
-    EXPECT_EQ(again.out, "imported 2 reminders: 0 added, 2 updated\n");
+    EXPECT_EQ(again.out,
+              "imported 2 reminders (0 added, 0 updated, 2 unchanged): 1 will pop up, 1 listed only, 0 finished\n");
 
     // A failed write says so, and the earlier file stays whole.
     ExpectOneLineError(OnStore({"export", "/dev/full"}), 1, "No space left on device");

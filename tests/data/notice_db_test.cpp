@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The tools' connection and the helper's store share one file and one table.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,30 @@ TEST(NoticeDbTest, AStoreMadeByAToolIsTheHelpersStore) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].ID, id);
     EXPECT_EQ(seen[0].noticeContent, n.noticeContent);
+}
+
+TEST(NoticeDbTest, ToolsAndTheHelperMakingOneNewStoreAllSucceed) {
+    TempDir dir;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 20; ++round) {
+        const std::string path = dir.file("race" + std::to_string(round) + ".db");
+        std::atomic<int> opened{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3; ++i) {
+            threads.emplace_back([&] {
+                std::string error;
+                if (NoticeDb::Open(path, error)) ++opened;
+            });
+        }
+        threads.emplace_back([&] { NoticeStore helper(path); });
+        for (std::thread& t : threads) t.join();
+        EXPECT_EQ(opened, 3) << "round " << round;
+    }
+    testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    // At most the helper's own words on a store that exists.
+    EXPECT_EQ(errors.find("SQL error"), std::string::npos) << errors;
 }
 
 TEST(NoticeDbTest, ChangesSayWhetherTheRowExisted) {

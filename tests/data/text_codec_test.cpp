@@ -65,13 +65,13 @@ TEST(UrlDecodeToAnsi, TooSmallBufferFailsInsteadOfOverflowing) {
 TEST(WideConversions, RoundTripAndReplaceInvalidUnits) {
     const std::u16string text = u"提醒 a\U0001F600";
     EXPECT_EQ(WideToAnsi(text), "提醒 a\xF0\x9F\x98\x80");
-    EXPECT_EQ(AnsiToWideString(WideToAnsi(text)), text);
+    EXPECT_EQ(Utf8ToWideString(WideToAnsi(text)), text);
     EXPECT_EQ(WideToAnsi(u""), "");
     EXPECT_EQ(WideToAnsi(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
-    EXPECT_EQ(AnsiToWideString("a\xFF"
+    EXPECT_EQ(Utf8ToWideString("a\xFF"
                                "b"),
               u"a\uFFFDb");
-    EXPECT_EQ(AnsiToWideString("\xE4\xB8"), u"\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8ToWideString("\xE4\xB8"), u"\uFFFD\uFFFD");
 }
 
 }  // namespace

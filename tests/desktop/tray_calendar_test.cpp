@@ -14,6 +14,7 @@
 #include "data/notice_db.h"
 #include "desktop/calendar_actions.h"
 #include "desktop/helper_tray.h"
+#include "desktop/calendar_module_loader.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_steps.h"
@@ -25,6 +26,7 @@ private slots:
     void entriesSitBeforeTheRunAtLoginSwitch();
     void exportThroughTheDialogThenImportIntoAnotherStore();
     void failuresAreReportedAndChangeNothing();
+    void theModuleMovesRepeatingRemindersOn();
     void cleanup();
 };
 
@@ -123,7 +125,9 @@ void TrayCalendarTest::exportThroughTheDialogThenImportIntoAnotherStore() {
     QVERIFY(!importer.ImportAction()->isEnabled());
     QVERIFY(!importer.ExportAction()->isEnabled());
     QVERIFY(done.wait());
-    QCOMPARE(done[0][1].toString(), QStringLiteral("已导入 2 条提醒：新增 2 条，更新 0 条。"));
+    QCOMPARE(done[0][1].toString(),
+             QStringLiteral(
+                 "已导入 2 条提醒：新增 2 条，更新 0 条，未变 0 条。 其中 1 条会弹出提醒，1 条只列出，0 条已完成。"));
     QVERIFY(importer.ImportAction()->isEnabled());
     QCOMPARE(imported, 1);
     const std::vector<sNotice> rows = Rows(target);
@@ -135,9 +139,22 @@ void TrayCalendarTest::exportThroughTheDialogThenImportIntoAnotherStore() {
 
     importer.ImportFrom(file);
     QVERIFY(done.wait());
-    QCOMPARE(done[1][1].toString(), QStringLiteral("已导入 2 条提醒：新增 0 条，更新 2 条。"));
+    QCOMPARE(done[1][1].toString(),
+             QStringLiteral(
+                 "已导入 2 条提醒：新增 0 条，更新 0 条，未变 2 条。 其中 1 条会弹出提醒，1 条只列出，0 条已完成。"));
     QCOMPARE(Rows(target).size(), size_t(2));
     QCOMPARE(imported, 2);
+}
+
+// The scheduler's "完成任务" on a repeating reminder goes through the loaded module.
+void TrayCalendarTest::theModuleMovesRepeatingRemindersOn() {
+    const std::string series =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART:20300101T090000Z\r\nRRULE:FREQ=DAILY;COUNT=2\r\n"
+        "X-TAVRO-OFFSET:-600\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    int32_t next = 0;
+    QCOMPARE(NextOccurrenceThroughModule(series, 1893488400, next), OccurrenceAnswer::Found);
+    QCOMPARE(next, 1893574200);  // 2030-01-02 08:50 UTC
+    QCOMPARE(NextOccurrenceThroughModule(series, next, next), OccurrenceAnswer::Ended);
 }
 
 void TrayCalendarTest::failuresAreReportedAndChangeNothing() {

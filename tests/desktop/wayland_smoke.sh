@@ -12,6 +12,9 @@ source "$(dirname "$0")/../support/xvfb.sh"
 command -v weston >/dev/null || fail "weston is missing: run scripts/install-deps.sh"
 [ -n "${XDG_RUNTIME_DIR:-}" ] || fail "no XDG_RUNTIME_DIR for the compositor's socket"
 unset DISPLAY QT_QPA_PLATFORM
+# Qt's Wayland libraries' own leaks are suppressed by library name, which a frame-pointer
+# unwind through them (built without frame pointers) can miss.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 export XDG_SESSION_TYPE=wayland
 export WAYLAND_DISPLAY="tavro-smoke-$$"
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$HOME/weston.log" 2>&1 &

@@ -24,11 +24,14 @@ win=$(xdotool search --onlyvisible --name '^lapsa$' | head -1)
 [ "$(window_geometry "$win")" = "0 0 555 220" ] || fail "not 555 x 220 at the top-left: $(window_geometry "$win")"
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not on top"
 
-# The digits band: red on white, unlike the grey around it.
-sleep 0.5
-import -window root -crop 555x80+0+25 +repage "$work/band.png"
-redness=$(convert "$work/band.png" -format '%[fx:mean.r-mean.g]' info:)
-awk -v r="$redness" 'BEGIN { exit !(r > 0.1) }' || fail "no red digits (red minus green: $redness)"
+# The digits band: red on white, unlike the grey around it (once the first frame is painted).
+red_digits() {
+    import -window root -crop 555x80+0+25 +repage "$work/band.png" &&
+        redness=$(convert "$work/band.png" -format '%[fx:mean.r-mean.g]' info:) &&
+        awk -v r="$redness" 'BEGIN { exit !(r > 0.1) }'
+}
+redness=
+WAIT_TRIES=100 wait_for red_digits || fail "no red digits (red minus green: $redness)"
 
 line="^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}-[0-9]{4}"$'\t'"last time is 00:00:0[0-9] "$'\r'"\$"
 two_lines() { [ "$(wc -l < time.txt)" -eq 2 ]; }

@@ -218,7 +218,7 @@ TEST_P(SyncServerTest, ThePopUpsReschedulingStaysLocal) {
         n.noticeContent = "nag me";
         n.noticeInterval = 300;
         n.noticeTime = 1900000600;  // "继续执行": five more minutes
-        ASSERT_TRUE(helper.UpdateAnswer(n));
+        ASSERT_TRUE(helper.UpdateAnswer(n, false));
         testing::internal::GetCapturedStdout();
     }
     SyncReport report = Sync(db);

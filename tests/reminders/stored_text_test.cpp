@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/text_codec.h"
-#include "reminders/ansi_text.h"
+#include "reminders/stored_text.h"
 
 TEST(AnsiText, AgreesWithTheStoresCodecOnValidAndBrokenText) {
     const std::u16string wide[] = {
@@ -18,7 +18,7 @@ TEST(AnsiText, AgreesWithTheStoresCodecOnValidAndBrokenText) {
     };
     for (const std::u16string& w : wide) {
         const QString text = QString::fromStdU16String(w);
-        EXPECT_EQ(ToAnsi(text), WideToAnsi(w)) << text.toStdString();
+        EXPECT_EQ(ToStoredText(text), WideToAnsi(w)) << text.toStdString();
     }
     const std::string narrow[] = {
         "",
@@ -32,7 +32,7 @@ TEST(AnsiText, AgreesWithTheStoresCodecOnValidAndBrokenText) {
         std::string("nul\0inside", 10),
     };
     for (const std::string& n : narrow) {
-        EXPECT_EQ(FromAnsi(n).toStdU16String(), AnsiToWideString(n)) << n;
-        EXPECT_EQ(ToAnsi(FromAnsi(n)), WideToAnsi(AnsiToWideString(n))) << n;
+        EXPECT_EQ(FromStoredText(n).toStdU16String(), Utf8ToWideString(n)) << n;
+        EXPECT_EQ(ToStoredText(FromStoredText(n)), WideToAnsi(Utf8ToWideString(n))) << n;
     }
 }

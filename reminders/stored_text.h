@@ -6,5 +6,5 @@
 
 #include <QString>
 
-QString FromAnsi(const std::string& text);
-std::string ToAnsi(const QString& text);
+QString FromStoredText(const std::string& text);
+std::string ToStoredText(const QString& text);

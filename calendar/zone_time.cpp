@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "calendar/zone_time.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "calendar/windows_zones.h"
+
+namespace {
+
+constexpr int64_t kDay = 24 * 60 * 60;
+
+// Days from 1970-01-01 to a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// Seconds east of UTC in `zone` (null: the user's own) at the instant `utc`.
+int64_t OffsetAt(int64_t utc, icaltimezone* zone) {
+    if (zone == nullptr) {
+        const time_t t = static_cast<time_t>(utc);
+        std::tm parts{};
+        return localtime_r(&t, &parts) ? parts.tm_gmtoff : 0;
+    }
+    icaltimetype at = icaltime_from_timet_with_zone(static_cast<time_t>(utc), 0, icaltimezone_get_utc_timezone());
+    int daylight = 0;
+    return icaltimezone_get_utc_offset_of_utc_time(zone, &at, &daylight);
+}
+
+}  // namespace
+
+int64_t WallTimeToEpoch(const icaltimetype& wall, icaltimezone* zone) {
+    const int64_t naive =
+        DaysFromCivil(wall.year, wall.month, wall.day) * kDay + wall.hour * 3600 + wall.minute * 60 + wall.second;
+    // The offsets a day either side; a clock change lies between them, if any.
+    const int64_t before = OffsetAt(naive - kDay, zone);
+    const int64_t after = OffsetAt(naive + kDay, zone);
+    const int64_t early = naive - before;
+    const int64_t late = naive - after;
+    const bool earlyHolds = OffsetAt(early, zone) == before;
+    const bool lateHolds = OffsetAt(late, zone) == after;
+    if (earlyHolds && lateHolds) return early < late ? early : late;  // repeated: the first
+    if (earlyHolds) return early;
+    if (lateHolds) return late;
+    return early;  // skipped: the offset before the change
+}
+
+icaltimetype EpochToWallTime(int64_t epoch, icaltimezone* zone) {
+    if (zone != nullptr) return icaltime_from_timet_with_zone(static_cast<time_t>(epoch), 0, zone);
+    const time_t t = static_cast<time_t>(epoch);
+    std::tm parts{};
+    localtime_r(&t, &parts);
+    icaltimetype wall = icaltime_null_time();
+    wall.year = parts.tm_year + 1900;
+    wall.month = parts.tm_mon + 1;
+    wall.day = parts.tm_mday;
+    wall.hour = parts.tm_hour;
+    wall.minute = parts.tm_min;
+    wall.second = parts.tm_sec;
+    return wall;
+}
+
+icaltimezone* ZoneForName(const char* tzid) {
+    if (tzid == nullptr || *tzid == '\0') return nullptr;
+    if (icaltimezone* zone = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return zone;
+    std::string_view name = tzid;
+    // Some writers quote the name or add a leading slash for a "global" zone.
+    while (!name.empty() && (name.front() == '/' || name.front() == '"')) name.remove_prefix(1);
+    while (!name.empty() && name.back() == '"') name.remove_suffix(1);
+    const std::string plain(name);
+    if (icaltimezone* zone = icaltimezone_get_builtin_timezone(plain.c_str())) return zone;
+    if (const char* iana = IanaZoneForWindowsName(name)) return icaltimezone_get_builtin_timezone(iana);
+    return nullptr;
+}
+
+int64_t IcalTimeToEpoch(const icaltimetype& t, icaltimezone* floatingZone) {
+    if (icaltime_is_utc(t)) return static_cast<int64_t>(icaltime_as_timet(t));
+    icaltimetype wall = t;
+    if (t.is_date) wall.hour = wall.minute = wall.second = 0;
+    return WallTimeToEpoch(wall, t.zone != nullptr && !t.is_date ? const_cast<icaltimezone*>(t.zone) : floatingZone);
+}

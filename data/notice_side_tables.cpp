@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// The tables beside INFO: the store's identity, imported calendar UIDs and what their
+// calendar said last, and the series of repeating reminders. INFO itself never changes.
+#include <sys/random.h>
+
+#include <cstdio>
+
+#include "data/notice_db.h"
+#include "data/sqlite_statement.h"
+
+namespace {
+
+const char* const kCalendarTables[] = {
+    "CREATE TABLE IF NOT EXISTS STORE_IDENTITY(ONE INTEGER PRIMARY KEY CHECK (ONE = 1), IDENTITY TEXT NOT NULL);",
+    "CREATE TABLE IF NOT EXISTS CALENDAR_UID(UID TEXT PRIMARY KEY NOT NULL, ID INTEGER NOT NULL);",
+    "CREATE TABLE IF NOT EXISTS CALENDAR_COPY(UID TEXT PRIMARY KEY NOT NULL, COPY TEXT NOT NULL);",
+    "CREATE TABLE IF NOT EXISTS RECURRENCE(ID INTEGER PRIMARY KEY NOT NULL, RULE TEXT NOT NULL, "
+    "SERIES TEXT NOT NULL);",
+};
+
+// 128 random bits in hex: two stores never share one by chance.
+std::string NewIdentity() {
+    unsigned char bytes[16] = {};
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0) got += static_cast<size_t>(n);
+    }
+    std::string hex;
+    char digits[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        hex += digits;
+    }
+    return hex;
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+}  // namespace
+
+bool NoticeDb::EnsureCalendarTables() {
+    for (const char* sql : kCalendarTables) {
+        if (!Exec(sql)) return false;
+    }
+    sqlite3_stmt* stmt = Kept("INSERT OR IGNORE INTO STORE_IDENTITY(ONE, IDENTITY) VALUES (1, ?1);");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindText(stmt, 1, NewIdentity());
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::ReadStoreIdentity(std::string& identity) {
+    identity.clear();
+    bool exists = false;
+    if (!HasTable("STORE_IDENTITY", exists)) return false;
+    if (!exists) return true;
+    SqliteStatement stmt(m_db, "SELECT IDENTITY FROM STORE_IDENTITY WHERE ONE = 1;");
+    if (!stmt.prepared()) return Fail(stmt.rc());
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) identity = ColumnText(stmt.get(), 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::FindUid(const std::string& uid, int64_t& id) {
+    id = -1;
+    bool exists = false;
+    if (!HasTable("CALENDAR_UID", exists)) return false;
+    if (!exists) return true;
+    sqlite3_stmt* stmt = Kept("SELECT ID FROM CALENDAR_UID WHERE UID = ?1;");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindText(stmt, 1, uid);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) id = sqlite3_column_int64(stmt, 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::RememberUid(const std::string& uid, int64_t id) {
+    sqlite3_stmt* stmt = Kept("INSERT OR REPLACE INTO CALENDAR_UID(UID, ID) VALUES (?1, ?2);");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindText(stmt, 1, uid);
+    sqlite3_bind_int64(stmt, 2, id);
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::ListUids(std::map<int64_t, std::string>& uids) {
+    uids.clear();
+    bool exists = false;
+    if (!HasTable("CALENDAR_UID", exists)) return false;
+    if (!exists) return true;
+    // The latest UID of a reminder wins, should two name it.
+    SqliteStatement stmt(m_db, "SELECT ID, UID FROM CALENDAR_UID ORDER BY rowid;");
+    if (!stmt.prepared()) return Fail(stmt.rc());
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        uids[sqlite3_column_int64(stmt.get(), 0)] = ColumnText(stmt.get(), 1);
+    return rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::FindCopy(const std::string& uid, std::optional<std::string>& copy) {
+    copy.reset();
+    bool exists = false;
+    if (!HasTable("CALENDAR_COPY", exists)) return false;
+    if (!exists) return true;
+    sqlite3_stmt* stmt = Kept("SELECT COPY FROM CALENDAR_COPY WHERE UID = ?1;");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindText(stmt, 1, uid);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) copy = ColumnText(stmt, 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::RememberCopy(const std::string& uid, const std::string& copy) {
+    sqlite3_stmt* stmt = Kept("INSERT OR REPLACE INTO CALENDAR_COPY(UID, COPY) VALUES (?1, ?2);");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindText(stmt, 1, uid);
+    BindText(stmt, 2, copy);
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::FindSeries(int64_t id, std::optional<RepeatSeries>& series) {
+    series.reset();
+    bool exists = false;
+    if (!HasTable("RECURRENCE", exists)) return false;
+    if (!exists) return true;
+    sqlite3_stmt* stmt = Kept("SELECT RULE, SERIES FROM RECURRENCE WHERE ID = ?1;");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    sqlite3_bind_int64(stmt, 1, id);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) series = RepeatSeries{ColumnText(stmt, 0), ColumnText(stmt, 1)};
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::ListSeries(std::map<int64_t, RepeatSeries>& all) {
+    all.clear();
+    bool exists = false;
+    if (!HasTable("RECURRENCE", exists)) return false;
+    if (!exists) return true;
+    SqliteStatement stmt(m_db, "SELECT ID, RULE, SERIES FROM RECURRENCE;");
+    if (!stmt.prepared()) return Fail(stmt.rc());
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        all[sqlite3_column_int64(stmt.get(), 0)] = RepeatSeries{ColumnText(stmt.get(), 1), ColumnText(stmt.get(), 2)};
+    }
+    return rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::SetSeries(int64_t id, const RepeatSeries& series) {
+    sqlite3_stmt* stmt = Kept("INSERT OR REPLACE INTO RECURRENCE(ID, RULE, SERIES) VALUES (?1, ?2, ?3);");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    sqlite3_bind_int64(stmt, 1, id);
+    BindText(stmt, 2, series.rule);
+    BindText(stmt, 3, series.series);
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::ForgetSeries(int64_t id) {
+    bool exists = false;
+    if (!HasTable("RECURRENCE", exists)) return false;
+    if (!exists) return true;
+    sqlite3_stmt* stmt = Kept("DELETE FROM RECURRENCE WHERE ID = ?1;");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    sqlite3_bind_int64(stmt, 1, id);
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE || Fail(rc);
+}
