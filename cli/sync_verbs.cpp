@@ -21,7 +21,7 @@ std::string Summary(const SyncReport& r) {
     return "up " + std::to_string(r.uploaded) + ", down " + std::to_string(r.downloaded) + ", deleted here " +
            std::to_string(r.deletedHere) + ", deleted on the server " + std::to_string(r.deletedOnServer) +
            ", merged " + std::to_string(r.merged) + ", conflicts " + std::to_string(r.conflicts.size()) + "\n" +
-           Lines("conflict", r.conflicts) + Lines("skipped", r.skipped);
+           Lines("conflict", r.conflicts) + Lines("skipped", r.skipped) + Lines("warning", r.warnings);
 }
 
 std::string SummaryJson(const SyncReport& r) {
@@ -37,6 +37,8 @@ std::string SummaryJson(const SyncReport& r) {
     for (const std::string& line : r.conflicts) value["conflicts"].append(line);
     value["skipped"] = Json::Value(Json::arrayValue);
     for (const std::string& line : r.skipped) value["skipped"].append(line);
+    value["warnings"] = Json::Value(Json::arrayValue);
+    for (const std::string& line : r.warnings) value["warnings"].append(line);
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;

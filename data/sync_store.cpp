@@ -20,6 +20,8 @@ const char* const kSchema =
     " CTAG TEXT NOT NULL DEFAULT '', LISTED INT NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS SYNC_ITEM(ID INTEGER PRIMARY KEY NOT NULL, UID TEXT UNIQUE,"
     " HREF TEXT NOT NULL DEFAULT '', ETAG TEXT NOT NULL DEFAULT '', AGREED TEXT NOT NULL DEFAULT '',"
+    " AGREED_TEXT TEXT NOT NULL DEFAULT '', AGREED_DUE INT NOT NULL DEFAULT 0,"
+    " AGREED_INTERVAL INT NOT NULL DEFAULT -1, AGREED_FINISHED INT NOT NULL DEFAULT 0,"
     " USER_DUE INT NOT NULL DEFAULT 0, CHANGES INT NOT NULL DEFAULT 1, SYNCED INT NOT NULL DEFAULT 0,"
     " DELETED INT NOT NULL DEFAULT 0);"
     "CREATE TRIGGER IF NOT EXISTS SYNC_INFO_INSERT AFTER INSERT ON INFO BEGIN"
@@ -44,7 +46,8 @@ const char* const kDrop =
     "DROP TABLE IF EXISTS SYNC_ITEM; DROP TABLE IF EXISTS SYNC_CALENDAR; DROP TABLE IF EXISTS SYNC_ACCOUNT;";
 
 const char* const kItemColumns =
-    "SELECT ID, UID, HREF, ETAG, AGREED, USER_DUE, CHANGES, SYNCED, DELETED FROM SYNC_ITEM ";
+    "SELECT ID, UID, HREF, ETAG, AGREED, USER_DUE, CHANGES, SYNCED, DELETED, AGREED_TEXT, AGREED_DUE, "
+    "AGREED_INTERVAL, AGREED_FINISHED FROM SYNC_ITEM ";
 
 std::string Text(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -66,6 +69,8 @@ SyncItem ReadItem(sqlite3_stmt* stmt) {
     item.changes = sqlite3_column_int64(stmt, 6);
     item.synced = sqlite3_column_int64(stmt, 7);
     item.deleted = sqlite3_column_int(stmt, 8) != 0;
+    item.agreedFields = {Text(stmt, 9), sqlite3_column_int(stmt, 10), sqlite3_column_int(stmt, 11),
+                         sqlite3_column_int(stmt, 12) != 0};
     return item;
 }
 
@@ -139,7 +144,7 @@ bool SyncStore::WriteCalendar(const std::string& url, const SyncCalendarState& s
     return rc == SQLITE_DONE || m_db.Fail(rc);
 }
 
-bool SyncStore::AdoptUntracked(const std::function<std::string()>& makeUid) {
+bool SyncStore::AdoptUntracked(const std::function<std::string(int64_t id)>& makeUid) {
     if (!m_db.Exec("INSERT INTO SYNC_ITEM(ID, USER_DUE) SELECT ID, noticeTime FROM INFO "
                    "WHERE ID NOT IN (SELECT ID FROM SYNC_ITEM);") ||
         !m_db.EnsureUidTable()) {
@@ -163,7 +168,7 @@ bool SyncStore::AdoptUntracked(const std::function<std::string()>& makeUid) {
     if (!set.prepared()) return m_db.Fail(set.rc());
     for (int64_t id : ids) {
         StatementUse use(set.get());
-        Bind(set.get(), 1, makeUid());
+        Bind(set.get(), 1, makeUid(id));
         sqlite3_bind_int64(set.get(), 2, id);
         const int rc = sqlite3_step(set.get());
         if (rc != SQLITE_DONE) return m_db.Fail(rc);
@@ -210,9 +215,10 @@ bool SyncStore::FindById(int64_t id, std::optional<SyncItem>& item) {
 
 bool SyncStore::Save(const SyncItem& item, int64_t syncedAt) {
     sqlite3_stmt* stmt = m_db.Kept(
-        "INSERT INTO SYNC_ITEM(ID, UID, HREF, ETAG, AGREED, USER_DUE, CHANGES, SYNCED, DELETED) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, 0, ?8) ON CONFLICT(ID) DO UPDATE SET UID = ?2, HREF = ?3, ETAG = ?4, "
-        "AGREED = ?5, USER_DUE = ?6, DELETED = ?8;");
+        "INSERT INTO SYNC_ITEM(ID, UID, HREF, ETAG, AGREED, USER_DUE, CHANGES, SYNCED, DELETED, AGREED_TEXT, "
+        "AGREED_DUE, AGREED_INTERVAL, AGREED_FINISHED) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, 0, ?8, ?9, ?10, ?11, ?12) "
+        "ON CONFLICT(ID) DO UPDATE SET UID = ?2, HREF = ?3, ETAG = ?4, AGREED = ?5, USER_DUE = ?6, DELETED = ?8, "
+        "AGREED_TEXT = ?9, AGREED_DUE = ?10, AGREED_INTERVAL = ?11, AGREED_FINISHED = ?12;");
     if (stmt == nullptr) return false;
     {
         StatementUse use(stmt);
@@ -223,6 +229,10 @@ bool SyncStore::Save(const SyncItem& item, int64_t syncedAt) {
         Bind(stmt, 5, item.agreed);
         sqlite3_bind_int(stmt, 6, item.userDue);
         sqlite3_bind_int(stmt, 8, item.deleted ? 1 : 0);
+        Bind(stmt, 9, item.agreedFields.text);
+        sqlite3_bind_int(stmt, 10, item.agreedFields.due);
+        sqlite3_bind_int(stmt, 11, item.agreedFields.interval);
+        sqlite3_bind_int(stmt, 12, item.agreedFields.finished ? 1 : 0);
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) return m_db.Fail(rc);
     }
@@ -249,5 +259,5 @@ bool SyncStore::Remove(int64_t id) {
 bool SyncStore::ForgetServer() {
     return m_db.Exec(
         "DELETE FROM SYNC_ITEM WHERE DELETED = 1; UPDATE SYNC_ITEM SET HREF = '', ETAG = '', "
-        "AGREED = '', SYNCED = 0; DELETE FROM SYNC_CALENDAR;");
+        "AGREED = '', AGREED_TEXT = '', SYNCED = 0; DELETE FROM SYNC_CALENDAR;");
 }

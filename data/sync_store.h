@@ -28,12 +28,23 @@ struct SyncCalendarState {
     bool listed = false;  // one complete listing has been merged
 };
 
+// The reminder's fields as both sides last agreed on them: what was written here from the
+// server's copy, or sent to it. A field that differs from these was changed here since.
+struct SyncAgreedFields {
+    std::string text;
+    int32_t due = 0;
+    int32_t interval = -1;  // -1: none
+    bool finished = false;
+    bool operator==(const SyncAgreedFields&) const = default;
+};
+
 struct SyncItem {
     int64_t id = -1;   // the reminder's row in INFO (gone when `deleted`)
     std::string uid;   // empty until the first sync gives it one
     std::string href;  // empty: not on the server yet
     std::string etag;
-    std::string agreed;   // the last calendar object both sides agreed on
+    std::string agreed;  // the last calendar object both sides agreed on; empty: none yet
+    SyncAgreedFields agreedFields;
     int32_t userDue = 0;  // the due time as the user last set it (the pop-up's rescheduling is not)
     int64_t changes = 0;  // bumped by every user change, by triggers on INFO
     int64_t synced = 0;   // `changes` as it was at the last agreement
@@ -59,8 +70,9 @@ public:
     bool WriteCalendar(const std::string& url, const SyncCalendarState& state);
 
     // Gives every reminder without sync state its row (all of them after the account is
-    // added), and every row without a UID one: the UID a calendar import gave it, else `makeUid`.
-    bool AdoptUntracked(const std::function<std::string()>& makeUid);
+    // added), and every row without a UID one: the UID a calendar import gave it, else
+    // `makeUid` of its ID.
+    bool AdoptUntracked(const std::function<std::string(int64_t id)>& makeUid);
     bool Items(std::vector<SyncItem>& items);
     bool FindByUid(const std::string& uid, std::optional<SyncItem>& item);
     bool FindById(int64_t id, std::optional<SyncItem>& item);

@@ -14,7 +14,6 @@
 
 class DavClient;
 class NoticeDb;
-class TodoMapping;
 
 struct SyncOptions {
     int32_t now = 0;
@@ -26,4 +25,4 @@ struct SyncOptions {
 
 inline constexpr int kMassDeleteFloor = 20;
 
-SyncReport SyncStoreWithServer(NoticeDb& db, DavClient& client, const TodoMapping& mapping, const SyncOptions& options);
+SyncReport SyncStoreWithServer(NoticeDb& db, DavClient& client, const SyncOptions& options);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Writing what came from the server into the store, merged with what the user changed.
+#include "calendar/ical_import.h"
 #include "data/notice_db.h"
 #include "sync/dav_url.h"
+#include "sync/remote_todo.h"
+#include "sync/sync_merge.h"
 #include "sync/sync_session.h"
 
 bool SyncSession::LoadItems() {
@@ -14,20 +17,19 @@ bool SyncSession::LoadItems() {
     return true;
 }
 
-bool SyncSession::LocalFields(const SyncItem& item, std::optional<sNotice>& row, TodoFields& fields) {
+bool SyncSession::LocalFields(const SyncItem& item, std::optional<sNotice>& row, ReminderFields& fields) {
     row.reset();
     if (item.deleted) return true;
-    if (!m_db.Find(item.id, row)) return StoreFailed();
-    if (row) fields = {row->noticeContent, item.userDue, row->noticeInterval, row->isOver != 0};
+    std::optional<RepeatSeries> series;
+    if (!m_db.Find(item.id, row) || !m_db.FindSeries(item.id, series)) return StoreFailed();
+    if (!row) return true;
+    fields = {};
+    fields.text = row->noticeContent;
+    fields.due = item.userDue;
+    fields.interval = row->noticeInterval >= 1 ? row->noticeInterval : kNoReminderInterval;
+    fields.finished = row->isOver != 0;
+    if (series) fields.repeat = *series;
     return true;
-}
-
-std::optional<TodoFields> SyncSession::AgreedFields(const SyncItem& item) {
-    if (item.agreed.empty()) return std::nullopt;
-    TodoObject agreed;
-    std::string error;
-    if (m_mapping.Read(item.agreed, agreed, error) != TodoRead::Ok) return std::nullopt;
-    return agreed.fields;
 }
 
 std::string SyncSession::Describe(const SyncItem& item, const std::optional<sNotice>& row) const {
@@ -44,12 +46,12 @@ bool SyncSession::ApplyObjectAlone(const RemoteObject& object) {
 }
 
 bool SyncSession::ApplyObject(const RemoteObject& object) {
-    TodoObject todo;
+    RemoteTodo remote;
     std::string error;
-    const TodoRead read = m_mapping.Read(object.ics, todo, error);
-    if (read == TodoRead::NotTodo) return true;
+    const RemoteRead read = ReadRemoteTodo(object.ics, m_options.now, remote, error);
+    if (read == RemoteRead::NotTodo) return true;
     const QUrl url(object.href);
-    if (read == TodoRead::Bad) {
+    if (read == RemoteRead::Bad) {
         m_report.skipped.push_back(url.path().toStdString() + ": " + error);
         return true;
     }
@@ -58,76 +60,96 @@ bool SyncSession::ApplyObject(const RemoteObject& object) {
         return true;
     }
     std::optional<SyncItem> item;
-    if (!m_store.FindByUid(todo.uid, item)) return false;
+    if (!m_store.FindByUid(remote.uid, item)) return false;
     if (item && !item->href.empty() && HrefKey(QUrl(QString::fromStdString(item->href))) != HrefKey(url)) {
         // One UID under two names: the one we know stays ours.
-        m_report.skipped.push_back(url.path().toStdString() + ": a second object with UID " + todo.uid);
+        m_report.skipped.push_back(url.path().toStdString() + ": a second object with UID " + remote.uid);
         return true;
     }
     if (item && item->href == object.href.toStdString() && item->etag == object.etag.toStdString() &&
         !object.etag.isEmpty()) {
         return true;  // our own upload, or nothing new
     }
-    if (item && item->deleted) {
+    std::optional<sNotice> row;
+    ReminderFields local;
+    if (item && !item->deleted && !LocalFields(*item, row, local)) return false;
+    if (item && !row) {
         // Deleted here but changed there: an edit beats a delete, so it comes back.
         if (!m_store.Remove(item->id)) return false;
         item.reset();
     }
-    std::optional<sNotice> row;
-    TodoFields local;
-    if (item && !LocalFields(*item, row, local)) return false;
-    if (!item || !row) {
+    const bool skipped = remote.reading.fate == ItemFate::Skipped;
+    if (skipped && remote.reading.skipReason != "cancelled") {
+        m_report.skipped.push_back(url.path().toStdString() + ": a task " + remote.reading.skipReason);
+    }
+    if (!item) {
+        if (skipped) return true;
         SyncItem fresh;
-        fresh.uid = todo.uid;
-        if (item) m_store.Remove(item->id);
-        return TakeRemote(fresh, std::nullopt, todo.fields, object, false);
+        fresh.uid = remote.uid;
+        return TakeRemote(fresh, std::nullopt, {remote.reading.fields, AgreedOf(remote.reading.fields), {}}, object);
     }
-    if (!item->dirty()) return TakeRemote(*item, row, todo.fields, object, false);
-    const TodoMerge merge = MergeTodo(AgreedFields(*item), local, todo.fields);
-    ++m_report.merged;
-    for (TodoField field : {kSummary, kDue, kInterval, kCompleted}) {
-        if (merge.conflicts & field) {
-            m_report.conflicts.push_back(Describe(*item, row) + ": the server's " + TodoFieldName(field) +
-                                         " replaced the one changed here");
-        }
+    if (skipped) {
+        // No reminder can be made of the server's copy any more: ours stays as it is, and a
+        // task cancelled there has nothing left to remind of.
+        SyncMerge kept{local, item->agreed.empty() ? AgreedOf(local) : item->agreedFields, {}};
+        if (remote.reading.skipReason == "cancelled") kept.merged.finished = kept.agreed.finished = true;
+        return TakeRemote(*item, row, kept, object);
     }
-    return TakeRemote(*item, row, merge.merged, object, merge.merged != todo.fields);
+    SyncSides sides;
+    sides.local = local;
+    sides.changedHere = item->dirty();
+    sides.remote = remote.reading.fields;
+    ComponentPrints agreedPrints;
+    int sequence = 0;
+    int64_t lastModified = 0;
+    if (!item->agreed.empty() && ReadAgreedCopy(item->agreed, agreedPrints, sequence, lastModified)) {
+        sides.agreed = item->agreedFields;
+        sides.remoteChanged = ChangedSince(agreedPrints, remote.prints);
+    }
+    const SyncMerge merge = MergeWithServer(sides);
+    if (item->dirty()) ++m_report.merged;
+    for (const std::string& field : merge.conflicts) {
+        m_report.conflicts.push_back(Describe(*item, row) + ": the server's " + field + " replaced the one here");
+    }
+    return TakeRemote(*item, row, merge, object);
 }
 
-bool SyncSession::TakeRemote(SyncItem item, const std::optional<sNotice>& row, const TodoFields& fields,
-                             const RemoteObject& object, bool stillDirty) {
+bool SyncSession::TakeRemote(SyncItem item, const std::optional<sNotice>& row, const SyncMerge& merge,
+                             const RemoteObject& object) {
+    const ReminderFields& f = merge.merged;
+    sNotice n = row.value_or(sNotice{});
+    n.noticeContent = f.text;
+    n.noticeInterval = f.interval;
+    n.isOver = f.finished ? 1 : 0;
     if (row) {
-        sNotice n = *row;
-        n.noticeContent = fields.summary;
-        n.noticeInterval = fields.interval;
-        n.isOver = fields.completed ? 1 : 0;
-        // A due time the server did not change keeps the pop-up's rescheduling.
-        if (fields.due != item.userDue) n.noticeTime = fields.due;
+        // A due time the merge did not change keeps the pop-up's rescheduling.
+        if (f.due != item.userDue) n.noticeTime = f.due;
         bool changed = false;
         if (!m_db.Update(n, changed)) return false;
     } else {
-        sNotice n;
         n.noticeAddTime = m_options.now;
-        n.noticeContent = fields.summary;
-        n.noticeInterval = fields.interval;
-        n.isOver = fields.completed ? 1 : 0;
-        n.noticeTime = fields.due;
+        n.noticeTime = f.due;
         item.id = m_db.Insert(n);
-        if (item.id < 0) return false;
+        // Known by its UID to a calendar file's import and export too.
+        if (item.id < 0 || !m_db.RememberUid(item.uid, item.id)) return false;
     }
+    if (!(f.repeat.series.empty() ? m_db.ForgetSeries(item.id) : m_db.SetSeries(item.id, f.repeat))) return false;
     item.href = object.href.toStdString();
     item.etag = object.etag.toStdString();
     item.agreed = object.ics;
-    item.userDue = fields.due;
+    item.agreedFields = merge.agreed;
+    item.userDue = f.due;
     item.deleted = false;
     ++m_report.downloaded;
-    return m_store.Save(item, stillDirty ? item.synced : -1);
+    // What the merge kept of ours is still to be sent; the rest is agreed, our own write included.
+    const bool stillToSend = AgreedOf(f) != merge.agreed;
+    return m_store.Save(item, stillToSend ? item.synced : -1);
 }
 
 bool SyncSession::DeleteHere(const SyncItem& item) {
     if (!item.deleted) {
         bool changed = false;
-        if (!m_db.Delete(item.id, changed)) return false;
+        if (!m_db.Delete(item.id, changed) || !m_db.ForgetSeries(item.id)) return false;
         if (changed) ++m_report.deletedHere;
     }
     return m_store.Remove(item.id);

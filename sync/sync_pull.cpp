@@ -197,7 +197,6 @@ bool SyncSession::SaveToken(const QString& token, const QString& ctag) {
     return true;
 }
 
-SyncReport SyncStoreWithServer(NoticeDb& db, DavClient& client, const TodoMapping& mapping,
-                               const SyncOptions& options) {
-    return SyncSession(db, client, mapping, options).Run();
+SyncReport SyncStoreWithServer(NoticeDb& db, DavClient& client, const SyncOptions& options) {
+    return SyncSession(db, client, options).Run();
 }

@@ -24,6 +24,7 @@ struct SyncReport {
     int merged = 0;
     std::vector<std::string> conflicts;  // one line each: the local value the server's replaced
     std::vector<std::string> skipped;    // server objects we could not take, one line each
+    std::vector<std::string> warnings;   // texts sent with characters replaced, one line each
     int requests = 0;
     bool fullListing = false;
 

@@ -8,7 +8,6 @@
 #include "sync/password_source.h"
 #include "sync/sync_engine.h"
 #include "sync/sync_lock.h"
-#include "sync/todo_mapping.h"
 
 namespace {
 SyncReport Failed(SyncFailure failure, std::string error) {
@@ -39,5 +38,5 @@ SyncReport RunSync(const SyncRunOptions& options) {
     engine.now = NowSeconds32();
     engine.allowMassDelete = options.allowMassDelete;
     engine.progress = options.progress;
-    return SyncStoreWithServer(*db, client, LibicalTodoMapping(), engine);
+    return SyncStoreWithServer(*db, client, engine);
 }

@@ -2,28 +2,19 @@
 #include "sync/sync_session.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "calendar/reminder_uid.h"
 #include "data/notice_db.h"
 #include "sync/dav_bodies.h"
 #include "sync/dav_multistatus.h"
 #include "sync/dav_url.h"
 #include "sync/sync_backoff.h"
 
-namespace {
-std::string NewUid() {
-    QString hex;
-    for (int i = 0; i < 4; ++i)
-        hex += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
-    return "tavro-sync-" + hex.toStdString() + "@tavro";
-}
-}  // namespace
-
 QString HrefKey(const QUrl& url) { return url.path(QUrl::FullyDecoded); }
 
-SyncSession::SyncSession(NoticeDb& db, DavClient& client, const TodoMapping& mapping, const SyncOptions& options)
-    : m_db(db), m_store(db), m_client(client), m_mapping(mapping), m_options(options) {}
+SyncSession::SyncSession(NoticeDb& db, DavClient& client, const SyncOptions& options)
+    : m_db(db), m_store(db), m_client(client), m_options(options) {}
 
 SyncReport SyncSession::Run() {
     const int before = m_client.RequestCount();
@@ -87,7 +78,11 @@ bool SyncSession::Prepare() {
     if (!m_store.ReadAccount(account)) return StoreFailed();
     if (!account) return Fail(SyncFailure::NoAccount, "no account: add one with tavro account add");
     m_calendar = AsCollection(QUrl(QString::fromStdString(account->calendarUrl)));
-    if (!m_db.Begin() || !m_store.Ensure() || !m_store.AdoptUntracked(NewUid) ||
+    // A reminder goes up under the UID an export gives it: the one its calendar file
+    // gave it, else one of the store's own identity.
+    std::string identity;
+    if (!m_db.Begin() || !m_db.EnsureCalendarTables() || !m_db.ReadStoreIdentity(identity) || !m_store.Ensure() ||
+        !m_store.AdoptUntracked([&identity](int64_t id) { return ReminderUid(identity, id); }) ||
         !m_store.ReadCalendar(account->calendarUrl, m_state) || !m_db.Commit()) {
         return StoreFailed();
     }

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "calendar/reminder_mapping.h"
 #include "data/notice.h"
 #include "data/sync_store.h"
 #include "sync/dav_client.h"
 #include "sync/sync_engine.h"
-#include "sync/todo_mapping.h"
 
 struct DavResource;
+struct SyncMerge;
 
 // A server object fetched whole.
 struct RemoteObject {
@@ -29,7 +30,7 @@ struct RemoteObject {
 
 class SyncSession {
 public:
-    SyncSession(NoticeDb& db, DavClient& client, const TodoMapping& mapping, const SyncOptions& options);
+    SyncSession(NoticeDb& db, DavClient& client, const SyncOptions& options);
     SyncReport Run();
 
 private:
@@ -44,11 +45,15 @@ private:
 
     // sync_push.cpp
     bool Push();
-    bool PushItem(SyncItem item);
+    bool PushItem(const SyncItem& item);
     bool PushDelete(SyncItem& item);
-    bool PushCreate(SyncItem& item, const TodoFields& local);
-    bool PushChange(SyncItem& item, const TodoFields& local, const TodoFields& agreed);
-    bool PutAfterConflict(SyncItem& item);
+    bool PushCreate(SyncItem item);
+    bool PushChange(SyncItem item);
+    // After a 412: the server's copy merged here; `item` as it then stands, `gone` when the
+    // server has it no more.
+    bool MergeServerCopy(SyncItem& item, bool& gone);
+    std::string ObjectText(const SyncItem& item, const sNotice& row, const ReminderFields& fields,
+                           const std::optional<std::string>& copy, SeriesStart seriesStart);
     bool FetchObject(const QString& href, std::optional<RemoteObject>& object);
     QByteArray EtagAfterPut(const DavReply& reply, const QUrl& url);
 
@@ -63,14 +68,14 @@ private:
 
     // sync_local.cpp
     bool LoadItems();
-    bool LocalFields(const SyncItem& item, std::optional<sNotice>& row, TodoFields& fields);
+    // The reminder as the user has it: its row and fields (the due time the user set).
+    bool LocalFields(const SyncItem& item, std::optional<sNotice>& row, ReminderFields& fields);
     // Outside a transaction of its own: the caller's batch holds one.
     bool ApplyObject(const RemoteObject& object);
     bool ApplyObjectAlone(const RemoteObject& object);
-    bool TakeRemote(SyncItem item, const std::optional<sNotice>& row, const TodoFields& fields,
-                    const RemoteObject& object, bool stillDirty);
+    bool TakeRemote(SyncItem item, const std::optional<sNotice>& row, const SyncMerge& merge,
+                    const RemoteObject& object);
     bool DeleteHere(const SyncItem& item);
-    std::optional<TodoFields> AgreedFields(const SyncItem& item);
     std::string Describe(const SyncItem& item, const std::optional<sNotice>& row) const;
 
     QUrl ItemUrl(const std::string& uid) const;
@@ -78,7 +83,6 @@ private:
     NoticeDb& m_db;
     SyncStore m_store;
     DavClient& m_client;
-    const TodoMapping& m_mapping;
     SyncOptions m_options;
     SyncReport m_report;
     QUrl m_calendar;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sync's logic without a network: answers read, hrefs and redirects judged, the
-// backoff, the calendar choice, the merge and the VTODO mapping.
+// backoff, the calendar choice, the merge, and server objects read through the calendar
+// mapping.
 #include <gtest/gtest.h>
 
 #include "sync/calendar_choice.h"
@@ -8,8 +9,8 @@
 #include "sync/dav_url.h"
 #include "sync/password_source.h"
 #include "sync/sync_backoff.h"
-#include "sync/todo_fields.h"
-#include "sync/todo_mapping.h"
+#include "sync/remote_todo.h"
+#include "sync/sync_merge.h"
 
 namespace {
 
@@ -161,121 +162,114 @@ TEST(CalendarChoiceTest, NamedOnlyTodoOrTavro) {
     }
 }
 
-TEST(TodoMergeTest, FieldByFieldAgainstTheAgreedCopy) {
-    const TodoFields base{"milk", 1000, 300, false};
+ReminderFields Fields(std::string text, int32_t due, int32_t interval, bool finished) {
+    ReminderFields f;
+    f.text = std::move(text);
+    f.due = due;
+    f.interval = interval;
+    f.finished = finished;
+    return f;
+}
+
+TEST(SyncMergeTest, FieldByFieldAgainstTheAgreedCopy) {
+    const ReminderFields base = Fields("milk", 1000, 300, false);
     auto with = [&](auto change) {
-        TodoFields f = base;
+        ReminderFields f = base;
         change(f);
         return f;
     };
-    const TodoFields localText = with([](TodoFields& f) { f.summary = "oat milk"; });
-    const TodoFields remoteDue = with([](TodoFields& f) { f.due = 2000; });
-    const TodoFields remoteText = with([](TodoFields& f) { f.summary = "soy milk"; });
-    const TodoFields done = with([](TodoFields& f) { f.completed = true; });
-
-    TodoMerge m = MergeTodo(base, localText, remoteDue);  // different fields: both kept
-    EXPECT_EQ(m.merged, (TodoFields{"oat milk", 2000, 300, false}));
-    EXPECT_EQ(m.conflicts, 0u);
-
-    m = MergeTodo(base, localText, remoteText);  // same field: the server's, ours reported
-    EXPECT_EQ(m.merged.summary, "soy milk");
-    EXPECT_EQ(m.conflicts, unsigned{kSummary});
-    EXPECT_EQ(m.localLost.summary, "oat milk");
-
-    m = MergeTodo(base, done, remoteText);  // finished here, edited there
-    EXPECT_EQ(m.merged, (TodoFields{"soy milk", 1000, 300, true}));
-
-    m = MergeTodo(done, base, done);  // reopened here after both agreed it was done
-    EXPECT_FALSE(m.merged.completed);
-
-    m = MergeTodo(std::nullopt, done, remoteText);  // first sync: server's values, finished wins
-    EXPECT_EQ(m.merged, (TodoFields{"soy milk", 1000, 300, true}));
-    EXPECT_EQ(m.conflicts, unsigned{kSummary});
-}
-
-const char* const kForeignTodo =
-    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\n"
-    "BEGIN:VTODO\r\nUID:phone-1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Water\\, plants\r\n"
-    "DUE;TZID=Europe/Berlin:20260301T090000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n"
-    "DESCRIPTION:the big ones\r\nCATEGORIES:home,garden\r\nX-PHONE-COLOR:green\r\n"
-    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDESCRIPTION:soon\r\nEND:VALARM\r\n"
-    "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n"
-    "END:VTODO\r\nEND:VCALENDAR\r\n";
-
-TEST(TodoMappingTest, ReadsAForeignTaskAndKeepsWhatItDoesNotOwn) {
-    const TodoMapping& mapping = LibicalTodoMapping();
-    TodoObject todo;
-    std::string error;
-    ASSERT_EQ(mapping.Read(kForeignTodo, todo, error), TodoRead::Ok) << error;
-    EXPECT_EQ(todo.uid, "phone-1");
-    EXPECT_EQ(todo.fields.summary, "Water, plants");
-    EXPECT_EQ(todo.fields.due, 1772352000);  // 08:00 UTC
-    EXPECT_EQ(todo.fields.interval, 300);    // it has an alarm to show
-    EXPECT_FALSE(todo.fields.completed);
-
-    TodoFields edited = todo.fields;
-    edited.summary = "Water, all plants";
-    edited.completed = true;
-    std::string ics;
-    ASSERT_TRUE(mapping.Apply(kForeignTodo, edited, kSummary | kCompleted, 1800000000, ics, error)) << error;
-    for (const char* kept :
-         {"RRULE:FREQ=WEEKLY;BYDAY=MO", "DESCRIPTION:the big ones", "CATEGORIES:home", "CATEGORIES:garden",
-          "X-PHONE-COLOR:green", "TRIGGER:-PT15M", "TRIGGER:-PT1H", "DUE;TZID=Europe/Berlin:20260301T090000"}) {
-        EXPECT_NE(ics.find(kept), std::string::npos) << kept << "\n" << ics;
+    const ReminderFields oat = with([](ReminderFields& f) { f.text = "oat milk"; });
+    const ReminderFields soy = with([](ReminderFields& f) { f.text = "soy milk"; });
+    const ReminderFields later = with([](ReminderFields& f) { f.due = 2000; });
+    const ReminderFields done = with([](ReminderFields& f) { f.finished = true; });
+    const ChangedFields text{true, false, false, false}, when{false, true, false, false};
+    const ChangedFields status{false, false, false, true}, none{};
+    const struct {
+        const char* name;
+        ReminderFields local;
+        std::optional<SyncAgreedFields> agreed;
+        ReminderFields remote;
+        ChangedFields remoteChanged;
+        ReminderFields merged;
+        bool toSend;
+        std::vector<std::string> conflicts;
+    } cases[] = {
+        {"different fields: both kept",
+         oat,
+         AgreedOf(base),
+         later,
+         when,
+         Fields("oat milk", 2000, 300, false),
+         true,
+         {}},
+        {"same field: the server's, ours reported", oat, AgreedOf(base), soy, text, soy, false, {"text"}},
+        {"finished here, edited there", done, AgreedOf(base), soy, text, Fields("soy milk", 1000, 300, true), true, {}},
+        {"finished here, a newer revision there changing nothing", done, AgreedOf(base), base, none, done, true, {}},
+        {"reopened there after both agreed it was done", done, AgreedOf(done), base, status, base, false, {}},
+        {"reopened here", base, AgreedOf(done), done, none, base, true, {}},
+        {"first meeting: the server's values, finished stays",
+         done,
+         std::nullopt,
+         soy,
+         none,
+         Fields("soy milk", 1000, 300, true),
+         true,
+         {"text"}},
+    };
+    for (const auto& c : cases) {
+        SyncSides sides{c.local, c.agreed, true, c.remote, c.remoteChanged};
+        const SyncMerge m = MergeWithServer(sides);
+        EXPECT_EQ(m.merged, c.merged) << c.name;
+        EXPECT_EQ(AgreedOf(m.merged) != m.agreed, c.toSend) << c.name;
+        EXPECT_EQ(m.conflicts, c.conflicts) << c.name;
     }
-    EXPECT_NE(ics.find("SUMMARY:Water\\, all plants"), std::string::npos) << ics;  // the comma escaped
-    EXPECT_NE(ics.find("STATUS:COMPLETED"), std::string::npos);
-    EXPECT_NE(ics.find("SEQUENCE:1"), std::string::npos);
-    TodoObject back;
-    ASSERT_EQ(mapping.Read(ics, back, error), TodoRead::Ok);
-    EXPECT_EQ(back.fields, edited);
+    // Nothing changed here: the server's changes come in and nothing is left to send.
+    const SyncMerge quiet = MergeWithServer({base, AgreedOf(base), false, later, when});
+    EXPECT_EQ(quiet.merged, later);
+    EXPECT_EQ(AgreedOf(quiet.merged), quiet.agreed);
 }
 
-TEST(TodoMappingTest, OurOwnObjectsGoBothWays) {
-    const TodoMapping& mapping = LibicalTodoMapping();
-    const TodoFields fields{"买牛奶; \"quoted\", and\nmore", 1800000300, 900, false};
-    const std::string ics = mapping.Create("tavro-sync-1@tavro", fields, 1800000000);
-    TodoObject todo;
-    std::string error;
-    ASSERT_EQ(mapping.Read(ics, todo, error), TodoRead::Ok) << error;
-    EXPECT_EQ(todo.uid, "tavro-sync-1@tavro");
-    EXPECT_EQ(todo.fields, fields);
-    EXPECT_NE(ics.find("DUE:20270115T080500Z"), std::string::npos) << ics;
-    EXPECT_NE(ics.find("X-TAVRO-INTERVAL:900"), std::string::npos);
-
-    // No interval: our alarm goes, the property says so.
-    TodoFields quiet = fields;
-    quiet.interval = -1;
-    std::string changed;
-    ASSERT_TRUE(mapping.Apply(ics, quiet, kInterval, 1800000000, changed, error));
-    EXPECT_EQ(changed.find("BEGIN:VALARM"), std::string::npos) << changed;
-    ASSERT_EQ(mapping.Read(changed, todo, error), TodoRead::Ok);
-    EXPECT_EQ(todo.fields.interval, -1);
-}
-
-TEST(TodoMappingTest, RefusesObjectsItCannotTake) {
-    const TodoMapping& mapping = LibicalTodoMapping();
+TEST(RemoteTodoTest, ReadsThroughTheCalendarMappingAndRefusesWhatItCannotTake) {
     const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n";
     const std::string tail = "END:VCALENDAR\r\n";
+    RemoteTodo todo;
+    std::string error;
+    ASSERT_EQ(ReadRemoteTodo(head +
+                                 "BEGIN:VTODO\r\nUID:phone-1\r\nSUMMARY:Water\\, plants\r\nDUE:20300301T080000Z\r\n"
+                                 "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VTODO\r\n" +
+                                 tail,
+                             1800000000, todo, error),
+              RemoteRead::Ok)
+        << error;
+    EXPECT_EQ(todo.uid, "phone-1");
+    EXPECT_EQ(todo.reading.fields.text, "Water, plants");
+    EXPECT_EQ(todo.reading.fields.due, 1898582400 - 900);  // at its alarm
+    EXPECT_EQ(todo.reading.fields.interval, 300);
+    ASSERT_EQ(ReadRemoteTodo(head + "BEGIN:VTODO\r\nUID:c\r\nSUMMARY:x\r\nSTATUS:CANCELLED\r\nEND:VTODO\r\n" + tail,
+                             1800000000, todo, error),
+              RemoteRead::Ok);
+    EXPECT_EQ(todo.reading.fate, ItemFate::Skipped);
+    EXPECT_EQ(todo.reading.skipReason, "cancelled");
+
     const struct {
         const char* name;
         std::string ics;
-        TodoRead read;
+        RemoteRead read;
         const char* says;
     } cases[] = {
-        {"no UID", head + "BEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\n" + tail, TodoRead::Bad, "without UID"},
-        {"two UIDs", head + "BEGIN:VTODO\r\nUID:a\r\nEND:VTODO\r\nBEGIN:VTODO\r\nUID:b\r\nEND:VTODO\r\n" + tail,
-         TodoRead::Bad, "two UIDs"},
-        {"an event", head + "BEGIN:VEVENT\r\nUID:e\r\nSUMMARY:party\r\nEND:VEVENT\r\n" + tail, TodoRead::NotTodo, ""},
-        {"not iCalendar", "<html>oops</html>", TodoRead::Bad, "not iCalendar"},
-        {"cut short", head + "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:half a sen", TodoRead::Bad, "cut short"},
-        {"after 2038", head + "BEGIN:VTODO\r\nUID:a\r\nDUE:20400101T000000Z\r\nEND:VTODO\r\n" + tail, TodoRead::Bad,
-         "1901 to 2038"},
+        {"no UID", head + "BEGIN:VTODO\r\nSUMMARY:a\r\nEND:VTODO\r\n" + tail, RemoteRead::Bad, "without UID"},
+        {"two UIDs",
+         head + "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:a\r\nEND:VTODO\r\nBEGIN:VTODO\r\nUID:b\r\nSUMMARY:b\r\nEND:VTODO\r\n" +
+             tail,
+         RemoteRead::Bad, "two UIDs"},
+        {"an event", head + "BEGIN:VEVENT\r\nUID:e\r\nSUMMARY:party\r\nEND:VEVENT\r\n" + tail, RemoteRead::NotTodo, ""},
+        {"not iCalendar", "<html>oops</html>", RemoteRead::Bad, "not iCalendar"},
+        {"cut short", head + "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:half a sen", RemoteRead::Bad, "cut short"},
+        {"malformed", head + "BEGIN:VTODO\r\nUID:a\r\nDUE:tomorrow\r\nEND:VTODO\r\n" + tail, RemoteRead::Bad,
+         "line 6: the DUE value cannot be read"},
     };
     for (const auto& c : cases) {
-        TodoObject todo;
-        std::string error;
-        EXPECT_EQ(mapping.Read(c.ics, todo, error), c.read) << c.name;
+        EXPECT_EQ(ReadRemoteTodo(c.ics, 1800000000, todo, error), c.read) << c.name;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     }
 }

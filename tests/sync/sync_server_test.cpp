@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "calendar/calendar_transfer.h"
+#include "calendar/recurrence.h"
 #include "caldav_server.h"
 #include "data/notice_db.h"
 #include "data/notice_store.h"
@@ -126,6 +127,14 @@ TEST_P(SyncServerTest, RoundTripsWithThePhone) {
     // Different fields on both sides; our PUT meets a 412 and merges.
     std::string uid = OnPhone(calendar, {"list"}).output;
     uid = uid.substr(0, uid.find('\t'));
+    {
+        // The UID an export of the store gives the reminder.
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        std::string exported;
+        ASSERT_TRUE(ExportCalendarText(*store, 1800000000, exported).ok());
+        EXPECT_NE(exported.find("UID:" + uid + "\r\n"), std::string::npos) << uid;
+    }
     OnPhone(calendar, {"set", uid, "SUMMARY", "buy oat milk, eggs"});
     EditHere(db, milk, [](sNotice& n) { n.noticeInterval = 900; });
     report = Sync(db);
@@ -145,7 +154,7 @@ TEST_P(SyncServerTest, RoundTripsWithThePhone) {
     EXPECT_EQ(report.downloaded, 1);
     const std::optional<sNotice> water = ByText(Rows(db), "Water plants");
     ASSERT_TRUE(water);
-    EXPECT_EQ(water->noticeTime, 1898582400);
+    EXPECT_EQ(water->noticeTime, 1898582400 - 3600);  // its earliest alarm, an hour before DUE
     EditHere(db, water->ID, [](sNotice& n) { n.noticeContent = "Water all plants"; });
     Sync(db);
     const std::string foreign = OnPhone(calendar, {"get", "phone-weekly"}).output;
@@ -227,6 +236,37 @@ TEST_P(SyncServerTest, ThePopUpsReschedulingStaysLocal) {
     EditHere(db, id, [](sNotice& n) { n.noticeTime = 1900003600; });  // the user's own new time
     report = Sync(db);
     EXPECT_EQ(report.uploaded, 1);
+}
+
+TEST_P(SyncServerTest, FinishingARepeatingTaskMovesItsDueOn) {
+    const std::string db = Db("here");
+    const AccountOutcome added = Add(db, "Repeating");
+    ASSERT_TRUE(added.ok()) << added.error;
+    WriteFile(dir.file("weekly.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:phone-bins\r\n"
+              "SUMMARY:Bins out\r\nDTSTART:20300304T080000Z\r\nDUE:20300304T080000Z\r\n"
+              "RRULE:FREQ=WEEKLY;COUNT=3\r\nX-PHONE-LIST:home\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    OnPhone(added.account.calendarUrl, {"put", dir.file("weekly.ics")});
+    Sync(db);
+    std::optional<sNotice> bins = ByText(Rows(db), "Bins out");
+    ASSERT_TRUE(bins);
+    EXPECT_EQ(bins->noticeTime, 1898841600);  // 2030-03-04 08:00 UTC
+    {
+        // "完成任务" in the pop-up: on to the next week, and sent as the user's own change.
+        testing::internal::CaptureStdout();
+        NoticeStore helper(db);
+        helper.SetNextOccurrence(&NextOccurrence);
+        helper.Finish(*bins, 1898841700);
+        EXPECT_EQ(bins->isOver, 0);
+        ASSERT_TRUE(helper.UpdateAnswer(*bins, true));
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(Sync(db).uploaded, 1);
+    const std::string moved = OnPhone(added.account.calendarUrl, {"get", "phone-bins"}).output;
+    for (const char* now : {"DTSTART:20300311T080000Z", "DUE:20300311T080000Z", "COUNT=2", "X-PHONE-LIST:home"}) {
+        EXPECT_NE(moved.find(now), std::string::npos) << now << "\n" << moved;
+    }
+    EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0);  // settled
 }
 
 TEST_P(SyncServerTest, TwoStoresImportingOneFileMakeNoDuplicate) {
