@@ -36,6 +36,7 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
     QTimer::singleShot(0, this, [this, wayland = session.nativeWayland, commands = std::move(commands)]() mutable {
         if (wayland && !QSystemTrayIcon::isSystemTrayAvailable()) return;
         m_tray = std::make_unique<HelperTray>(m_icon, std::move(commands));
+        emit trayMade();
     });
 }
 

@@ -41,6 +41,8 @@ public:
 signals:
     // Another process wrote the reminder store.
     void storeChanged();
+    // The tray icon is there (Tray() no longer null).
+    void trayMade();
 
 private:
     ActivationServer m_activation;

@@ -86,8 +86,16 @@ bool RunRecordStatement(sqlite3* db, const char* sql, const sNotice& n, bool bin
 }  // namespace
 
 bool NoticeStore::Changed(bool ok) {
-    if (ok && m_onChange) m_onChange();
+    if (!ok) return ok;
+    if (m_onChange) m_onChange();
+    std::lock_guard<std::mutex> held(m_observerLock);
+    if (m_observer) m_observer();
     return ok;
+}
+
+void NoticeStore::SetWriteObserver(std::function<void()> observer) {
+    std::lock_guard<std::mutex> held(m_observerLock);
+    m_observer = std::move(observer);
 }
 
 bool NoticeStore::Insert(const sNotice& notice) {

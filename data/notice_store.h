@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     void SetNextOccurrence(NextOccurrenceFn next) { m_nextOccurrence = std::move(next); }
     // Called after every successful Insert, Update and Delete, on the writer's thread.
     void SetChangeListener(std::function<void()> listener) { m_onChange = std::move(listener); }
+    // One more listener of the same writes that may come and go while the writers run (the
+    // helper's sync): once this returns, the one it replaced is never called again.
+    void SetWriteObserver(std::function<void()> observer);
     // The statement that Query runs.
     static std::string QuerySql(int32_t noticeTime, int32_t isOver);
 
@@ -54,5 +58,7 @@ private:
 
     sqlite3* m_db = nullptr;
     std::function<void()> m_onChange;
+    std::mutex m_observerLock;
+    std::function<void()> m_observer;
     NextOccurrenceFn m_nextOccurrence;
 };

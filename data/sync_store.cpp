@@ -186,6 +186,17 @@ bool SyncStore::Items(std::vector<SyncItem>& items) {
     return rc == SQLITE_DONE || m_db.Fail(rc);
 }
 
+bool SyncStore::HasChanges(bool& changed) {
+    changed = false;
+    SqliteStatement stmt(m_db.m_db,
+                         "SELECT 1 FROM SYNC_ITEM WHERE CHANGES != SYNCED UNION ALL "
+                         "SELECT 1 FROM INFO WHERE ID NOT IN (SELECT ID FROM SYNC_ITEM) LIMIT 1;");
+    if (!stmt.prepared()) return m_db.Fail(stmt.rc());
+    const int rc = sqlite3_step(stmt.get());
+    changed = rc == SQLITE_ROW;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || m_db.Fail(rc);
+}
+
 namespace {
 const std::string kByUid = std::string(kItemColumns) + "WHERE UID = ?1;";
 const std::string kById = std::string(kItemColumns) + "WHERE ID = ?1;";

@@ -74,6 +74,8 @@ public:
     // `makeUid` of its ID.
     bool AdoptUntracked(const std::function<std::string(int64_t id)>& makeUid);
     bool Items(std::vector<SyncItem>& items);
+    // Whether the user changed a reminder since the last sync, or made or deleted one.
+    bool HasChanges(bool& changed);
     bool FindByUid(const std::string& uid, std::optional<SyncItem>& item);
     bool FindById(int64_t id, std::optional<SyncItem>& item);
     // Writes everything but the counters; `synced` is set to `syncedAt`, or to the

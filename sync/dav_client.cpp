@@ -9,6 +9,7 @@
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 
 #include "sync/dav_url.h"
 
@@ -17,7 +18,12 @@ DavClient::DavClient(QString user, QString password, int timeoutMs)
 
 DavClient::~DavClient() = default;
 
+bool DavClient::Stopped() const { return m_stop != nullptr && m_stop->load(); }
+
 namespace {
+const QString kStoppedError = QStringLiteral("the sync was stopped");
+constexpr int kStopCheckMs = 100;
+
 bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -26,6 +32,11 @@ bool IsRedirect(int status) {
 DavReply DavClient::Send(const DavRequest& request) {
     DavRequest current = request;
     for (int followed = 0;; ++followed) {
+        if (Stopped()) {
+            DavReply stopped;
+            stopped.error = kStoppedError;
+            return stopped;
+        }
         if (const QString refusal = CheckServerUrl(current.url); !refusal.isEmpty()) {
             DavReply refused;
             refused.error = refusal;
@@ -76,6 +87,13 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer stopWatch;
+    if (m_stop != nullptr) {
+        QObject::connect(&stopWatch, &QTimer::timeout, reply, [this, reply] {
+            if (Stopped()) reply->abort();
+        });
+        stopWatch.start(kStopCheckMs);
+    }
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     out.url = request.url;
@@ -96,7 +114,9 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
                error == QNetworkReply::ProtocolFailure) {
         // No answer, or one cut short: a truncated body must never pass for a whole one.
         const QString host = request.url.host();
-        if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+        if (Stopped()) {
+            out.error = kStoppedError;
+        } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
             out.error = QStringLiteral("%1 did not answer within %2 s").arg(host).arg(m_timeoutMs / 1000);
         } else if (error == QNetworkReply::SslHandshakeFailedError && !m_untrusted.isEmpty()) {
             out.error = QStringLiteral("the certificate of %1 is not trusted (SHA-256 %2)")

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -50,9 +51,13 @@ public:
     // The fingerprint of the last untrusted certificate met, for the user to accept.
     const QByteArray& UntrustedCertificate() const { return m_untrusted; }
     int RequestCount() const { return m_requests; }
+    // Once `*stop` is set (from any thread), an exchange under way is cut off and every
+    // later one fails at once: a helper that quits does not wait for the network.
+    void SetStop(const std::atomic<bool>* stop) { m_stop = stop; }
 
 private:
     DavReply SendOnce(const DavRequest& request);
+    bool Stopped() const;
 
     QString m_user;
     QString m_password;
@@ -60,6 +65,7 @@ private:
     QByteArray m_pinned;
     QByteArray m_untrusted;
     int m_requests = 0;
+    const std::atomic<bool>* m_stop = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 

@@ -84,8 +84,8 @@ bool ListCalendars(DavClient& client, const QUrl& home, std::vector<CalendarInfo
     return true;
 }
 
-bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& wanted, DiscoveredCalendar& found,
-                      QString& error) {
+bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& wanted, bool mayCreate,
+                      DiscoveredCalendar& found, QString& error) {
     QUrl principal;
     if (!FindPrincipal(client, server, principal, error)) return false;
     DavMultistatus answer;
@@ -104,11 +104,15 @@ bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& 
         return false;
     }
     if (choice.kind == CalendarChoice::Use) {
-        found = {calendars[choice.index].name, calendars[choice.index].url, false};
+        found = {calendars[choice.index].name, calendars[choice.index].url, false, false};
         return true;
     }
     QUrl url = home;
     url.setPath(home.path() + Slug(choice.name) + QLatin1Char('/'));
+    if (!mayCreate) {
+        found = {choice.name, url.toString().toStdString(), false, true};
+        return true;
+    }
     const DavReply made =
         client.Send({"MKCALENDAR", url, MakeTodoCalendar(QString::fromStdString(choice.name)), kXml, -1, {}, false});
     if (made.status != 201) {
@@ -116,6 +120,6 @@ bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& 
             made, QStringLiteral("creating the calendar \"%1\"").arg(QString::fromStdString(choice.name)));
         return false;
     }
-    found = {choice.name, url.toString().toStdString(), true};
+    found = {choice.name, url.toString().toStdString(), true, false};
     return true;
 }

@@ -16,11 +16,13 @@ struct DiscoveredCalendar {
     std::string name;
     std::string url;
     bool created = false;
+    bool absent = false;  // not made, as asked: it would be made at `url`
 };
 
-// False with one line in `error`.
-bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& wanted, DiscoveredCalendar& found,
-                      QString& error);
+// False with one line in `error`. Without `mayCreate` a calendar that would be made is
+// only named (`absent`).
+bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& wanted, bool mayCreate,
+                      DiscoveredCalendar& found, QString& error);
 
 // The calendars of the home collection at `home`.
 bool ListCalendars(DavClient& client, const QUrl& home, std::vector<CalendarInfo>& calendars, QString& error);

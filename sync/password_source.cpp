@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "sync/password_source.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
+#include <QSemaphore>
+#include <QThread>
+#include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -20,15 +24,64 @@ bool HaveSessionBus(QString& error) {
     return false;
 }
 
-bool RunJob(QKeychain::Job& job, QString& error) {
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (job.error() == QKeychain::NoError) return true;
-    error = QStringLiteral("the desktop secret service failed: %1").arg(job.errorString());
-    return false;
+struct KeychainAnswer {
+    bool ok = false;
+    QString error;
+    QString text;  // what a read found
+};
+
+KeychainAnswer AnswerOf(QKeychain::Job& job) {
+    KeychainAnswer answer;
+    answer.ok = job.error() == QKeychain::NoError;
+    if (!answer.ok) answer.error = QStringLiteral("the desktop secret service failed: %1").arg(job.errorString());
+    if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(&job); read && answer.ok) answer.text = read->textData();
+    return answer;
+}
+
+// QtKeychain's backend keeps its line to the secret service on the main context of the
+// thread that used it first, and answers nobody once that thread is gone: every job runs
+// on the application's thread, and a sync's thread waits for it there (up to `stop`).
+KeychainAnswer RunJob(const std::function<QKeychain::Job*()>& make, const std::atomic<bool>* stop) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return {false, QStringLiteral("the desktop secret service needs an application"), {}};
+    if (QThread::currentThread() == app->thread()) {
+        std::unique_ptr<QKeychain::Job> job(make());
+        job->setAutoDelete(false);
+        QEventLoop loop;
+        QObject::connect(job.get(), &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        job->start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return AnswerOf(*job);
+    }
+    struct Shared {
+        QSemaphore done;
+        KeychainAnswer answer;
+    };
+    auto shared = std::make_shared<Shared>();
+    QMetaObject::invokeMethod(
+        app,
+        [make, shared] {
+            QKeychain::Job* job = make();
+            job->setAutoDelete(true);
+            QObject::connect(job, &QKeychain::Job::finished, job, [job, shared] {
+                shared->answer = AnswerOf(*job);
+                shared->done.release();
+            });
+            job->start();
+        },
+        Qt::QueuedConnection);
+    constexpr int kStepMs = 100;
+    for (int waited = 0; !shared->done.tryAcquire(1, kStepMs); waited += kStepMs) {
+        if ((stop != nullptr && *stop) || waited >= kCommandTimeoutMs) {
+            return {false, QStringLiteral("the desktop secret service did not answer"), {}};
+        }
+    }
+    return shared->answer;
+}
+
+bool Finish(const KeychainAnswer& answer, QString& error) {
+    if (!answer.ok) error = answer.error;
+    return answer.ok;
 }
 
 }  // namespace
@@ -114,37 +167,46 @@ QString KeyringKey(const std::string& user, const std::string& url) {
     return QString::fromStdString(user) + QLatin1Char('@') + QString::fromStdString(url);
 }
 
-bool StoreKeyringPassword(const QString& key, const QString& password, QString& error) {
+bool StoreKeyringPassword(const QString& key, const QString& password, QString& error, const std::atomic<bool>* stop) {
     if (!HaveSessionBus(error)) return false;
-    QKeychain::WritePasswordJob job(kKeyringService);
-    job.setKey(key);
-    job.setTextData(password);
-    return RunJob(job, error);
+    auto make = [key, password]() -> QKeychain::Job* {
+        auto* job = new QKeychain::WritePasswordJob(kKeyringService);
+        job->setKey(key);
+        job->setTextData(password);
+        return job;
+    };
+    return Finish(RunJob(make, stop), error);
 }
 
-bool ReadKeyringPassword(const QString& key, QString& password, QString& error) {
+bool ReadKeyringPassword(const QString& key, QString& password, QString& error, const std::atomic<bool>* stop) {
     if (!HaveSessionBus(error)) return false;
-    QKeychain::ReadPasswordJob job(kKeyringService);
-    job.setKey(key);
-    if (!RunJob(job, error)) return false;
-    password = job.textData();
-    return true;
+    auto make = [key]() -> QKeychain::Job* {
+        auto* job = new QKeychain::ReadPasswordJob(kKeyringService);
+        job->setKey(key);
+        return job;
+    };
+    const KeychainAnswer answer = RunJob(make, stop);
+    password = answer.text;
+    return Finish(answer, error);
 }
 
-bool DeleteKeyringPassword(const QString& key, QString& error) {
+bool DeleteKeyringPassword(const QString& key, QString& error, const std::atomic<bool>* stop) {
     if (!HaveSessionBus(error)) return false;
-    QKeychain::DeletePasswordJob job(kKeyringService);
-    job.setKey(key);
-    return RunJob(job, error);
+    auto make = [key]() -> QKeychain::Job* {
+        auto* job = new QKeychain::DeletePasswordJob(kKeyringService);
+        job->setKey(key);
+        return job;
+    };
+    return Finish(RunJob(make, stop), error);
 }
 
 bool ReadAccountPassword(const std::string& source, const std::string& user, const std::string& url, QString& password,
-                         QString& error) {
+                         QString& error, const std::atomic<bool>* stop) {
     if (source.starts_with(kCommandSourcePrefix)) {
         return RunPasswordCommand(QString::fromStdString(source.substr(std::string(kCommandSourcePrefix).size())),
                                   password, error);
     }
-    if (source == kKeyringSource) return ReadKeyringPassword(KeyringKey(user, url), password, error);
+    if (source == kKeyringSource) return ReadKeyringPassword(KeyringKey(user, url), password, error, stop);
     error = QStringLiteral("the account's password source \"%1\" is unknown").arg(QString::fromStdString(source));
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <string>
 
 inline constexpr const char* kCommandSourcePrefix = "command:";
@@ -21,10 +22,14 @@ bool RunPasswordCommand(const QString& command, QString& password, QString& erro
 
 // The secret service's entry of an account, named by its user and server.
 QString KeyringKey(const std::string& user, const std::string& url);
-bool StoreKeyringPassword(const QString& key, const QString& password, QString& error);
-bool ReadKeyringPassword(const QString& key, QString& password, QString& error);
-bool DeleteKeyringPassword(const QString& key, QString& error);
+// From any thread of an application; a thread other than its own waits for the answer
+// until `stop` (when given) is set.
+bool StoreKeyringPassword(const QString& key, const QString& password, QString& error,
+                          const std::atomic<bool>* stop = nullptr);
+bool ReadKeyringPassword(const QString& key, QString& password, QString& error,
+                         const std::atomic<bool>* stop = nullptr);
+bool DeleteKeyringPassword(const QString& key, QString& error, const std::atomic<bool>* stop = nullptr);
 
 // The password of an account from its stored source.
 bool ReadAccountPassword(const std::string& source, const std::string& user, const std::string& url, QString& password,
-                         QString& error);
+                         QString& error, const std::atomic<bool>* stop = nullptr);

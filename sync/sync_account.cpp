@@ -6,6 +6,7 @@
 #include "sync/dav_discovery.h"
 #include "sync/dav_url.h"
 #include "sync/password_source.h"
+#include "sync/sync_lock.h"
 
 namespace {
 AccountOutcome Failed(SyncFailure failure, std::string error) {
@@ -27,7 +28,7 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     SyncStore store(*db);
     std::optional<SyncAccount> existing;
     if (!store.ReadAccount(existing)) return Failed(SyncFailure::Store, db->Error());
-    if (existing) {
+    if (existing && !request.replace && !request.checkOnly) {
         return Failed(SyncFailure::Refused, "this store already has an account (" + existing->user + " at " +
                                                 existing->url + "): remove it first with tavro account remove");
     }
@@ -40,8 +41,9 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     }
     DavClient client(QString::fromStdString(request.user), password, request.timeoutMs);
     client.SetPinnedCertificate(QByteArray::fromStdString(request.certificateSha256));
+    client.SetStop(request.stop);
     DiscoveredCalendar found;
-    if (!DiscoverCalendar(client, server, request.calendar, found, why)) {
+    if (!DiscoverCalendar(client, server, request.calendar, !request.checkOnly, found, why)) {
         return Failed(why.startsWith(QLatin1String("cannot reach")) || why.contains(QLatin1String("did not answer"))
                           ? SyncFailure::Unreachable
                           : SyncFailure::Refused,
@@ -53,17 +55,30 @@ AccountOutcome AddAccount(const AccountRequest& request) {
                         found.name,
                         found.url,
                         request.certificateSha256};
-    if (request.password && !StoreKeyringPassword(KeyringKey(account.user, account.url), password, why)) {
+    AccountOutcome outcome;
+    outcome.account = account;
+    outcome.createdCalendar = found.created;
+    outcome.calendarAbsent = found.absent;
+    if (request.checkOnly) return outcome;
+    // Not under a sync of the store, whose state the account's change replaces.
+    CLockNamedMutex syncing;
+    if (!TakeSyncLock(syncing, request.dbPath)) {
+        return Failed(SyncFailure::Busy, "a sync of this store is running: try again in a moment");
+    }
+    if (request.password && !StoreKeyringPassword(KeyringKey(account.user, account.url), password, why, request.stop)) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
-    if (!db->Begin() || !store.Ensure() || !store.WriteAccount(account) || !db->Commit()) {
+    // Another account's state says nothing of this one: its first sync links by UID.
+    if (!db->Begin() || (existing && !store.Drop()) || !store.Ensure() || !store.WriteAccount(account) ||
+        !db->Commit()) {
         const std::string failed = db->Error();
         db->Rollback();
         return Failed(SyncFailure::Store, failed);
     }
-    AccountOutcome outcome;
-    outcome.account = account;
-    outcome.createdCalendar = found.created;
+    if (existing && existing->passwordSource == kKeyringSource &&
+        KeyringKey(existing->user, existing->url) != KeyringKey(account.user, account.url)) {
+        DeleteKeyringPassword(KeyringKey(existing->user, existing->url), why, request.stop);
+    }
     return outcome;
 }
 

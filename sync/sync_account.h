@@ -3,6 +3,7 @@
 // removed with all its sync state (the reminders stay).
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ struct AccountRequest {
     std::optional<std::string> password;  // given once, kept in the secret service
     std::string certificateSha256;        // a self-signed certificate the user accepted
     int timeoutMs = 20000;
+    bool checkOnly = false;                   // the server, password and calendar checked; nothing made or stored
+    bool replace = false;                     // takes the place of the store's account and its sync state
+    const std::atomic<bool>* stop = nullptr;  // DavClient::SetStop
 };
 
 struct AccountOutcome {
@@ -25,6 +29,7 @@ struct AccountOutcome {
     std::string error;
     SyncAccount account;
     bool createdCalendar = false;
+    bool calendarAbsent = false;  // with checkOnly: the calendar would be made
     bool ok() const { return failure == SyncFailure::None; }
 };
 

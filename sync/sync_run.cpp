@@ -27,13 +27,19 @@ SyncReport RunSync(const SyncRunOptions& options) {
     std::optional<SyncAccount> account;
     if (!SyncStore(*db).ReadAccount(account)) return Failed(SyncFailure::Store, db->Error());
     if (!account) return Failed(SyncFailure::NoAccount, "this store has no account: add one with tavro account add");
+    bool changed = true;
+    if (options.onlyWhenChangedHere && !SyncStore(*db).HasChanges(changed)) {
+        return Failed(SyncFailure::Store, db->Error());
+    }
+    if (!changed) return {};
     QString password;
     QString why;
-    if (!ReadAccountPassword(account->passwordSource, account->user, account->url, password, why)) {
+    if (!ReadAccountPassword(account->passwordSource, account->user, account->url, password, why, options.stop)) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
     DavClient client(QString::fromStdString(account->user), password, options.timeoutMs);
     client.SetPinnedCertificate(QByteArray::fromStdString(account->pinnedSha256));
+    client.SetStop(options.stop);
     SyncOptions engine;
     engine.now = NowSeconds32();
     engine.allowMassDelete = options.allowMassDelete;

@@ -9,7 +9,7 @@
 #include "sync/dav_bodies.h"
 #include "sync/dav_multistatus.h"
 #include "sync/dav_url.h"
-#include "sync/sync_backoff.h"
+#include "sync/retry_after.h"
 
 QString HrefKey(const QUrl& url) { return url.path(QUrl::FullyDecoded); }
 

@@ -253,6 +253,49 @@
     </message>
 </context>
 <context>
+    <name>HelperSync</name>
+    <message>
+        <source>无法载入同步模块：%1</source>
+        <translation>Cannot load the sync module: %1</translation>
+    </message>
+    <message>
+        <source>同步一直没有成功：%1</source>
+        <translation>Syncing keeps failing: %1</translation>
+    </message>
+    <message>
+        <source>正在同步…</source>
+        <translation>Syncing…</translation>
+    </message>
+    <message>
+        <source>同步失败：%1</source>
+        <translation>Sync failed: %1</translation>
+    </message>
+    <message>
+        <source>上次同步：%1</source>
+        <translation>Last synced: %1</translation>
+    </message>
+    <message>
+        <source>尚未同步</source>
+        <translation>Not synced yet</translation>
+    </message>
+    <message>
+        <source>连接失败：%1</source>
+        <translation>Connection failed: %1</translation>
+    </message>
+    <message>
+        <source>连接成功；保存时将创建日历“%1”。</source>
+        <translation>Connected; the calendar “%1” will be created when you save.</translation>
+    </message>
+    <message>
+        <source>连接成功：日历“%1”。</source>
+        <translation>Connected: calendar “%1”.</translation>
+    </message>
+    <message>
+        <source>无法保存：%1</source>
+        <translation>Cannot save: %1</translation>
+    </message>
+</context>
+<context>
     <name>HelperTray</name>
     <message>
         <source>显示</source>
@@ -277,6 +320,14 @@
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>立即同步</source>
+        <translation>Sync Now</translation>
+    </message>
+    <message>
+        <source>同步设置…</source>
+        <translation>Sync Settings…</translation>
     </message>
 </context>
 <context>
@@ -308,6 +359,97 @@
     <message>
         <source>不提醒</source>
         <translation>No reminder</translation>
+    </message>
+</context>
+<context>
+    <name>SyncAccountDialog</name>
+    <message>
+        <source>同步设置</source>
+        <translation>Sync Settings</translation>
+    </message>
+    <message>
+        <source>服务器地址</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>CalDAV 服务器的地址，例如 https://dav.example.org/</source>
+        <translation>The CalDAV server’s address, for example https://dav.example.org/</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>在服务器上的用户名</source>
+        <translation>Your user name on the server</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>密码保存在桌面的密钥环中</source>
+        <translation>The password is kept in the desktop’s keyring</translation>
+    </message>
+    <message>
+        <source>日历</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>存放提醒的日历；留空时自动选择</source>
+        <translation>The calendar that holds the reminders; leave empty to choose automatically</translation>
+    </message>
+    <message>
+        <source>留空时自动选择</source>
+        <translation>Leave empty to choose automatically</translation>
+    </message>
+    <message>
+        <source>服务器地址：</source>
+        <translation>Server address:</translation>
+    </message>
+    <message>
+        <source>用户名：</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>日历：</source>
+        <translation>Calendar:</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>连接服务器，找到日历，不保存</source>
+        <translation>Connect to the server and find the calendar, without saving</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>保存账户并开始同步</source>
+        <translation>Save the account and start syncing</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>关闭，不作更改</source>
+        <translation>Close without changes</translation>
+    </message>
+    <message>
+        <source>请填写服务器地址、用户名和密码。</source>
+        <translation>Please fill in the server address, user name and password.</translation>
+    </message>
+    <message>
+        <source>正在连接服务器…</source>
+        <translation>Connecting to the server…</translation>
     </message>
 </context>
 <context>

@@ -8,7 +8,8 @@
 #include "sync/dav_multistatus.h"
 #include "sync/dav_url.h"
 #include "sync/password_source.h"
-#include "sync/sync_backoff.h"
+#include "sync/retry_after.h"
+#include "sync/sync_schedule.h"
 #include "sync/remote_todo.h"
 #include "sync/sync_merge.h"
 
@@ -127,6 +128,60 @@ TEST(SyncBackoffTest, DoublesToThirtyMinutesAndHonoursRetryAfter) {
     EXPECT_EQ(NextTryDelay(1, 600), 600);
     EXPECT_EQ(NextTryDelay(6, 5), 1800);
     EXPECT_EQ(NextTryDelay(1, 10 * 24 * 3600), 24 * 3600);
+}
+
+TEST(SyncScheduleTest, StartChangesPollsAndFailuresThatLast) {
+    SyncSchedule s;
+    EXPECT_FALSE(s.Next());  // nothing before the start: a helper without an account
+    s.Start(1000);
+    EXPECT_EQ(s.Next(), 1003);
+    EXPECT_FALSE(s.NextIsForChangesOnly());
+    s.Began();
+    EXPECT_FALSE(s.Next());
+    s.ChangedHere(1004);  // during the sync: a short wait after it
+    EXPECT_FALSE(s.Ended(1005, SyncEnd::Ok));
+    EXPECT_EQ(s.Next(), 1010);
+    EXPECT_TRUE(s.NextIsForChangesOnly());
+    s.Began();
+    s.Ended(1010, SyncEnd::Ok);
+    EXPECT_EQ(s.Next(), 1310);  // every five minutes
+    s.ChangedHere(1100);
+    s.ChangedHere(1103);  // joins the change before it
+    EXPECT_EQ(s.Next(), 1105);
+    s.Began();
+    s.Ended(1105, SyncEnd::NothingToSend);  // the pop-up's rescheduling: the poll stays
+    EXPECT_EQ(s.Next(), 1310);
+    EXPECT_FALSE(s.NextIsForChangesOnly());
+    s.Began();
+    s.Ended(1310, SyncEnd::Busy);  // tavro sync held the store
+    EXPECT_EQ(s.Next(), 1340);
+
+    // Offline: 1, 2, 4 minutes; told once, at the third failure; changes wait too.
+    int64_t now = 2000;
+    std::vector<bool> told;
+    for (int i = 0; i < 5; ++i) {
+        s.Began();
+        told.push_back(s.Ended(now, SyncEnd::Failed));
+        now = *s.Next();
+    }
+    EXPECT_EQ(told, (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(s.Failures(), 5);
+    s.ChangedHere(now - 100);
+    EXPECT_EQ(s.Next(), now);  // not before the backoff
+    s.AskedNow(now - 50);      // the user asks: at once
+    EXPECT_EQ(s.Next(), now - 50);
+    EXPECT_FALSE(s.NextIsForChangesOnly());
+    s.Began();
+    s.Ended(now, SyncEnd::Ok);
+    EXPECT_EQ(s.Failures(), 0);
+    s.Began();
+    EXPECT_TRUE(s.Ended(now, SyncEnd::NeedsWord));  // needs the user: told at once
+    s.Began();
+    EXPECT_FALSE(s.Ended(now, SyncEnd::Failed, 3600));  // a server's wish is kept
+    EXPECT_EQ(s.Next(), now + 3600);
+    s.Began();
+    s.Ended(now, SyncEnd::NoAccount);
+    EXPECT_FALSE(s.Next());
 }
 
 TEST(CalendarChoiceTest, NamedOnlyTodoOrTavro) {

@@ -15,28 +15,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-mkdir -p "$scratch/data"
-echo "alice:secret" >"$scratch/users"
-cat >"$scratch/config" <<CONFIG
-[server]
-hosts = 127.0.0.1:$port
-[auth]
-type = htpasswd
-htpasswd_filename = $scratch/users
-htpasswd_encryption = plain
-[storage]
-filesystem_folder = $scratch/data
-[logging]
-level = warning
-CONFIG
-/usr/bin/python3 -m radicale --config "$scratch/config" >"$scratch/radicale.log" 2>&1 &
-radicale_pid=$!
-for _ in $(seq 300); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.1
-done
-url="http://127.0.0.1:$port/"
+# shellcheck source=../support/radicale.sh
+source "$(dirname "$0")/../support/radicale.sh"
+start_radicale "$scratch" || fail "no server"
+url=$radicale_url
 db="$scratch/notice.db"
 
 expect_status() {  # expect_status STATUS PATTERN COMMAND...

@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "sync/sync_backoff.h"
+#include "sync/retry_after.h"
 
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
-
-int BackoffSeconds(int failures) {
-    if (failures < 1) return 0;
-    const int doublings = std::min(failures - 1, 10);
-    return std::min(kBackoffFirstSeconds << doublings, kBackoffLastSeconds);
-}
 
 std::optional<int> ParseRetryAfter(const QByteArray& value, const QDateTime& now) {
     const QByteArray text = value.trimmed();
@@ -26,10 +20,4 @@ std::optional<int> ParseRetryAfter(const QByteArray& value, const QDateTime& now
     if (!when.isValid()) return std::nullopt;
     when.setTimeSpec(Qt::UTC);
     return static_cast<int>(std::clamp<qint64>(now.secsTo(when), 0, 365LL * 24 * 3600));
-}
-
-int NextTryDelay(int failures, std::optional<int> retryAfter) {
-    const int backoff = BackoffSeconds(failures);
-    if (!retryAfter) return backoff;
-    return std::max(backoff, std::min(*retryAfter, 24 * 3600));
 }
