@@ -5,6 +5,9 @@
 
 #include "data/data_paths.h"
 #include "app/desktop_integration.h"
+#include "app/helper_sync.h"
+#include "app/sync_wiring.h"
+#include "reminders/process_objects.h"
 #include "reminders/notice_scheduler.h"
 #include "reminders/reminder_windows.h"
 #include "reminders/settings_window.h"
@@ -38,6 +41,10 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
     commands.reminderStore = GetNoticeDbPath();
     // An import is another writer's change as far as the scheduler is concerned.
     commands.remindersImported = [] { WakeNoticeScheduler(); };
+    // The helper's own writes count as changes made here; the sync lives as long as the tray.
+    auto* sync = new HelperSync(GetNoticeDbPath(), &g_noticeStore);
+    commands.syncNow = [sync] { sync->SyncNow(); };
+    commands.syncSettings = [sync] { sync->ShowSettings(); };
     auto desktop = std::make_unique<DesktopIntegration>(windows, cloud.m_hAppIcon, std::move(commands));
     // Another process (the command line) wrote the store: the next due time may be sooner.
     QObject::connect(desktop.get(), &DesktopIntegration::storeChanged, [] { WakeNoticeScheduler(); });
@@ -46,5 +53,6 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
                      [&cloud, integration = QPointer<DesktopIntegration>(desktop.get())] {
                          cloud.BringBackByTray([integration] { return integration && integration->TrayShown(); });
                      });
+    AttachSync(*desktop, *sync);
     return desktop;
 }

@@ -64,7 +64,7 @@ public:
     CalendarWriter& operator=(const CalendarWriter&) = delete;
 
     void Add(const ExportEntry& entry, const ReminderFields& fields) {
-        if (entry.agreedCopy && AddOntoCopy(*entry.agreedCopy, fields)) return;
+        if (entry.agreedCopy && AddOntoCopy(*entry.agreedCopy, fields, entry.seriesStart)) return;
         icalcomponent* todo = NewTodoFor(fields, entry.uid, entry.notice.noticeAddTime, m_now);
         if (!fields.repeat.series.empty()) {
             std::vector<icalcomponent*> zones;
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    bool AddOntoCopy(const std::string& copy, const ReminderFields& fields) {
+    bool AddOntoCopy(const std::string& copy, const ReminderFields& fields, SeriesStart seriesStart) {
         IcalComponentPtr calendar = ParseOwnCalendarText(copy);
         if (!calendar) return false;
         icalcomponent* master = nullptr;
@@ -95,7 +95,7 @@ private:
         }
         if (master == nullptr) return false;
         // Changed in place, where the copy's own zones are found.
-        ApplyReminderOnto(master, fields, ZonesOf(calendar.get()), m_now);
+        ApplyReminderOnto(master, fields, ZonesOf(calendar.get()), m_now, seriesStart);
         std::vector<icalcomponent*> instances;
         for (icalcomponent* c : children) {
             icalcomponent_remove_component(calendar.get(), c);

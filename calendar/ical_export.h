@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/reminder_mapping.h"
 #include "data/notice.h"
 #include "data/notice_db.h"
 
@@ -17,6 +18,7 @@ struct ExportEntry {
     std::optional<RepeatSeries> repeat;
     std::string uid;
     std::optional<std::string> agreedCopy;  // what its calendar said when last imported
+    SeriesStart seriesStart = SeriesStart::Kept;
 };
 
 // `now` is the DTSTAMP. Every item carries X-TAVRO-AGREED for `storeIdentity` (when

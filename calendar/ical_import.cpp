@@ -161,9 +161,14 @@ private:
         if (!item.reading.warning.empty()) m_reading.warnings.push_back(item.reading.warning);
         if (item.reading.fate == ItemFate::Skipped) {
             ++m_reading.skipped[item.reading.skipReason];
+            if (!uid.empty() && icalcomponent_isa(group.master) == ICAL_VTODO_COMPONENT) {
+                m_reading.skippedUids.emplace_back(uid, item.reading.skipReason);
+            }
             return true;
         }
         item.prints = PrintsOf(group.master, group.instances);
+        item.uidGiven = !uid.empty();
+        item.todo = icalcomponent_isa(group.master) == ICAL_VTODO_COMPONENT;
         item.uid = uid.empty() ? KeyWithoutUid(item.prints) : uid;
         item.copy = CopyOf(group, zones);
         item.sequence = SequenceOf(group.master);

@@ -16,6 +16,8 @@ struct CalendarItem {
     // The item's UID; for one without a UID a key made from what it says, so that
     // importing the same file again still finds it.
     std::string uid;
+    bool uidGiven = true;     // false: `uid` is the key made from what it says
+    bool todo = true;         // a VTODO; else a VEVENT
     ReminderReading reading;  // never Skipped
     ComponentPrints prints;
     // The item as the file has it (a VCALENDAR with the item, its moved instances and
@@ -31,7 +33,10 @@ struct CalendarItem {
 struct CalendarReading {
     std::vector<CalendarItem> items;
     std::map<std::string, int> skipped;  // reason -> items
-    std::vector<std::string> warnings;   // one line each
+    // The skipped to-dos that have a UID, with the reason: a calendar server's copy of a
+    // task may stop being a reminder (cancelled) while it is still known here.
+    std::vector<std::pair<std::string, std::string>> skippedUids;
+    std::vector<std::string> warnings;  // one line each
 };
 
 // False with `error` (line and reason) when the file is malformed; then `reading` holds

@@ -199,6 +199,11 @@ RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>
             keep(icalproperty_new_clone(p));
         }
     }
+    // Task lists often repeat a to-do from its DUE alone, without DTSTART.
+    icalproperty* due = icalcomponent_get_first_property(master, ICAL_DUE_PROPERTY);
+    if (icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY) == nullptr && due != nullptr) {
+        if (icalproperty* start = Renamed(due, "DTSTART")) keep(start);
+    }
     for (icalcomponent* instance : instances) {
         icalproperty* original = icalcomponent_get_first_property(instance, ICAL_RECURRENCEID_PROPERTY);
         if (icalproperty* exdate = original ? Renamed(original, "EXDATE") : nullptr) keep(exdate);

@@ -345,7 +345,62 @@ void Shift(icalcomponent* comp, icalproperty* p, int64_t delta, const CalendarZo
     icalproperty_set_value(p, icalvalue_new_datetime(out));
 }
 
+bool HasOwnTime(icalcomponent* item) {
+    return icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY) != nullptr ||
+           icalcomponent_get_first_property(item, ICAL_DUE_PROPERTY) != nullptr;
+}
+
+// The item's own times and its absolute alarms, `delta` seconds later.
+void ShiftTimes(icalcomponent* item, int64_t delta, const CalendarZones& zones) {
+    for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DUE_PROPERTY, ICAL_DTEND_PROPERTY}) {
+        if (icalproperty* p = icalcomponent_get_first_property(item, kind)) Shift(item, p, delta, zones);
+    }
+    for (icalcomponent* a = icalcomponent_get_first_component(item, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT)) {
+        icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+        if (trigger == nullptr) continue;
+        struct icaltriggertype t = icalproperty_get_trigger(trigger);
+        if (icaltime_is_null_time(t.time)) continue;
+        t.time = Utc(IcalTimeToEpoch(t.time, zones.floatingZone) + delta);
+        icalproperty_set_trigger(trigger, t);
+    }
+}
+
+// How many occurrences of `series` from the first one (`first`) pop up before `popup`;
+// nullopt when the series ends at or before it.
+std::optional<int> OccurrencesBefore(const std::string& series, int32_t first, int32_t popup, int count) {
+    int passed = 1;
+    for (int32_t at = first, next = 0; passed < count; at = next, ++passed) {
+        if (NextOccurrence(series, at, next) != OccurrenceAnswer::Found) return std::nullopt;
+        if (next >= popup) return passed;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool MoveSeriesOn(icalcomponent* item, int32_t popup, const CalendarZones& zones) {
+    // Read as of before anything happened, the item stands at its first occurrence.
+    CalendarError ignored;
+    ReminderReading first;
+    if (!ReadReminder(item, {}, zones, std::numeric_limits<int32_t>::min(), nullptr, first, ignored) ||
+        first.fate == ItemFate::Skipped || first.fields.repeat.series.empty() || popup <= first.fields.due) {
+        return false;
+    }
+    // COUNT counts from DTSTART: the occurrences passed come off it.
+    if (icalproperty* rrule = icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY)) {
+        struct icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+        if (rule.count > 0) {
+            const std::optional<int> passed =
+                OccurrencesBefore(first.fields.repeat.series, first.fields.due, popup, rule.count);
+            if (!passed) return false;
+            rule.count -= *passed;
+            icalproperty_set_rrule(rrule, rule);
+        }
+    }
+    ShiftTimes(item, static_cast<int64_t>(popup) - first.fields.due, zones);
+    return true;
+}
 
 int32_t NearestTableInterval(int64_t seconds) {
     int32_t best = IntervalFromIndex(0);
@@ -386,7 +441,8 @@ icalcomponent* NewTodoFor(const ReminderFields& f, const std::string& uid, int32
     return todo;
 }
 
-bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const CalendarZones& zones, int32_t now) {
+bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const CalendarZones& zones, int32_t now,
+                       SeriesStart seriesStart) {
     CalendarError ignored;
     ReminderReading was;
     if (!ReadReminder(copy, {}, zones, now, nullptr, was, ignored)) return false;
@@ -415,23 +471,18 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
         changed = true;
     }
     // A single item moved here moves in the calendar with its alarms; a series keeps its
-    // rule, the occurrence it stands at here being ours alone.
+    // rule, and the occurrence it stands at here is ours alone unless asked to move on.
     ReminderReading after;
     if (f.repeat.series.empty() && ReadReminder(copy, {}, zones, now, nullptr, after, ignored) &&
         after.fields.repeat.series.empty() && after.fate != ItemFate::Skipped && f.due != after.fields.due) {
-        const int64_t delta = static_cast<int64_t>(f.due) - after.fields.due;
-        for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DUE_PROPERTY, ICAL_DTEND_PROPERTY}) {
-            if (icalproperty* p = icalcomponent_get_first_property(copy, kind)) Shift(copy, p, delta, zones);
+        if (HasOwnTime(copy)) {
+            ShiftTimes(copy, static_cast<int64_t>(f.due) - after.fields.due, zones);
+        } else if (todo) {
+            icalcomponent_add_property(copy, icalproperty_new_due(Utc(f.due)));
         }
-        for (icalcomponent* a = icalcomponent_get_first_component(copy, ICAL_VALARM_COMPONENT); a;
-             a = icalcomponent_get_next_component(copy, ICAL_VALARM_COMPONENT)) {
-            icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
-            if (trigger == nullptr) continue;
-            struct icaltriggertype t = icalproperty_get_trigger(trigger);
-            if (icaltime_is_null_time(t.time)) continue;
-            t.time = Utc(IcalTimeToEpoch(t.time, zones.floatingZone) + delta);
-            icalproperty_set_trigger(trigger, t);
-        }
+        changed = true;
+    }
+    if (seriesStart == SeriesStart::MovesOn && !f.repeat.series.empty() && MoveSeriesOn(copy, f.due, zones)) {
         changed = true;
     }
     if (!changed) return false;

@@ -63,10 +63,24 @@ bool ReadReminder(icalcomponent* item, const std::vector<icalcomponent*>& instan
 // A to-do for a reminder that no calendar gave us.
 icalcomponent* NewTodoFor(const ReminderFields& fields, const std::string& uid, int32_t created, int32_t now);
 
+// Where a repeating item stands when written back. A file keeps the start it had (the
+// occurrence a reminder stands at here is ours alone); a calendar server's copy moves on
+// when a reminder was finished here, as the other clients of a to-do list expect.
+enum class SeriesStart { Kept, MovesOn };
+
 // `copy` (the last agreed item, owned by the caller and changed in place) with `fields`
 // applied where they differ from what `copy` itself reads as; SEQUENCE, LAST-MODIFIED and
-// DTSTAMP move on when anything changed. Returns whether anything did.
-bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& fields, const CalendarZones& zones, int32_t now);
+// DTSTAMP move on when anything changed. Returns whether anything did. A to-do without a
+// time of its own that has one here gets it as DUE. With SeriesStart::MovesOn a repeating
+// item whose reminder stands at a later occurrence moves on to it (MoveSeriesOn).
+bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& fields, const CalendarZones& zones, int32_t now,
+                       SeriesStart seriesStart = SeriesStart::Kept);
+
+// Moves a repeating item on to the occurrence that pops up at `popup`: DTSTART, DUE, DTEND
+// and absolute alarms shift by the distance from its first occurrence, in the zones they
+// were written in, and a COUNT drops by the occurrences passed. False, and nothing
+// changed, when `popup` is not after its first occurrence or past its last.
+bool MoveSeriesOn(icalcomponent* item, int32_t popup, const CalendarZones& zones);
 
 // The interval of the table nearest `seconds` (ties to the shorter).
 int32_t NearestTableInterval(int64_t seconds);

@@ -8,7 +8,21 @@
 
 namespace {
 
-enum Option { kDb = 1000, kAt, kEvery, kText, kAll, kJson, kRepeat };
+enum Option {
+    kDb = 1000,
+    kAt,
+    kEvery,
+    kText,
+    kAll,
+    kJson,
+    kRepeat,
+    kUser,
+    kPasswordCommand,
+    kPasswordStdin,
+    kCalendar,
+    kCertificate,
+    kConfirmDeletes
+};
 
 constexpr option kOptions[] = {
     {"db", required_argument, nullptr, kDb},
@@ -18,6 +32,12 @@ constexpr option kOptions[] = {
     {"all", no_argument, nullptr, kAll},
     {"json", no_argument, nullptr, kJson},
     {"repeat", required_argument, nullptr, kRepeat},
+    {"user", required_argument, nullptr, kUser},
+    {"password-command", required_argument, nullptr, kPasswordCommand},
+    {"password-stdin", no_argument, nullptr, kPasswordStdin},
+    {"calendar", required_argument, nullptr, kCalendar},
+    {"certificate", required_argument, nullptr, kCertificate},
+    {"confirm-deletes", no_argument, nullptr, kConfirmDeletes},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -28,7 +48,7 @@ struct VerbRule {
     size_t minOperands;
     size_t maxOperands;
     const char* operandName;
-    std::array<int, 3> options;  // besides --db
+    std::array<int, 6> options;  // besides --db
 };
 
 constexpr VerbRule kVerbs[] = {
@@ -40,6 +60,12 @@ constexpr VerbRule kVerbs[] = {
     {"edit", 1, 1, "a reminder ID", {kText, kAt, kEvery}},
     {"export", 0, 1, "one file", {0, 0, 0}},
     {"import", 1, 1, "a file (or - for standard input)", {0, 0, 0}},
+    {"account",
+     1,
+     2,
+     "add URL, list or remove",
+     {kUser, kPasswordCommand, kPasswordStdin, kCalendar, kCertificate, kJson}},
+    {"sync", 0, 0, "", {kJson, kConfirmDeletes}},
 };
 
 const char* OptionName(int id) {
@@ -81,6 +107,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliCommand& command,
         case kAll: command.all = true; break;
         case kJson: command.json = true; break;
         case kRepeat: command.repeat = optarg; break;
+        case kUser: command.user = optarg; break;
+        case kPasswordCommand: command.passwordCommand = optarg; break;
+        case kPasswordStdin: command.passwordStdin = true; break;
+        case kCalendar: command.calendar = optarg; break;
+        case kCertificate: command.certificate = optarg; break;
+        case kConfirmDeletes: command.confirmDeletes = true; break;
         }
         if (id >= kDb) given.push_back(id);
     }

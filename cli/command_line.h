@@ -15,6 +15,13 @@ struct CliCommand {
     std::optional<std::string> every;
     std::optional<std::string> text;
     std::optional<std::string> repeat;
+    // account and sync
+    std::optional<std::string> user;
+    std::optional<std::string> passwordCommand;
+    std::optional<std::string> calendar;
+    std::optional<std::string> certificate;
+    bool passwordStdin = false;
+    bool confirmDeletes = false;
     bool all = false;
     bool json = false;
     bool help = false;

@@ -24,6 +24,13 @@ std::string HelpText() {
            "  export [FILE|-]     write every reminder as an iCalendar file (default: standard output)\n"
            "  import FILE|-       read the to-dos and events of an iCalendar file; importing again\n"
            "                      merges, keeping what was changed here\n"
+           "  account add URL --user NAME (--password-command CMD | --password-stdin)\n"
+           "          [--calendar NAME] [--certificate SHA256]\n"
+           "                      set the store's CalDAV account; the password is the first line\n"
+           "                      CMD prints at every sync, or goes to the desktop's secret service\n"
+           "  account list [--json] | account remove\n"
+           "  sync [--json] [--confirm-deletes]\n"
+           "                      send what changed here, then take what changed on the server\n"
            "\n"
            "TIME: \"2026-12-24 17:30\", ISO 8601 (2026-12-24T17:30+08:00), 17:30, +10m, +2h, +1d,\n"
            "      \"tomorrow 09:00\", \"明天 09:00\", \"后天 8:30\", \"monday 9:00\", \"周一 9:00\"\n"
@@ -33,8 +40,8 @@ std::string HelpText() {
            "  -h, --help          show this help\n"
            "  -V, --version       show the version\n"
            "\n"
-           "Exit status: 0 success, 1 the store (or a file being written) failed, 2 bad usage\n"
-           "or an unreadable calendar.\n";
+           "Exit status: 0 success, 1 the store (or a file being written) failed, or the server\n"
+           "could not be reached or refused, 2 bad usage or an unreadable calendar.\n";
 }
 
 std::string VersionText() { return "tavro " TAVRO_VERSION "\n"; }

@@ -9,6 +9,7 @@
 #include "cli/help_text.h"
 #include "cli/snooze_time.h"
 #include "cli/store_verbs.h"
+#include "cli/sync_verbs.h"
 #include "cli/time_options.h"
 #include "data/data_paths.h"
 #include "data/notice_db.h"
@@ -99,6 +100,7 @@ int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
     if (command.help) return Emit(io, HelpText());
     if (command.version) return Emit(io, VersionText());
 
+    if (IsSyncVerb(command.verb)) return RunSyncVerb(command, command.db ? *command.db : GetNoticeDbPath(), io);
     CliValues values;
     values.language = LanguageOfEnvironment();
     if (!CheckValues(command, values, error)) return Complain(io, kExitBadUsage, error);

@@ -148,8 +148,16 @@ bool NoticeStore::WriteFollowingMoves(const std::function<bool()>& write) {
 }
 
 bool NoticeStore::Changed(bool ok) {
-    if (ok && m_onChange) m_onChange();
+    if (!ok) return ok;
+    if (m_onChange) m_onChange();
+    std::lock_guard<std::mutex> held(m_observerLock);
+    if (m_observer) m_observer();
     return ok;
+}
+
+void NoticeStore::SetWriteObserver(std::function<void()> observer) {
+    std::lock_guard<std::mutex> held(m_observerLock);
+    m_observer = std::move(observer);
 }
 
 bool NoticeStore::Insert(const sNotice& notice) {
@@ -162,6 +170,15 @@ bool NoticeStore::Update(const sNotice& notice) {
 
 bool NoticeStore::Restore(const sNotice& notice) {
     return Changed(WriteFollowingMoves([&] { return RunRecordStatement(kNoticeRestore, notice, true); }));
+}
+
+NoticeStore::Written NoticeStore::AnswerIfUnchanged(const sNotice& asRead, const sNotice& answered, bool finished) {
+    sNotice row = answered;
+    row.ID = asRead.ID;
+    // A finish rewrites the whole row, as a user's edit does; any other answer leaves
+    // noticeAddTime alone, which tells the sync a pop-up's rescheduling from a user's change.
+    const char* const sql = finished ? kNoticeUpdate : kNoticeAnswerUpdate;
+    return WriteIfUnchanged(asRead, [&] { return RunRecordStatement(sql, row, true); });
 }
 
 bool NoticeStore::Delete(const sNotice& notice) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,6 +41,10 @@ public:
     // connection) may have changed it since it was read, and its change is kept.
     Written UpdateIfUnchanged(const sNotice& asRead, const sNotice& updated);
     Written DeleteIfUnchanged(const sNotice& asRead);
+    // UpdateIfUnchanged for the pop-up's answer. "完成任务" (`finished`, also when it moved a
+    // repeating reminder on) is the user's change; the rescheduling of "继续执行" alone is
+    // not, and is never sent to a calendar server.
+    Written AnswerIfUnchanged(const sNotice& asRead, const sNotice& answered, bool finished);
     // Stores a deleted reminder again under its own ID; false when the ID is taken.
     bool Restore(const sNotice& notice);
     // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
@@ -60,6 +65,9 @@ public:
     void SetNextOccurrence(NextOccurrenceFn next) { m_nextOccurrence = std::move(next); }
     // Called after every successful Insert, Update and Delete, on the writer's thread.
     void SetChangeListener(std::function<void()> listener) { m_onChange = std::move(listener); }
+    // One more listener of the same writes that may come and go while the writers run (the
+    // helper's sync): once this returns, the one it replaced is never called again.
+    void SetWriteObserver(std::function<void()> observer);
     // The statement that Query runs.
     static std::string QuerySql(int32_t noticeTime, int32_t isOver);
 
@@ -92,5 +100,7 @@ private:
     int m_failCode = 0;         // the extended result code of the last failure
     std::string m_failText;     // and the engine's words
     std::function<void()> m_onChange;
+    std::mutex m_observerLock;
+    std::function<void()> m_observer;
     NextOccurrenceFn m_nextOccurrence;
 };

@@ -4,44 +4,24 @@
 #include <cstdio>
 #include <mutex>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-#include <QStringList>
-
 #include "calendar/calendar_module.h"
-#include "env/module_paths.h"
+#include "desktop/module_library.h"
 
 namespace {
 struct Loaded {
     const CalendarModuleCalls* calls = nullptr;
     std::string error;
 };
-
-Loaded Load() {
-    const QString programDir = QString::fromStdU16String(GetModuleDirW());
-    const QString file = QString::fromLatin1(kCalendarModuleFile);
-    // A build tree or portable folder first, then the installed tree.
-    const QStringList candidates{QDir(programDir).filePath(file),
-                                 QDir(programDir).filePath(QStringLiteral(TAVRO_MODULE_DIR_FROM_BIN "/") + file)};
-    QString failure;
-    for (const QString& path : candidates) {
-        if (!QFileInfo::exists(path)) continue;
-        QLibrary library(path);
-        const auto entry = reinterpret_cast<CalendarModuleEntry>(library.resolve(kCalendarModuleEntry));
-        if (entry != nullptr && entry() != nullptr) return {entry(), {}};
-        failure = library.errorString();
-    }
-    if (failure.isEmpty()) failure = QDir::toNativeSeparators(candidates.last()) + QStringLiteral(": not found");
-    return {nullptr, failure.toStdString()};
-}
 }  // namespace
 
 const CalendarModuleCalls* CalendarModule(std::string& error) {
     // Loaded once; a failure is not retried within one run either.
     static std::once_flag once;
     static Loaded loaded;
-    std::call_once(once, [] { loaded = Load(); });
+    std::call_once(once, [] {
+        loaded.calls = static_cast<const CalendarModuleCalls*>(
+            LoadModuleCalls(kCalendarModuleFile, kCalendarModuleEntry, loaded.error));
+    });
     error = loaded.error;
     return loaded.calls;
 }

@@ -37,6 +37,18 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
         m_menu.insertAction(m_calendarPlace, m_calendar->ImportAction());
         m_menu.insertSeparator(m_calendar->ExportAction());
     }
+    if (m_commands.syncNow && m_commands.syncSettings) {
+        m_syncNow = new QAction(tr("立即同步"), this);
+        m_syncNow->setObjectName(QStringLiteral("traySyncNow"));
+        m_syncNow->setEnabled(false);
+        connect(m_syncNow, &QAction::triggered, this, [this] { Run(m_commands.syncNow); });
+        auto* settings = new QAction(tr("同步设置…"), this);
+        settings->setObjectName(QStringLiteral("traySyncSettings"));
+        connect(settings, &QAction::triggered, this, [this] { Run(m_commands.syncSettings); });
+        m_menu.insertSeparator(m_calendarPlace);
+        m_menu.insertAction(m_calendarPlace, m_syncNow);
+        m_menu.insertAction(m_calendarPlace, settings);
+    }
 
     QAction* settings = m_menu.addAction(tr("设置…"), this, [this] { Run(m_commands.settings); });
     settings->setObjectName(QStringLiteral("traySettings"));
@@ -65,6 +77,11 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
 }
 
 HelperTray::~HelperTray() = default;
+
+void HelperTray::SetSyncState(bool hasAccount, const QString& line) {
+    if (m_syncNow) m_syncNow->setEnabled(hasAccount);
+    m_icon.setToolTip(line.isEmpty() ? QStringLiteral("TavroHelper") : QStringLiteral("TavroHelper\n") + line);
+}
 
 void HelperTray::SetIcon(const QIcon& icon) {
     m_icon.setIcon(icon);

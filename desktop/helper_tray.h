@@ -28,6 +28,9 @@ struct TrayCommands {
     // menu has no such entries.
     std::string reminderStore;
     std::function<void()> remindersImported;
+    // "立即同步" and "同步设置…"; without them the menu has no sync entries.
+    std::function<void()> syncNow;
+    std::function<void()> syncSettings;
 };
 
 class CalendarActions;
@@ -49,6 +52,10 @@ public:
     QAction* RunAtLoginAction() const { return m_runAtLogin; }
     // Null without a reminder store.
     CalendarActions* Calendar() const { return m_calendar.get(); }
+    // Whether a sync account is set up ("立即同步" works only then), and how the last sync
+    // went, one line under the name in the icon's tooltip (empty: none).
+    void SetSyncState(bool hasAccount, const QString& line);
+    QAction* SyncNowAction() const { return m_syncNow; }
 
 private:
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
@@ -57,6 +64,7 @@ private:
     QMenu m_menu;
     QAction* m_runAtLogin = nullptr;
     QAction* m_calendarPlace = nullptr;
+    QAction* m_syncNow = nullptr;
     std::unique_ptr<CalendarActions> m_calendar;
     QSystemTrayIcon m_icon;
 };

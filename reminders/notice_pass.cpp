@@ -55,15 +55,16 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         ++answered;
         if (!ApplyNoticeAnswer(notice, *answer)) continue;
         // "完成任务" on a repeating reminder moves it on to its next occurrence instead.
-        if (answer->nState == 0) store.Finish(notice, now);
-        switch (store.UpdateIfUnchanged(stored, notice)) {
+        const bool finished = answer->nState == 0;
+        if (finished) store.Finish(notice, now);
+        switch (store.AnswerIfUnchanged(stored, notice, finished)) {
         case NoticeStore::Written::Stored: refused.Forget(stored.ID); break;
         case NoticeStore::Written::ChangedElsewhere:
             refused.Forget(stored.ID);
             if (onChangedElsewhere) onChangedElsewhere();
             break;
         case NoticeStore::Written::Failed:
-            refused.Keep(stored, notice, now);
+            refused.Keep(stored, notice, finished, now);
             if (onRefused) onRefused();
             break;
         }

@@ -21,8 +21,8 @@ public:
     static constexpr int32_t kRetrySeconds = 60;
 
     // `stored` is the row as the store still has it, `answered` the same reminder with the
-    // user's answer applied.
-    void Keep(const sNotice& stored, const sNotice& answered, int32_t now);
+    // user's answer applied; `finished` when the answer was "完成任务".
+    void Keep(const sNotice& stored, const sNotice& answered, bool finished, int32_t now);
     void Forget(int64_t id) { m_kept.erase(id); }
 
     // Keeps only the answers whose row is among `due` exactly as it was when refused:
@@ -50,6 +50,7 @@ private:
     struct Kept {
         sNotice stored;
         sNotice answered;
+        bool finished = false;
         int32_t nextTry = 0;
     };
     std::map<int64_t, Kept> m_kept;

@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libsqlite3-dev libjsoncpp-dev libical-dev libpng-dev libcanberra-dev sound-theme-freedesktop
+  libsqlite3-dev libjsoncpp-dev libical-dev libpng-dev libcanberra-dev sound-theme-freedesktop qtkeychain-qt6-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
   fonts-noto-cjk
   qt6-wayland
@@ -20,6 +20,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
   libglib2.0-bin openbox dbus trayer weston python3 qt6-base-private-dev
   clang-14 libclang-rt-14-dev
+  radicale xandikos python3-caldav gnome-keyring
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in

@@ -1,603 +1,745 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
-<context>
-    <name>CDialogTaskList</name>
-    <message>
-        <source>开机启动</source>
-        <translation>Start at login</translation>
-    </message>
-    <message>
-        <source>菜单</source>
-        <translation>Menu</translation>
-    </message>
-    <message>
-        <source>编辑</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>任务列表</source>
-        <translation>Task list</translation>
-    </message>
-    <message>
-        <source>登录桌面时自动启动 TavroHelper</source>
-        <translation>Start TavroHelper when you log in</translation>
-    </message>
-    <message>
-        <source>撤销</source>
-        <translation>Undo</translation>
-    </message>
-    <message>
-        <source>删除这条提醒？
+    <context>
+        <name>CDialogTaskList</name>
+        <message>
+            <source>开机启动</source>
+            <translation>Start at login</translation>
+        </message>
+        <message>
+            <source>菜单</source>
+            <translation>Menu</translation>
+        </message>
+        <message>
+            <source>编辑</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>任务列表</source>
+            <translation>Task list</translation>
+        </message>
+        <message>
+            <source>登录桌面时自动启动 TavroHelper</source>
+            <translation>Start TavroHelper when you log in</translation>
+        </message>
+        <message>
+            <source>撤销</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>删除这条提醒？
 %1</source>
-        <translation>Delete this reminder?
+            <translation>Delete this reminder?
 %1</translation>
-    </message>
-    <message>
-        <source>重复提醒…</source>
-        <translation>Repeat…</translation>
-    </message>
-    <message>
-        <source>这条提醒的重复规则只能用 tavro 修改：%1</source>
-        <translation>This reminder repeats by a rule only tavro can change: %1</translation>
-    </message>
-</context>
-<context>
-    <name>CDlgClose</name>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>关闭 TavroHelper</source>
-        <translation>Close TavroHelper</translation>
-    </message>
-    <message>
-        <source>秒表</source>
-        <translation>Stopwatch</translation>
-    </message>
-    <message>
-        <source>打开秒表 lapsa</source>
-        <translation>Open the lapsa stopwatch</translation>
-    </message>
-    <message>
-        <source>新建提醒</source>
-        <translation>New reminder</translation>
-    </message>
-    <message>
-        <source>新建一条提醒</source>
-        <translation>Add a reminder</translation>
-    </message>
-    <message>
-        <source>任务列表</source>
-        <translation>Task list</translation>
-    </message>
-    <message>
-        <source>查看和编辑所有提醒</source>
-        <translation>See and change every reminder</translation>
-    </message>
-</context>
-<context>
-    <name>CDlgMain</name>
-    <message>
-        <source>搜索</source>
-        <translation>Search</translation>
-    </message>
-    <message>
-        <source>打开网址，或用所选网站搜索</source>
-        <translation>Open the address, or search on the selected site</translation>
-    </message>
-    <message>
-        <source>百度</source>
-        <translation>Baidu</translation>
-    </message>
-    <message>
-        <source>用百度搜索</source>
-        <translation>Search with Baidu</translation>
-    </message>
-    <message>
-        <source>打开 hao123 网址导航</source>
-        <translation>Open the hao123 web directory</translation>
-    </message>
-    <message>
-        <source>淘宝</source>
-        <translation>Taobao</translation>
-    </message>
-    <message>
-        <source>在淘宝搜索</source>
-        <translation>Search on Taobao</translation>
-    </message>
-    <message>
-        <source>网址或搜索内容</source>
-        <translation>Address or search words</translation>
-    </message>
-    <message>
-        <source>输入网址或要搜索的内容，按回车打开</source>
-        <translation>Type an address or words to search for, then press Enter</translation>
-    </message>
-    <message>
-        <source>文字太长，无法打开</source>
-        <translation>The text is too long to open</translation>
-    </message>
-</context>
-<context>
-    <name>CDlgNotice</name>
-    <message>
-        <source>完成任务</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>继续执行</source>
-        <translation>Continue</translation>
-    </message>
-    <message>
-        <source>提交</source>
-        <translation>Submit</translation>
-    </message>
-    <message>
-        <source>开始提醒时间</source>
-        <translation>Start time</translation>
-    </message>
-    <message>
-        <source>提醒频率</source>
-        <translation>Repeat</translation>
-    </message>
-    <message>
-        <source>结束这条提醒</source>
-        <translation>End this reminder</translation>
-    </message>
-    <message>
-        <source>按所选频率或所选时间再次提醒</source>
-        <translation>Remind again after the chosen interval, or at the chosen time</translation>
-    </message>
-    <message>
-        <source>保存这条新提醒</source>
-        <translation>Save this new reminder</translation>
-    </message>
-    <message>
-        <source>提醒内容</source>
-        <translation>Reminder text</translation>
-    </message>
-    <message>
-        <source>要提醒的事情</source>
-        <translation>What to be reminded of</translation>
-    </message>
-    <message>
-        <source>开始提醒日期</source>
-        <translation>Start date</translation>
-    </message>
-    <message>
-        <source>第一次提醒的日期</source>
-        <translation>The date of the first reminder</translation>
-    </message>
-    <message>
-        <source>第一次提醒的时刻</source>
-        <translation>The time of the first reminder</translation>
-    </message>
-    <message>
-        <source>每隔多久再提醒一次</source>
-        <translation>How often to remind again</translation>
-    </message>
-    <message>
-        <source>数据为空</source>
-        <translation>The reminder text is empty.</translation>
-    </message>
-    <message>
-        <source>提醒保存失败</source>
-        <translation>The reminder could not be saved.</translation>
-    </message>
-    <message>
-        <source>这条提醒已在别处更改，这次的更改未保存</source>
-        <translation>This reminder was changed elsewhere in the meantime; this change was not saved.</translation>
-    </message>
-</context>
-<context>
-    <name>CalendarActions</name>
-    <message>
-        <source>导出提醒…</source>
-        <translation>Export reminders…</translation>
-    </message>
-    <message>
-        <source>导入提醒…</source>
-        <translation>Import reminders…</translation>
-    </message>
-    <message>
-        <source>导出提醒</source>
-        <translation>Export reminders</translation>
-    </message>
-    <message>
-        <source>导入提醒</source>
-        <translation>Import reminders</translation>
-    </message>
-    <message>
-        <source>导出失败：%1</source>
-        <translation>Export failed: %1</translation>
-    </message>
-    <message>
-        <source>导入失败，没有导入任何提醒：%1</source>
-        <translation>Import failed; nothing was imported: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>已导出 %n 条提醒到 %1。</source>
-        <translation>
-            <numerusform>Exported %n reminder to %1.</numerusform>
-            <numerusform>Exported %n reminders to %1.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>已取消</source>
-        <translation>cancelled</translation>
-    </message>
-    <message>
-        <source>没有标题</source>
-        <translation>without a summary</translation>
-    </message>
-    <message>
-        <source>时间超出 1901 至 2038 年</source>
-        <translation>outside the years 1901 to 2038</translation>
-    </message>
-    <message>
-        <source>%1 项%2</source>
-        <translation>%1 %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>跳过 %n 项：%1。</source>
-        <translation>
-            <numerusform>Skipped %n item: %1.</numerusform>
-            <numerusform>Skipped %n items: %1.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>，</source>
-        <translation>, </translation>
-    </message>
-    <message numerus="yes">
-        <source>已导入 %n 条提醒：新增 %1 条，更新 %2 条，未变 %3 条。</source>
-        <translation>
-            <numerusform>Imported %n reminder: %1 added, %2 updated, %3 unchanged.</numerusform>
-            <numerusform>Imported %n reminders: %1 added, %2 updated, %3 unchanged.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>其中 %1 条会弹出提醒，%2 条只列出，%3 条已完成。</source>
-        <translation>%1 will pop up, %2 are listed only, %3 are finished.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n 条提醒的文字含有无法写入的字符，已换成 U+FFFD。</source>
-        <translation>
-            <numerusform>The text of %n reminder has characters that cannot be written; they were written as U+FFFD.</numerusform>
-            <numerusform>The texts of %n reminders have characters that cannot be written; they were written as U+FFFD.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>DuePopup</name>
-    <message>
-        <source>到期提醒</source>
-        <translation>Reminder due</translation>
-    </message>
-</context>
-<context>
-    <name>HelperTray</name>
-    <message>
-        <source>显示</source>
-        <translation>Show</translation>
-    </message>
-    <message>
-        <source>新建提醒</source>
-        <translation>New reminder</translation>
-    </message>
-    <message>
-        <source>任务列表</source>
-        <translation>Task list</translation>
-    </message>
-    <message>
-        <source>秒表</source>
-        <translation>Stopwatch</translation>
-    </message>
-    <message>
-        <source>开机启动</source>
-        <translation>Start at login</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>设置…</source>
-        <translation>Settings…</translation>
-    </message>
-    <message>
-        <source>新建重复提醒…</source>
-        <translation>New repeating reminder…</translation>
-    </message>
-</context>
-<context>
-    <name>Interval</name>
-    <message>
-        <source>5分钟</source>
-        <translation>5 minutes</translation>
-    </message>
-    <message>
-        <source>10分钟</source>
-        <translation>10 minutes</translation>
-    </message>
-    <message>
-        <source>15分钟</source>
-        <translation>15 minutes</translation>
-    </message>
-    <message>
-        <source>20分钟</source>
-        <translation>20 minutes</translation>
-    </message>
-    <message>
-        <source>30分钟</source>
-        <translation>30 minutes</translation>
-    </message>
-    <message>
-        <source>60分钟</source>
-        <translation>60 minutes</translation>
-    </message>
-    <message>
-        <source>不提醒</source>
-        <translation>No reminder</translation>
-    </message>
-</context>
-<context>
-    <name>ReminderNotification</name>
-    <message>
-        <source>显示提醒</source>
-        <translation>Show reminder</translation>
-    </message>
-    <message>
-        <source>完成任务</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>提醒：%1 到期</source>
-        <translation>Reminder: due %1</translation>
-    </message>
-</context>
-<context>
-    <name>Repeat</name>
-    <message>
-        <source>每天</source>
-        <translation>Every day</translation>
-    </message>
-    <message>
-        <source>工作日</source>
-        <translation>Weekdays</translation>
-    </message>
-    <message>
-        <source>每周</source>
-        <translation>Every week</translation>
-    </message>
-    <message>
-        <source>每月</source>
-        <translation>Every month</translation>
-    </message>
-    <message>
-        <source>每年</source>
-        <translation>Every year</translation>
-    </message>
-    <message>
-        <source>一</source>
-        <translation>Mon</translation>
-    </message>
-    <message>
-        <source>二</source>
-        <translation>Tue</translation>
-    </message>
-    <message>
-        <source>三</source>
-        <translation>Wed</translation>
-    </message>
-    <message>
-        <source>四</source>
-        <translation>Thu</translation>
-    </message>
-    <message>
-        <source>五</source>
-        <translation>Fri</translation>
-    </message>
-    <message>
-        <source>六</source>
-        <translation>Sat</translation>
-    </message>
-    <message>
-        <source>日</source>
-        <translation>Sun</translation>
-    </message>
-    <message>
-        <source>、</source>
-        <translation>, </translation>
-    </message>
-</context>
-<context>
-    <name>RepeatWindow</name>
-    <message>
-        <source>重复提醒</source>
-        <translation>Repeating reminder</translation>
-    </message>
-    <message>
-        <source>新建重复提醒</source>
-        <translation>New repeating reminder</translation>
-    </message>
-    <message>
-        <source>提醒内容</source>
-        <translation>Reminder</translation>
-    </message>
-    <message>
-        <source>重复</source>
-        <translation>Repeat</translation>
-    </message>
-    <message>
-        <source>星期</source>
-        <translation>Days</translation>
-    </message>
-    <message>
-        <source>开始日期</source>
-        <translation>Start date</translation>
-    </message>
-    <message>
-        <source>时间</source>
-        <translation>Time</translation>
-    </message>
-    <message>
-        <source>提醒频率</source>
-        <translation>Remind every</translation>
-    </message>
-    <message>
-        <source>数据为空</source>
-        <translation>The text is empty</translation>
-    </message>
-    <message>
-        <source>每周重复时至少选一天</source>
-        <translation>Choose at least one day for a weekly repeat</translation>
-    </message>
-    <message>
-        <source>这个重复不会再到来</source>
-        <translation>This repeat will not come again</translation>
-    </message>
-    <message>
-        <source>提醒保存失败：%1</source>
-        <translation>The reminder could not be saved: %1</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsWindow</name>
-    <message>
-        <source>设置</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>提醒</source>
-        <translation>Reminders</translation>
-    </message>
-    <message>
-        <source>到期时响铃</source>
-        <translation>Ring when a reminder is due</translation>
-    </message>
-    <message>
-        <source>通知服务不放提示音时，由 TavroHelper 自己响铃，直到提醒得到答复，最多一分钟</source>
-        <translation>Where the notification server plays no sound, TavroHelper rings itself until the reminder is answered, for a minute at most</translation>
-    </message>
-    <message>
-        <source>稍后提醒</source>
-        <translation>Remind me later</translation>
-    </message>
-    <message>
-        <source>到期提醒的通知上提供的选项</source>
-        <translation>The choices the notification of a due reminder offers</translation>
-    </message>
-    <message>
-        <source>托盘新建提醒的频率</source>
-        <translation>Interval of reminders from the tray</translation>
-    </message>
-    <message>
-        <source>从托盘菜单新建提醒时预先选好的提醒频率</source>
-        <translation>The interval preselected in a new reminder made from the tray menu</translation>
-    </message>
-    <message>
-        <source>开机启动</source>
-        <translation>Start at login</translation>
-    </message>
-    <message>
-        <source>登录桌面时自动启动 TavroHelper</source>
-        <translation>Start TavroHelper when you log in</translation>
-    </message>
-    <message>
-        <source>设置保存失败：%1</source>
-        <translation>The settings could not be saved: %1</translation>
-    </message>
-</context>
-<context>
-    <name>Snooze</name>
-    <message>
-        <source>5 分钟后</source>
-        <translation>In 5 minutes</translation>
-    </message>
-    <message>
-        <source>10 分钟后</source>
-        <translation>In 10 minutes</translation>
-    </message>
-    <message>
-        <source>30 分钟后</source>
-        <translation>In 30 minutes</translation>
-    </message>
-    <message>
-        <source>1 小时后</source>
-        <translation>In 1 hour</translation>
-    </message>
-    <message>
-        <source>明天 9:00</source>
-        <translation>Tomorrow 9:00</translation>
-    </message>
-</context>
-<context>
-    <name>TaskColumn</name>
-    <message>
-        <source>添加提醒时间</source>
-        <translation>Added</translation>
-    </message>
-    <message>
-        <source>下次提醒时间</source>
-        <translation>Next reminder</translation>
-    </message>
-    <message>
-        <source>提醒时间间隔</source>
-        <translation>Interval (s)</translation>
-    </message>
-    <message>
-        <source>提醒内容</source>
-        <translation>Reminder</translation>
-    </message>
-    <message>
-        <source>重复：%1</source>
-        <translation>Repeats: %1</translation>
-    </message>
-</context>
-<context>
-    <name>lapsa</name>
-    <message>
-        <source>重置</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>结束这一圈，记入 time.txt，从零开始下一圈</source>
-        <translation>End this lap, log it to time.txt and start the next from zero</translation>
-    </message>
-    <message>
-        <source>关于 lapsa(&amp;A)...</source>
-        <translation>&amp;About lapsa...</translation>
-    </message>
-    <message>
-        <source>关于 lapsa</source>
-        <translation>About lapsa</translation>
-    </message>
-    <message>
-        <source>lapsa 1.0 版</source>
-        <translation>lapsa version 1.0</translation>
-    </message>
-    <message>
-        <source>每按一次重置，上一圈记入 time.txt</source>
-        <translation>Each Reset logs the lap to time.txt</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>关闭这个窗口</source>
-        <translation>Close this window</translation>
-    </message>
-    <message>
-        <source>秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。</source>
-        <translation>Stopwatch: each reset ends the current lap and logs it to time.txt in the working folder.</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>重复提醒…</source>
+            <translation>Repeat…</translation>
+        </message>
+        <message>
+            <source>这条提醒的重复规则只能用 tavro 修改：%1</source>
+            <translation>This reminder repeats by a rule only tavro can change: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CDlgClose</name>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>关闭 TavroHelper</source>
+            <translation>Close TavroHelper</translation>
+        </message>
+        <message>
+            <source>秒表</source>
+            <translation>Stopwatch</translation>
+        </message>
+        <message>
+            <source>打开秒表 lapsa</source>
+            <translation>Open the lapsa stopwatch</translation>
+        </message>
+        <message>
+            <source>新建提醒</source>
+            <translation>New reminder</translation>
+        </message>
+        <message>
+            <source>新建一条提醒</source>
+            <translation>Add a reminder</translation>
+        </message>
+        <message>
+            <source>任务列表</source>
+            <translation>Task list</translation>
+        </message>
+        <message>
+            <source>查看和编辑所有提醒</source>
+            <translation>See and change every reminder</translation>
+        </message>
+    </context>
+    <context>
+        <name>CDlgMain</name>
+        <message>
+            <source>搜索</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>打开网址，或用所选网站搜索</source>
+            <translation>Open the address, or search on the selected site</translation>
+        </message>
+        <message>
+            <source>百度</source>
+            <translation>Baidu</translation>
+        </message>
+        <message>
+            <source>用百度搜索</source>
+            <translation>Search with Baidu</translation>
+        </message>
+        <message>
+            <source>打开 hao123 网址导航</source>
+            <translation>Open the hao123 web directory</translation>
+        </message>
+        <message>
+            <source>淘宝</source>
+            <translation>Taobao</translation>
+        </message>
+        <message>
+            <source>在淘宝搜索</source>
+            <translation>Search on Taobao</translation>
+        </message>
+        <message>
+            <source>网址或搜索内容</source>
+            <translation>Address or search words</translation>
+        </message>
+        <message>
+            <source>输入网址或要搜索的内容，按回车打开</source>
+            <translation>Type an address or words to search for, then press Enter</translation>
+        </message>
+        <message>
+            <source>文字太长，无法打开</source>
+            <translation>The text is too long to open</translation>
+        </message>
+    </context>
+    <context>
+        <name>CDlgNotice</name>
+        <message>
+            <source>完成任务</source>
+            <translation>Done</translation>
+        </message>
+        <message>
+            <source>继续执行</source>
+            <translation>Continue</translation>
+        </message>
+        <message>
+            <source>提交</source>
+            <translation>Submit</translation>
+        </message>
+        <message>
+            <source>开始提醒时间</source>
+            <translation>Start time</translation>
+        </message>
+        <message>
+            <source>提醒频率</source>
+            <translation>Repeat</translation>
+        </message>
+        <message>
+            <source>结束这条提醒</source>
+            <translation>End this reminder</translation>
+        </message>
+        <message>
+            <source>按所选频率或所选时间再次提醒</source>
+            <translation>Remind again after the chosen interval, or at the chosen time</translation>
+        </message>
+        <message>
+            <source>保存这条新提醒</source>
+            <translation>Save this new reminder</translation>
+        </message>
+        <message>
+            <source>提醒内容</source>
+            <translation>Reminder text</translation>
+        </message>
+        <message>
+            <source>要提醒的事情</source>
+            <translation>What to be reminded of</translation>
+        </message>
+        <message>
+            <source>开始提醒日期</source>
+            <translation>Start date</translation>
+        </message>
+        <message>
+            <source>第一次提醒的日期</source>
+            <translation>The date of the first reminder</translation>
+        </message>
+        <message>
+            <source>第一次提醒的时刻</source>
+            <translation>The time of the first reminder</translation>
+        </message>
+        <message>
+            <source>每隔多久再提醒一次</source>
+            <translation>How often to remind again</translation>
+        </message>
+        <message>
+            <source>数据为空</source>
+            <translation>The reminder text is empty.</translation>
+        </message>
+        <message>
+            <source>提醒保存失败</source>
+            <translation>The reminder could not be saved.</translation>
+        </message>
+        <message>
+            <source>这条提醒已在别处更改，这次的更改未保存</source>
+            <translation>This reminder was changed elsewhere in the meantime; this change was not saved.</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarActions</name>
+        <message>
+            <source>导出提醒…</source>
+            <translation>Export reminders…</translation>
+        </message>
+        <message>
+            <source>导入提醒…</source>
+            <translation>Import reminders…</translation>
+        </message>
+        <message>
+            <source>导出提醒</source>
+            <translation>Export reminders</translation>
+        </message>
+        <message>
+            <source>导入提醒</source>
+            <translation>Import reminders</translation>
+        </message>
+        <message>
+            <source>导出失败：%1</source>
+            <translation>Export failed: %1</translation>
+        </message>
+        <message>
+            <source>导入失败，没有导入任何提醒：%1</source>
+            <translation>Import failed; nothing was imported: %1</translation>
+        </message>
+        <message numerus="yes">
+            <source>已导出 %n 条提醒到 %1。</source>
+            <translation>
+                <numerusform>Exported %n reminder to %1.</numerusform>
+                <numerusform>Exported %n reminders to %1.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>已取消</source>
+            <translation>cancelled</translation>
+        </message>
+        <message>
+            <source>没有标题</source>
+            <translation>without a summary</translation>
+        </message>
+        <message>
+            <source>时间超出 1901 至 2038 年</source>
+            <translation>outside the years 1901 to 2038</translation>
+        </message>
+        <message>
+            <source>%1 项%2</source>
+            <translation>%1 %2</translation>
+        </message>
+        <message numerus="yes">
+            <source>跳过 %n 项：%1。</source>
+            <translation>
+                <numerusform>Skipped %n item: %1.</numerusform>
+                <numerusform>Skipped %n items: %1.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>，</source>
+            <translation>, </translation>
+        </message>
+        <message numerus="yes">
+            <source>已导入 %n 条提醒：新增 %1 条，更新 %2 条，未变 %3 条。</source>
+            <translation>
+                <numerusform>Imported %n reminder: %1 added, %2 updated, %3 unchanged.</numerusform>
+                <numerusform>Imported %n reminders: %1 added, %2 updated, %3 unchanged.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>其中 %1 条会弹出提醒，%2 条只列出，%3 条已完成。</source>
+            <translation>%1 will pop up, %2 are listed only, %3 are finished.</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 条提醒的文字含有无法写入的字符，已换成 U+FFFD。</source>
+            <translation>
+                <numerusform>The text of %n reminder has characters that cannot be written; they were written as U+FFFD.</numerusform>
+                <numerusform>The texts of %n reminders have characters that cannot be written; they were written as U+FFFD.</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>DuePopup</name>
+        <message>
+            <source>到期提醒</source>
+            <translation>Reminder due</translation>
+        </message>
+    </context>
+    <context>
+        <name>HelperTray</name>
+        <message>
+            <source>显示</source>
+            <translation>Show</translation>
+        </message>
+        <message>
+            <source>新建提醒</source>
+            <translation>New reminder</translation>
+        </message>
+        <message>
+            <source>任务列表</source>
+            <translation>Task list</translation>
+        </message>
+        <message>
+            <source>秒表</source>
+            <translation>Stopwatch</translation>
+        </message>
+        <message>
+            <source>开机启动</source>
+            <translation>Start at login</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>设置…</source>
+            <translation>Settings…</translation>
+        </message>
+        <message>
+            <source>新建重复提醒…</source>
+            <translation>New repeating reminder…</translation>
+        </message>
+        <message>
+            <source>立即同步</source>
+            <translation>Sync Now</translation>
+        </message>
+        <message>
+            <source>同步设置…</source>
+            <translation>Sync Settings…</translation>
+        </message>
+    </context>
+    <context>
+        <name>Interval</name>
+        <message>
+            <source>5分钟</source>
+            <translation>5 minutes</translation>
+        </message>
+        <message>
+            <source>10分钟</source>
+            <translation>10 minutes</translation>
+        </message>
+        <message>
+            <source>15分钟</source>
+            <translation>15 minutes</translation>
+        </message>
+        <message>
+            <source>20分钟</source>
+            <translation>20 minutes</translation>
+        </message>
+        <message>
+            <source>30分钟</source>
+            <translation>30 minutes</translation>
+        </message>
+        <message>
+            <source>60分钟</source>
+            <translation>60 minutes</translation>
+        </message>
+        <message>
+            <source>不提醒</source>
+            <translation>No reminder</translation>
+        </message>
+    </context>
+    <context>
+        <name>ReminderNotification</name>
+        <message>
+            <source>显示提醒</source>
+            <translation>Show reminder</translation>
+        </message>
+        <message>
+            <source>完成任务</source>
+            <translation>Done</translation>
+        </message>
+        <message>
+            <source>提醒：%1 到期</source>
+            <translation>Reminder: due %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>Repeat</name>
+        <message>
+            <source>每天</source>
+            <translation>Every day</translation>
+        </message>
+        <message>
+            <source>工作日</source>
+            <translation>Weekdays</translation>
+        </message>
+        <message>
+            <source>每周</source>
+            <translation>Every week</translation>
+        </message>
+        <message>
+            <source>每月</source>
+            <translation>Every month</translation>
+        </message>
+        <message>
+            <source>每年</source>
+            <translation>Every year</translation>
+        </message>
+        <message>
+            <source>一</source>
+            <translation>Mon</translation>
+        </message>
+        <message>
+            <source>二</source>
+            <translation>Tue</translation>
+        </message>
+        <message>
+            <source>三</source>
+            <translation>Wed</translation>
+        </message>
+        <message>
+            <source>四</source>
+            <translation>Thu</translation>
+        </message>
+        <message>
+            <source>五</source>
+            <translation>Fri</translation>
+        </message>
+        <message>
+            <source>六</source>
+            <translation>Sat</translation>
+        </message>
+        <message>
+            <source>日</source>
+            <translation>Sun</translation>
+        </message>
+        <message>
+            <source>、</source>
+            <translation>, </translation>
+        </message>
+    </context>
+    <context>
+        <name>RepeatWindow</name>
+        <message>
+            <source>重复提醒</source>
+            <translation>Repeating reminder</translation>
+        </message>
+        <message>
+            <source>新建重复提醒</source>
+            <translation>New repeating reminder</translation>
+        </message>
+        <message>
+            <source>提醒内容</source>
+            <translation>Reminder</translation>
+        </message>
+        <message>
+            <source>重复</source>
+            <translation>Repeat</translation>
+        </message>
+        <message>
+            <source>星期</source>
+            <translation>Days</translation>
+        </message>
+        <message>
+            <source>开始日期</source>
+            <translation>Start date</translation>
+        </message>
+        <message>
+            <source>时间</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>提醒频率</source>
+            <translation>Remind every</translation>
+        </message>
+        <message>
+            <source>数据为空</source>
+            <translation>The text is empty</translation>
+        </message>
+        <message>
+            <source>每周重复时至少选一天</source>
+            <translation>Choose at least one day for a weekly repeat</translation>
+        </message>
+        <message>
+            <source>这个重复不会再到来</source>
+            <translation>This repeat will not come again</translation>
+        </message>
+        <message>
+            <source>提醒保存失败：%1</source>
+            <translation>The reminder could not be saved: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>SettingsWindow</name>
+        <message>
+            <source>设置</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>提醒</source>
+            <translation>Reminders</translation>
+        </message>
+        <message>
+            <source>到期时响铃</source>
+            <translation>Ring when a reminder is due</translation>
+        </message>
+        <message>
+            <source>通知服务不放提示音时，由 TavroHelper 自己响铃，直到提醒得到答复，最多一分钟</source>
+            <translation>Where the notification server plays no sound, TavroHelper rings itself until the reminder is answered, for a minute at most</translation>
+        </message>
+        <message>
+            <source>稍后提醒</source>
+            <translation>Remind me later</translation>
+        </message>
+        <message>
+            <source>到期提醒的通知上提供的选项</source>
+            <translation>The choices the notification of a due reminder offers</translation>
+        </message>
+        <message>
+            <source>托盘新建提醒的频率</source>
+            <translation>Interval of reminders from the tray</translation>
+        </message>
+        <message>
+            <source>从托盘菜单新建提醒时预先选好的提醒频率</source>
+            <translation>The interval preselected in a new reminder made from the tray menu</translation>
+        </message>
+        <message>
+            <source>开机启动</source>
+            <translation>Start at login</translation>
+        </message>
+        <message>
+            <source>登录桌面时自动启动 TavroHelper</source>
+            <translation>Start TavroHelper when you log in</translation>
+        </message>
+        <message>
+            <source>设置保存失败：%1</source>
+            <translation>The settings could not be saved: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>Snooze</name>
+        <message>
+            <source>5 分钟后</source>
+            <translation>In 5 minutes</translation>
+        </message>
+        <message>
+            <source>10 分钟后</source>
+            <translation>In 10 minutes</translation>
+        </message>
+        <message>
+            <source>30 分钟后</source>
+            <translation>In 30 minutes</translation>
+        </message>
+        <message>
+            <source>1 小时后</source>
+            <translation>In 1 hour</translation>
+        </message>
+        <message>
+            <source>明天 9:00</source>
+            <translation>Tomorrow 9:00</translation>
+        </message>
+    </context>
+    <context>
+        <name>TaskColumn</name>
+        <message>
+            <source>添加提醒时间</source>
+            <translation>Added</translation>
+        </message>
+        <message>
+            <source>下次提醒时间</source>
+            <translation>Next reminder</translation>
+        </message>
+        <message>
+            <source>提醒时间间隔</source>
+            <translation>Interval (s)</translation>
+        </message>
+        <message>
+            <source>提醒内容</source>
+            <translation>Reminder</translation>
+        </message>
+        <message>
+            <source>重复：%1</source>
+            <translation>Repeats: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>lapsa</name>
+        <message>
+            <source>重置</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>结束这一圈，记入 time.txt，从零开始下一圈</source>
+            <translation>End this lap, log it to time.txt and start the next from zero</translation>
+        </message>
+        <message>
+            <source>关于 lapsa(&amp;A)...</source>
+            <translation>&amp;About lapsa...</translation>
+        </message>
+        <message>
+            <source>关于 lapsa</source>
+            <translation>About lapsa</translation>
+        </message>
+        <message>
+            <source>lapsa 1.0 版</source>
+            <translation>lapsa version 1.0</translation>
+        </message>
+        <message>
+            <source>每按一次重置，上一圈记入 time.txt</source>
+            <translation>Each Reset logs the lap to time.txt</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>关闭这个窗口</source>
+            <translation>Close this window</translation>
+        </message>
+        <message>
+            <source>秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。</source>
+            <translation>Stopwatch: each reset ends the current lap and logs it to time.txt in the working folder.</translation>
+        </message>
+    </context>
+    <context>
+        <name>HelperSync</name>
+        <message>
+            <source>无法载入同步模块：%1</source>
+            <translation>Cannot load the sync module: %1</translation>
+        </message>
+        <message>
+            <source>同步一直没有成功：%1</source>
+            <translation>Syncing keeps failing: %1</translation>
+        </message>
+        <message>
+            <source>正在同步…</source>
+            <translation>Syncing…</translation>
+        </message>
+        <message>
+            <source>同步失败：%1</source>
+            <translation>Sync failed: %1</translation>
+        </message>
+        <message>
+            <source>上次同步：%1</source>
+            <translation>Last synced: %1</translation>
+        </message>
+        <message>
+            <source>尚未同步</source>
+            <translation>Not synced yet</translation>
+        </message>
+        <message>
+            <source>连接失败：%1</source>
+            <translation>Connection failed: %1</translation>
+        </message>
+        <message>
+            <source>连接成功；保存时将创建日历“%1”。</source>
+            <translation>Connected; the calendar “%1” will be created when you save.</translation>
+        </message>
+        <message>
+            <source>连接成功：日历“%1”。</source>
+            <translation>Connected: calendar “%1”.</translation>
+        </message>
+        <message>
+            <source>无法保存：%1</source>
+            <translation>Cannot save: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>SyncAccountDialog</name>
+        <message>
+            <source>同步设置</source>
+            <translation>Sync Settings</translation>
+        </message>
+        <message>
+            <source>服务器地址</source>
+            <translation>Server address</translation>
+        </message>
+        <message>
+            <source>CalDAV 服务器的地址，例如 https://dav.example.org/</source>
+            <translation>The CalDAV server’s address, for example https://dav.example.org/</translation>
+        </message>
+        <message>
+            <source>用户名</source>
+            <translation>User name</translation>
+        </message>
+        <message>
+            <source>在服务器上的用户名</source>
+            <translation>Your user name on the server</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>密码保存在桌面的密钥环中</source>
+            <translation>The password is kept in the desktop’s keyring</translation>
+        </message>
+        <message>
+            <source>日历</source>
+            <translation>Calendar</translation>
+        </message>
+        <message>
+            <source>存放提醒的日历；留空时自动选择</source>
+            <translation>The calendar that holds the reminders; leave empty to choose automatically</translation>
+        </message>
+        <message>
+            <source>留空时自动选择</source>
+            <translation>Leave empty to choose automatically</translation>
+        </message>
+        <message>
+            <source>服务器地址：</source>
+            <translation>Server address:</translation>
+        </message>
+        <message>
+            <source>用户名：</source>
+            <translation>User name:</translation>
+        </message>
+        <message>
+            <source>密码：</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>日历：</source>
+            <translation>Calendar:</translation>
+        </message>
+        <message>
+            <source>测试</source>
+            <translation>Test</translation>
+        </message>
+        <message>
+            <source>连接服务器，找到日历，不保存</source>
+            <translation>Connect to the server and find the calendar, without saving</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>保存账户并开始同步</source>
+            <translation>Save the account and start syncing</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>关闭，不作更改</source>
+            <translation>Close without changes</translation>
+        </message>
+        <message>
+            <source>请填写服务器地址、用户名和密码。</source>
+            <translation>Please fill in the server address, user name and password.</translation>
+        </message>
+        <message>
+            <source>正在连接服务器…</source>
+            <translation>Connecting to the server…</translation>
+        </message>
+    </context>
 </TS>

@@ -12,6 +12,8 @@
 
 #include "calendar/calendar_transfer.h"
 #include "calendar/ical_import.h"
+#include "calendar/ical_parse.h"
+#include "calendar/reminder_mapping.h"
 #include "calendar/recurrence.h"
 #include "data/reminder_finish.h"
 #include "data/notice_db.h"
@@ -484,6 +486,52 @@ TEST_F(CalendarStoreTest, RepeatingItemsBecomeOneReminderThatMovesOn) {
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
     }
     EXPECT_FALSE(SeriesForRule("every other blue moon", 0, once, error));
+}
+
+// What a calendar server's copy needs of the mapping: a to-do repeating from its DUE alone
+// (as task lists write them), moved on to the occurrence it stands at here when finished
+// here, and a to-do without a time given the one it has here.
+TEST(CalendarMappingTest, ToDosRepeatFromTheirDueMoveOnAndTakeADueTime) {
+    const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:t\r\nSUMMARY:Plants\r\n";
+    const std::string tail = "END:VTODO\r\nEND:VCALENDAR\r\n";
+    // Weekly on Mondays at 08:00 UTC from 2025-06-02, four times.
+    const std::string weekly = head + "DUE:20250602T080000Z\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n" + tail;
+    CalendarReading reading = ReadOk(weekly);
+    ASSERT_EQ(reading.items.size(), 1u);
+    EXPECT_FALSE(Fields(reading, 0).finished);
+    EXPECT_EQ(Fields(reading, 0).due, 1750060800);  // 2025-06-16, the first after kNow
+
+    IcalComponentPtr calendar = ParseOwnCalendarText(weekly);
+    icalcomponent* todo = icalcomponent_get_first_component(calendar.get(), ICAL_VTODO_COMPONENT);
+    const CalendarZones zones = ZonesOf(calendar.get());
+    EXPECT_FALSE(MoveSeriesOn(todo, 1748851200, zones));  // its first occurrence: nothing to do
+    ASSERT_TRUE(MoveSeriesOn(todo, 1750060800, zones));   // two occurrences passed
+    char* text = icalcomponent_as_ical_string_r(todo);
+    const std::string moved = text;
+    icalmemory_free_buffer(text);
+    EXPECT_NE(moved.find("DUE:20250616T080000Z"), std::string::npos) << moved;
+    EXPECT_NE(moved.find("COUNT=2"), std::string::npos) << moved;
+    EXPECT_FALSE(MoveSeriesOn(todo, 1751270400, zones));  // 2025-06-30: past its last
+
+    // Finished here, the series moves on in the server's copy (not in a file's).
+    ReminderFields fields = Fields(reading, 0);
+    fields.due = 1750665600;  // 2025-06-23
+    IcalComponentPtr copy = ParseOwnCalendarText(weekly);
+    todo = icalcomponent_get_first_component(copy.get(), ICAL_VTODO_COMPONENT);
+    EXPECT_FALSE(ApplyReminderOnto(todo, fields, ZonesOf(copy.get()), kNow));
+    ASSERT_TRUE(ApplyReminderOnto(todo, fields, ZonesOf(copy.get()), kNow, SeriesStart::MovesOn));
+    EXPECT_EQ(icalproperty_get_due(icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)).day, 23);
+
+    // A to-do without a time takes the one set here as DUE.
+    const std::string undated = head + tail;
+    copy = ParseOwnCalendarText(undated);
+    todo = icalcomponent_get_first_component(copy.get(), ICAL_VTODO_COMPONENT);
+    fields = Fields(ReadOk(undated), 0);
+    fields.due = 1750100000;
+    ASSERT_TRUE(ApplyReminderOnto(todo, fields, ZonesOf(copy.get()), kNow));
+    ASSERT_NE(icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY), nullptr);
+    EXPECT_EQ(icaltime_as_timet(icalproperty_get_due(icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY))),
+              1750100000);
 }
 
 TEST_F(CalendarStoreTest, AFailedImportLeavesTheStoreAsItWas) {

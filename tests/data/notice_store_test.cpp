@@ -254,7 +254,9 @@ TEST_F(NoticeStoreTest, EarliestRaisedDueSkipsDoneAndNeverRaisedRowsAndWritesAre
     testing::internal::CaptureStdout();
     NoticeStore store(path);
     int changes = 0;
+    int observed = 0;
     store.SetChangeListener([&changes] { ++changes; });
+    store.SetWriteObserver([&observed] { ++observed; });
     EXPECT_EQ(store.EarliestRaisedDue(), std::nullopt);
     ASSERT_TRUE(store.Insert(MakeNotice(500, "later")));
     ASSERT_TRUE(store.Insert(MakeNotice(100, "never raised", -1)));
@@ -271,6 +273,10 @@ TEST_F(NoticeStoreTest, EarliestRaisedDueSkipsDoneAndNeverRaisedRowsAndWritesAre
     ASSERT_TRUE(store.Delete(store.Query(300, 0).back()));
     EXPECT_EQ(store.EarliestRaisedDue(), 500);
     EXPECT_EQ(changes, 7);
+    EXPECT_EQ(observed, 7);
+    store.SetWriteObserver({});
+    ASSERT_TRUE(store.Insert(MakeNotice(700, "unobserved")));
+    EXPECT_EQ(observed, 7);
     store.SetChangeListener({});
     testing::internal::GetCapturedStdout();
 }

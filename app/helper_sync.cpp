@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: MIT
+#include "app/helper_sync.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include <QLocale>
+#include <QStringList>
+#include <QThread>
+
+#include "data/notice_db.h"
+#include "data/notice_store.h"
+#include "desktop/module_library.h"
+#include "desktop/sync_account_dialog.h"
+#include "sync/sync_module.h"
+
+namespace {
+
+int64_t Now() { return QDateTime::currentSecsSinceEpoch(); }
+
+SyncEnd EndOf(const SyncReport& report, bool changesOnly) {
+    switch (report.failure) {
+    case SyncFailure::None: return changesOnly && report.requests == 0 ? SyncEnd::NothingToSend : SyncEnd::Ok;
+    case SyncFailure::Busy: return SyncEnd::Busy;
+    case SyncFailure::NoAccount: return SyncEnd::NoAccount;
+    case SyncFailure::NeedsConfirmation: return SyncEnd::NeedsWord;
+    default: return SyncEnd::Failed;
+    }
+}
+
+AccountRequest RequestOf(const SyncAccountForm& form, const std::string& store) {
+    AccountRequest request;
+    request.dbPath = store;
+    request.url = form.url.toStdString();
+    request.user = form.user.toStdString();
+    request.password = form.password.toStdString();
+    request.calendar = form.calendar.toStdString();
+    return request;
+}
+
+}  // namespace
+
+HelperSync::HelperSync(std::string storePath, NoticeStore* observed, QObject* parent)
+    : QObject(parent), m_store(std::move(storePath)), m_observed(observed) {
+    m_timer.setSingleShot(true);
+    // Seconds do: a sync that comes a little late wakes the machine less.
+    m_timer.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &HelperSync::Begin);
+    if (m_observed != nullptr) {
+        m_observed->SetWriteObserver([this] { ChangedHere(); });
+    }
+}
+
+HelperSync::~HelperSync() {
+    if (m_observed != nullptr) m_observed->SetWriteObserver({});
+    m_stop = true;
+    for (QThread* thread : findChildren<QThread*>()) thread->wait();
+}
+
+const SyncModuleCalls* HelperSync::Module(QString& error) {
+    static std::once_flag once;
+    static const SyncModuleCalls* calls = nullptr;
+    static std::string failure;
+    std::call_once(once, [] {
+        calls = static_cast<const SyncModuleCalls*>(LoadModuleCalls(kSyncModuleFile, kSyncModuleEntry, failure));
+    });
+    error = QString::fromStdString(failure);
+    return calls;
+}
+
+void HelperSync::Start() {
+    bool missing = false;
+    std::string error;
+    auto db = NoticeDb::OpenExisting(m_store, missing, error);
+    std::optional<SyncAccount> account;
+    if (db && !missing && SyncStore(*db).ReadAccount(account)) m_account = account;
+    if (!m_account) return;
+    m_schedule.Start(Now());
+    Plan();
+    emit stateChanged(true, StatusLine());
+}
+
+void HelperSync::SyncNow() {
+    if (!m_account) return;
+    m_schedule.AskedNow(Now());
+    Plan();
+}
+
+void HelperSync::ChangedHere() {
+    // From the writer's thread, which may be the scheduler's.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_account) return;
+            m_schedule.ChangedHere(Now());
+            Plan();
+        },
+        Qt::QueuedConnection);
+}
+
+void HelperSync::Plan() {
+    const std::optional<int64_t> next = m_schedule.Next();
+    if (!m_account || !next || m_syncing) {
+        m_timer.stop();
+        return;
+    }
+    m_timer.start(std::chrono::seconds(std::max<int64_t>(0, *next - Now())));
+}
+
+void HelperSync::Beside(std::function<void()> work, std::function<void()> done) {
+    QThread* thread = QThread::create(std::move(work));
+    thread->setParent(this);
+    connect(thread, &QThread::finished, this, [thread, done = std::move(done)] {
+        done();
+        thread->deleteLater();
+    });
+    thread->start();
+}
+
+void HelperSync::Begin() {
+    if (m_syncing || !m_account) return;
+    const bool changesOnly = m_schedule.NextIsForChangesOnly();
+    m_schedule.Began();
+    QString error;
+    const SyncModuleCalls* calls = Module(error);
+    if (calls == nullptr) {
+        SyncReport failed;
+        failed.failure = SyncFailure::Refused;
+        failed.error = tr("无法载入同步模块：%1").arg(error).toStdString();
+        Finished(failed, changesOnly);
+        return;
+    }
+    m_syncing = true;
+    emit stateChanged(true, StatusLine());
+    SyncRunOptions options;
+    options.dbPath = m_store;
+    options.onlyWhenChangedHere = changesOnly;
+    options.stop = &m_stop;
+    auto report = std::make_shared<SyncReport>();
+    Beside([calls, options, report] { *report = calls->run(options); },
+           [this, report, changesOnly] { Finished(*report, changesOnly); });
+}
+
+void HelperSync::Finished(const SyncReport& report, bool changesOnly) {
+    m_syncing = false;
+    const SyncEnd end = EndOf(report, changesOnly);
+    if (end == SyncEnd::Ok) {
+        m_lastSuccess = QDateTime::currentDateTime();
+        m_lastError.clear();
+    } else if (end != SyncEnd::NothingToSend && end != SyncEnd::Busy) {
+        m_lastError = QString::fromStdString(report.error);
+    }
+    if (end == SyncEnd::NoAccount) m_account.reset();
+    if (report.downloaded > 0 || report.deletedHere > 0) emit remindersArrived();
+    if (m_schedule.Ended(Now(), end, report.retryAfterSeconds)) {
+        emit lastingFailure(tr("同步一直没有成功：%1").arg(m_lastError));
+    }
+    emit stateChanged(HasAccount(), StatusLine());
+    Plan();
+}
+
+QString HelperSync::StatusLine() const {
+    if (!m_account) return {};
+    QStringList lines;
+    if (m_syncing) {
+        lines << tr("正在同步…");
+    } else if (!m_lastError.isEmpty()) {
+        lines << tr("同步失败：%1").arg(m_lastError);
+    }
+    if (m_lastSuccess.isValid()) {
+        lines << tr("上次同步：%1").arg(QLocale().toString(m_lastSuccess, QLocale::ShortFormat));
+    } else if (lines.isEmpty()) {
+        lines << tr("尚未同步");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void HelperSync::AccountCall(const AccountRequest& request, std::function<void(const AccountOutcome&)> done) {
+    QString error;
+    const SyncModuleCalls* calls = Module(error);
+    if (calls == nullptr) {
+        AccountOutcome failed;
+        failed.failure = SyncFailure::Refused;
+        failed.error = tr("无法载入同步模块：%1").arg(error).toStdString();
+        done(failed);
+        return;
+    }
+    AccountRequest stoppable = request;
+    stoppable.stop = &m_stop;
+    auto outcome = std::make_shared<AccountOutcome>();
+    Beside([calls, stoppable, outcome] { *outcome = calls->addAccount(stoppable); },
+           [outcome, done = std::move(done)] { done(*outcome); });
+}
+
+SyncAccountDialog* HelperSync::SettingsDialog() const { return m_dialog; }
+
+void HelperSync::ShowSettings() {
+    if (m_dialog) {
+        m_dialog->show();
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
+    SyncAccountForm current;
+    if (m_account) {
+        current.url = QString::fromStdString(m_account->url);
+        current.user = QString::fromStdString(m_account->user);
+        current.calendar = QString::fromStdString(m_account->calendarName);
+    }
+    auto test = [this](const SyncAccountForm& form, const SyncAccountDialog::Answer& answer) {
+        AccountRequest request = RequestOf(form, m_store);
+        request.checkOnly = true;
+        AccountCall(request, [answer](const AccountOutcome& outcome) {
+            const QString name = QString::fromStdString(outcome.account.calendarName);
+            if (!outcome.ok()) {
+                answer(false, tr("连接失败：%1").arg(QString::fromStdString(outcome.error)));
+            } else if (outcome.calendarAbsent) {
+                answer(true, tr("连接成功；保存时将创建日历“%1”。").arg(name));
+            } else {
+                answer(true, tr("连接成功：日历“%1”。").arg(name));
+            }
+        });
+    };
+    auto save = [this](const SyncAccountForm& form, const SyncAccountDialog::Answer& answer) {
+        AccountRequest request = RequestOf(form, m_store);
+        request.replace = true;
+        AccountCall(request, [this, answer](const AccountOutcome& outcome) {
+            if (!outcome.ok()) {
+                answer(false, tr("无法保存：%1").arg(QString::fromStdString(outcome.error)));
+                return;
+            }
+            m_account = outcome.account;
+            m_lastError.clear();
+            m_lastSuccess = {};
+            m_schedule.AskedNow(Now());
+            Plan();
+            emit stateChanged(true, StatusLine());
+            answer(true, {});
+        });
+    };
+    m_dialog = new SyncAccountDialog(current, test, save);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog->show();
+}

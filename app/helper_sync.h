@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The helper's sync with the calendar server of its store's account: a moment after the
+// start, a few seconds after each change, every five minutes and when asked
+// (sync/sync_schedule.h). Each sync runs on a thread of its own, on a connection of its
+// own: no pop-up, list or dialog waits for the network, and g_lockNotice is never taken.
+// The engine is a module (sync/sync_module.h), loaded only once an account exists or the
+// account dialog is used, so a helper without an account carries none of it.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include "data/sync_store.h"
+#include "sync/sync_schedule.h"
+
+struct AccountRequest;
+struct AccountOutcome;
+struct SyncModuleCalls;
+struct SyncReport;
+class NoticeStore;
+class SyncAccountDialog;
+
+class HelperSync : public QObject {
+    Q_OBJECT
+
+public:
+    // `observed` (may be null) is the helper's own connection to the store: its writes
+    // count as changes made here.
+    HelperSync(std::string storePath, NoticeStore* observed, QObject* parent = nullptr);
+    // Cuts off a sync or account check under way and waits for its thread.
+    ~HelperSync() override;
+
+    // Reads the store's account; with one, the first sync comes a moment later.
+    void Start();
+    // "立即同步".
+    void SyncNow();
+    // The store was written, here or by another program. Any thread.
+    void ChangedHere();
+    // "同步设置…": the account dialog, or the open one brought up.
+    void ShowSettings();
+
+    bool HasAccount() const { return m_account.has_value(); }
+    bool Syncing() const { return m_syncing; }
+    // How the last sync went, one line or two; empty without an account.
+    QString StatusLine() const;
+    // The account dialog while it is open.
+    SyncAccountDialog* SettingsDialog() const;
+
+signals:
+    void stateChanged(bool hasAccount, const QString& line);
+    // A sync brought or removed reminders: the scheduler should look again.
+    void remindersArrived();
+    // A failure that lasts, once until a sync succeeds again.
+    void lastingFailure(const QString& text);
+
+private:
+    const SyncModuleCalls* Module(QString& error);
+    void Plan();
+    void Begin();
+    void Finished(const SyncReport& report, bool changesOnly);
+    void AccountCall(const AccountRequest& request, std::function<void(const AccountOutcome&)> done);
+    // Runs `work` on a thread of its own, then `done` here.
+    void Beside(std::function<void()> work, std::function<void()> done);
+
+    std::string m_store;
+    NoticeStore* m_observed;
+    std::optional<SyncAccount> m_account;
+    SyncSchedule m_schedule;
+    QTimer m_timer;
+    std::atomic<bool> m_stop{false};
+    bool m_syncing = false;
+    QDateTime m_lastSuccess;
+    QString m_lastError;
+    QPointer<SyncAccountDialog> m_dialog;
+};

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// The sync state beside INFO, on a NoticeDb's connection so that a reminder and its
+// state change in one transaction: per reminder its calendar UID, href, ETag, the last
+// copy both sides agreed on and a change counter; per calendar its sync token; the
+// account without its password. INFO itself is never changed here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class NoticeDb;
+
+struct SyncAccount {
+    std::string url;  // what the user gave
+    std::string user;
+    std::string passwordSource;  // "command:CMD" or "keyring"; never the password
+    std::string calendarName;
+    std::string calendarUrl;   // found by discovery
+    std::string pinnedSha256;  // an accepted self-signed certificate, hex
+};
+
+struct SyncCalendarState {
+    std::string token;    // RFC 6578 sync token; empty: list in full
+    std::string ctag;     // for servers without sync-collection
+    bool listed = false;  // one complete listing has been merged
+};
+
+// The reminder's fields as both sides last agreed on them: what was written here from the
+// server's copy, or sent to it. A field that differs from these was changed here since.
+struct SyncAgreedFields {
+    std::string text;
+    int32_t due = 0;
+    int32_t interval = -1;  // -1: none
+    bool finished = false;
+    bool operator==(const SyncAgreedFields&) const = default;
+};
+
+struct SyncItem {
+    int64_t id = -1;   // the reminder's row in INFO (gone when `deleted`)
+    std::string uid;   // empty until the first sync gives it one
+    std::string href;  // empty: not on the server yet
+    std::string etag;
+    std::string agreed;  // the last calendar object both sides agreed on; empty: none yet
+    SyncAgreedFields agreedFields;
+    int32_t userDue = 0;  // the due time as the user last set it (the pop-up's rescheduling is not)
+    int64_t changes = 0;  // bumped by every user change, by triggers on INFO
+    int64_t synced = 0;   // `changes` as it was at the last agreement
+    bool deleted = false;
+
+    bool dirty() const { return changes != synced; }
+};
+
+class SyncStore {
+public:
+    explicit SyncStore(NoticeDb& db) : m_db(db) {}
+
+    // The tables and the triggers that count user changes; idempotent.
+    bool Ensure();
+    // Whether Ensure ran on this store (an account was added).
+    bool Exists(bool& exists);
+    // The account and all sync state; INFO stays as it is.
+    bool Drop();
+
+    bool ReadAccount(std::optional<SyncAccount>& account);
+    bool WriteAccount(const SyncAccount& account);
+    bool ReadCalendar(const std::string& url, SyncCalendarState& state);
+    bool WriteCalendar(const std::string& url, const SyncCalendarState& state);
+
+    // Gives every reminder without sync state its row (all of them after the account is
+    // added), and every row without a UID one: the UID a calendar import gave it, else
+    // `makeUid` of its ID.
+    bool AdoptUntracked(const std::function<std::string(int64_t id)>& makeUid);
+    bool Items(std::vector<SyncItem>& items);
+    // Whether the user changed a reminder since the last sync, or made or deleted one.
+    bool HasChanges(bool& changed);
+    bool FindByUid(const std::string& uid, std::optional<SyncItem>& item);
+    bool FindById(int64_t id, std::optional<SyncItem>& item);
+    // Writes everything but the counters; `synced` is set to `syncedAt`, or to the
+    // current counter when -1 (the engine's own write of INFO counted too).
+    bool Save(const SyncItem& item, int64_t syncedAt);
+    bool Remove(int64_t id);
+    // Forgets the server side of every item (the calendar changed or was emptied).
+    bool ForgetServer();
+
+private:
+    NoticeDb& m_db;
+};

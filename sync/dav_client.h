@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// One HTTP/WebDAV exchange at a time, waited for: redirects followed by hand (Qt's own
+// would turn a PROPFIND into a GET), Basic auth sent with every request instead of
+// after a 401, a timeout, a size cap, and a self-signed certificate only when its
+// SHA-256 fingerprint was accepted. Runs on the thread that made it, in a local event loop.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <atomic>
+#include <memory>
+
+class QNetworkAccessManager;
+
+struct DavRequest {
+    QByteArray method;
+    QUrl url;
+    QByteArray body;
+    QByteArray contentType;  // application/xml or text/calendar when a body is sent
+    int depth = -1;          // -1: no Depth header
+    QByteArray ifMatch;      // an ETag
+    bool ifNoneMatchAny = false;
+};
+
+struct DavReply {
+    int status = 0;  // 0 when no HTTP answer came (see error)
+    QByteArray body;
+    QUrl url;  // after redirects
+    QByteArray etag;
+    QByteArray retryAfter;
+    QString error;  // no answer, a refused redirect or certificate: one line
+
+    bool ok() const { return error.isEmpty() && status / 100 == 2; }
+};
+
+// A body larger than this is cut off and the exchange failed: no calendar is that big.
+inline constexpr qint64 kMaxDavBodyBytes = 256LL * 1024 * 1024;
+
+class DavClient {
+public:
+    DavClient(QString user, QString password, int timeoutMs = 20000);
+    ~DavClient();
+    DavClient(const DavClient&) = delete;
+    DavClient& operator=(const DavClient&) = delete;
+
+    DavReply Send(const DavRequest& request);
+
+    // Hex SHA-256 of a certificate to accept although no authority vouches for it.
+    void SetPinnedCertificate(const QByteArray& sha256Hex) { m_pinned = sha256Hex.toLower(); }
+    // The fingerprint of the last untrusted certificate met, for the user to accept.
+    const QByteArray& UntrustedCertificate() const { return m_untrusted; }
+    int RequestCount() const { return m_requests; }
+    // Once `*stop` is set (from any thread), an exchange under way is cut off and every
+    // later one fails at once: a helper that quits does not wait for the network.
+    void SetStop(const std::atomic<bool>* stop) { m_stop = stop; }
+
+private:
+    DavReply SendOnce(const DavRequest& request);
+    bool Stopped() const;
+
+    QString m_user;
+    QString m_password;
+    int m_timeoutMs;
+    QByteArray m_pinned;
+    QByteArray m_untrusted;
+    int m_requests = 0;
+    const std::atomic<bool>* m_stop = nullptr;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+// One line for a reply that is not a success: the HTTP status in words, or the error.
+QString DescribeFailure(const DavReply& reply, const QString& doing);

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "sync/dav_multistatus.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString kDav = QStringLiteral("DAV:");
+const QString kCalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
+const QString kCalServer = QStringLiteral("http://calendarserver.org/ns/");
+
+int StatusOfLine(const QString& line) {
+    // "HTTP/1.1 404 Not Found"
+    const QStringList parts = line.simplified().split(QLatin1Char(' '));
+    return parts.size() >= 2 ? parts[1].toInt() : 0;
+}
+
+class MultistatusReader {
+public:
+    explicit MultistatusReader(const QByteArray& xml) : m_xml(xml) {}
+
+    bool Read(DavMultistatus& out, QString& error) {
+        if (!m_xml.readNextStartElement() || !Is(kDav, "multistatus")) {
+            m_error = QStringLiteral("the server's answer is not a WebDAV multistatus");
+            return Done(error);
+        }
+        while (m_xml.readNextStartElement()) {
+            if (Is(kDav, "response")) {
+                DavResource resource;
+                if (!ReadResponse(resource)) break;
+                out.responses.push_back(std::move(resource));
+            } else if (Is(kDav, "sync-token")) {
+                if (!Text(out.syncToken)) break;
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        return Done(error);
+    }
+
+private:
+    bool Is(const QString& ns, const char* name) const {
+        return m_xml.namespaceUri() == ns && m_xml.name() == QLatin1String(name);
+    }
+
+    bool Done(QString& error) {
+        if (!m_error.isEmpty()) {
+            error = m_error;
+        } else if (m_xml.hasError()) {
+            error = QStringLiteral("malformed XML from the server (line %1: %2)")
+                        .arg(m_xml.lineNumber())
+                        .arg(m_xml.errorString());
+        }
+        return error.isEmpty();
+    }
+
+    // The element's whole text, within the size limit.
+    bool Text(QString& text) {
+        text = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (text.size() > kMaxDavPropertyBytes) {
+            m_error = QStringLiteral("the server sent a property of more than %1 MiB").arg(kMaxDavPropertyBytes >> 20);
+            return false;
+        }
+        return !m_xml.hasError();
+    }
+
+    bool Href(QString& href) {
+        while (m_xml.readNextStartElement()) {
+            if (Is(kDav, "href")) {
+                if (!Text(href)) return false;
+                href = href.trimmed();
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        return !m_xml.hasError();
+    }
+
+    bool ReadResponse(DavResource& r) {
+        bool sawPropstat = false;
+        while (m_xml.readNextStartElement()) {
+            if (Is(kDav, "href")) {
+                if (!Text(r.href)) return false;
+                r.href = r.href.trimmed();
+            } else if (Is(kDav, "status")) {
+                QString line;
+                if (!Text(line)) return false;
+                r.status = StatusOfLine(line);
+            } else if (Is(kDav, "propstat")) {
+                sawPropstat = true;
+                if (!ReadPropstat(r)) return false;
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        if (r.status == 0 && sawPropstat) r.status = 200;
+        return !m_xml.hasError();
+    }
+
+    bool ReadPropstat(DavResource& r) {
+        DavResource found;
+        int status = 200;
+        while (m_xml.readNextStartElement()) {
+            if (Is(kDav, "prop")) {
+                if (!ReadProp(found)) return false;
+            } else if (Is(kDav, "status")) {
+                QString line;
+                if (!Text(line)) return false;
+                status = StatusOfLine(line);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        if (status / 100 != 2) return !m_xml.hasError();  // properties the server does not have
+        if (!found.etag.isEmpty()) r.etag = found.etag;
+        if (found.hasCalendarData) r.calendarData = found.calendarData, r.hasCalendarData = true;
+        if (!found.displayName.isEmpty()) r.displayName = found.displayName;
+        if (!found.ctag.isEmpty()) r.ctag = found.ctag;
+        if (!found.syncToken.isEmpty()) r.syncToken = found.syncToken;
+        r.isCollection |= found.isCollection;
+        r.isCalendar |= found.isCalendar;
+        if (found.hasComponentSet) r.hasComponentSet = true, r.components = found.components;
+        if (!found.principalHref.isEmpty()) r.principalHref = found.principalHref;
+        if (!found.homeSetHref.isEmpty()) r.homeSetHref = found.homeSetHref;
+        return !m_xml.hasError();
+    }
+
+    bool ReadProp(DavResource& r) {
+        while (m_xml.readNextStartElement()) {
+            if (Is(kDav, "getetag")) {
+                if (!Text(r.etag)) return false;
+                r.etag = r.etag.trimmed();
+            } else if (Is(kCalDav, "calendar-data")) {
+                QString data;
+                if (!Text(data)) return false;
+                r.calendarData = data.toUtf8();
+                r.hasCalendarData = true;
+            } else if (Is(kDav, "displayname")) {
+                if (!Text(r.displayName)) return false;
+            } else if (Is(kCalServer, "getctag")) {
+                if (!Text(r.ctag)) return false;
+            } else if (Is(kDav, "sync-token")) {
+                if (!Text(r.syncToken)) return false;
+            } else if (Is(kDav, "resourcetype")) {
+                while (m_xml.readNextStartElement()) {
+                    if (Is(kDav, "collection")) r.isCollection = true;
+                    if (Is(kCalDav, "calendar")) r.isCalendar = true;
+                    m_xml.skipCurrentElement();
+                }
+            } else if (Is(kCalDav, "supported-calendar-component-set")) {
+                r.hasComponentSet = true;
+                while (m_xml.readNextStartElement()) {
+                    if (Is(kCalDav, "comp")) r.components << m_xml.attributes().value(QLatin1String("name")).toString();
+                    m_xml.skipCurrentElement();
+                }
+            } else if (Is(kDav, "current-user-principal")) {
+                if (!Href(r.principalHref)) return false;
+            } else if (Is(kCalDav, "calendar-home-set")) {
+                if (!Href(r.homeSetHref)) return false;
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        return !m_xml.hasError();
+    }
+
+    QXmlStreamReader m_xml;
+    QString m_error;
+};
+
+}  // namespace
+
+bool ParseMultistatus(const QByteArray& xml, DavMultistatus& out, QString& error) {
+    out = {};
+    error.clear();
+    if (!MultistatusReader(xml).Read(out, error)) {
+        out = {};
+        return false;
+    }
+    return true;
+}

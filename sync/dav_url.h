@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// Where a WebDAV answer may send us: hrefs resolved against the request, kept inside
+// the calendar, redirects only on the same host and never from https to http.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+inline constexpr int kMaxDavRedirects = 5;
+
+// An href of an answer (a path, or a whole URL) made absolute against `base`.
+QUrl ResolveHref(const QUrl& base, const QString& href);
+
+// Whether `url` is `collection` itself or a member below it (same scheme, host and port).
+bool IsSameCollection(const QUrl& a, const QUrl& b);
+bool IsInsideCollection(const QUrl& collection, const QUrl& url);
+
+enum class RedirectVerdict { Follow, OtherHost, Downgrade, TooMany, Invalid };
+// `followed` redirects were followed before this one.
+RedirectVerdict CheckRedirect(const QUrl& from, const QUrl& to, int followed);
+QString RedirectRefusal(RedirectVerdict verdict, const QUrl& to);
+
+bool IsLoopbackHost(const QString& host);
+// Empty when the server URL may be used; else why not, in one line. Plain http goes
+// only to this machine: anything else would send the password in the clear.
+QString CheckServerUrl(const QUrl& url);
+
+// The same path with a trailing slash, as collections are named.
+QUrl AsCollection(QUrl url);

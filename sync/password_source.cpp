@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "sync/password_source.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QSemaphore>
+#include <QThread>
+#include <memory>
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+constexpr int kCommandTimeoutMs = 20000;
+const QString kKeyringService = QStringLiteral("Tavro");
+
+// The secret service speaks over the session bus; without one QtKeychain would only
+// fail later with a vaguer message.
+bool HaveSessionBus(QString& error) {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    error = QStringLiteral(
+        "no desktop secret service: there is no session bus (DBUS_SESSION_BUS_ADDRESS is unset); "
+        "use --password-command instead");
+    return false;
+}
+
+struct KeychainAnswer {
+    bool ok = false;
+    QString error;
+    QString text;  // what a read found
+};
+
+KeychainAnswer AnswerOf(QKeychain::Job& job) {
+    KeychainAnswer answer;
+    answer.ok = job.error() == QKeychain::NoError;
+    if (!answer.ok) answer.error = QStringLiteral("the desktop secret service failed: %1").arg(job.errorString());
+    if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(&job); read && answer.ok) answer.text = read->textData();
+    return answer;
+}
+
+// QtKeychain's backend keeps its line to the secret service on the main context of the
+// thread that used it first, and answers nobody once that thread is gone: every job runs
+// on the application's thread, and a sync's thread waits for it there (up to `stop`).
+KeychainAnswer RunJob(const std::function<QKeychain::Job*()>& make, const std::atomic<bool>* stop) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return {false, QStringLiteral("the desktop secret service needs an application"), {}};
+    if (QThread::currentThread() == app->thread()) {
+        std::unique_ptr<QKeychain::Job> job(make());
+        job->setAutoDelete(false);
+        QEventLoop loop;
+        QObject::connect(job.get(), &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        job->start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return AnswerOf(*job);
+    }
+    struct Shared {
+        QSemaphore done;
+        KeychainAnswer answer;
+    };
+    auto shared = std::make_shared<Shared>();
+    QMetaObject::invokeMethod(
+        app,
+        [make, shared] {
+            QKeychain::Job* job = make();
+            job->setAutoDelete(true);
+            QObject::connect(job, &QKeychain::Job::finished, job, [job, shared] {
+                shared->answer = AnswerOf(*job);
+                shared->done.release();
+            });
+            job->start();
+        },
+        Qt::QueuedConnection);
+    constexpr int kStepMs = 100;
+    for (int waited = 0; !shared->done.tryAcquire(1, kStepMs); waited += kStepMs) {
+        if ((stop != nullptr && *stop) || waited >= kCommandTimeoutMs) {
+            return {false, QStringLiteral("the desktop secret service did not answer"), {}};
+        }
+    }
+    return shared->answer;
+}
+
+bool Finish(const KeychainAnswer& answer, QString& error) {
+    if (!answer.ok) error = answer.error;
+    return answer.ok;
+}
+
+}  // namespace
+
+bool SplitCommandLine(const QString& line, QStringList& words) {
+    words.clear();
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else if (c == QLatin1Char('\\') && i + 1 < line.size() &&
+                       QStringLiteral("\"`$\\").contains(line[i + 1])) {
+                word += line[++i];
+            } else {
+                word += c;
+            }
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (inWord) words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            inWord = true;
+            if (c == QLatin1Char('"')) {
+                quoted = true;
+            } else {
+                word += c;
+            }
+        }
+    }
+    if (quoted) return false;
+    if (inWord) words << word;
+    return true;
+}
+
+bool RunPasswordCommand(const QString& command, QString& password, QString& error) {
+    QStringList words;
+    if (!SplitCommandLine(command, words)) {
+        error = QStringLiteral("the password command has an unclosed quote");
+        return false;
+    }
+    if (words.isEmpty()) {
+        error = QStringLiteral("the password command is empty");
+        return false;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardInputFile(QProcess::nullDevice());
+    const QString program = words.takeFirst();
+    process.start(program, words);
+    if (!process.waitForStarted(kCommandTimeoutMs)) {
+        error = QStringLiteral("the password command %1 cannot be started: %2").arg(program, process.errorString());
+        return false;
+    }
+    if (!process.waitForFinished(kCommandTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        error = QStringLiteral("the password command %1 did not finish within %2 s")
+                    .arg(program)
+                    .arg(kCommandTimeoutMs / 1000);
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = QStringLiteral("the password command %1 failed (exit status %2)").arg(program).arg(process.exitCode());
+        return false;
+    }
+    const QByteArray output = process.readAllStandardOutput();
+    const qsizetype end = output.indexOf('\n');
+    QByteArray line = end < 0 ? output : output.left(end);
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.isEmpty()) {
+        error = QStringLiteral("the password command %1 printed no password").arg(program);
+        return false;
+    }
+    password = QString::fromUtf8(line);
+    return true;
+}
+
+QString KeyringKey(const std::string& user, const std::string& url) {
+    return QString::fromStdString(user) + QLatin1Char('@') + QString::fromStdString(url);
+}
+
+bool StoreKeyringPassword(const QString& key, const QString& password, QString& error, const std::atomic<bool>* stop) {
+    if (!HaveSessionBus(error)) return false;
+    auto make = [key, password]() -> QKeychain::Job* {
+        auto* job = new QKeychain::WritePasswordJob(kKeyringService);
+        job->setKey(key);
+        job->setTextData(password);
+        return job;
+    };
+    return Finish(RunJob(make, stop), error);
+}
+
+bool ReadKeyringPassword(const QString& key, QString& password, QString& error, const std::atomic<bool>* stop) {
+    if (!HaveSessionBus(error)) return false;
+    auto make = [key]() -> QKeychain::Job* {
+        auto* job = new QKeychain::ReadPasswordJob(kKeyringService);
+        job->setKey(key);
+        return job;
+    };
+    const KeychainAnswer answer = RunJob(make, stop);
+    password = answer.text;
+    return Finish(answer, error);
+}
+
+bool DeleteKeyringPassword(const QString& key, QString& error, const std::atomic<bool>* stop) {
+    if (!HaveSessionBus(error)) return false;
+    auto make = [key]() -> QKeychain::Job* {
+        auto* job = new QKeychain::DeletePasswordJob(kKeyringService);
+        job->setKey(key);
+        return job;
+    };
+    return Finish(RunJob(make, stop), error);
+}
+
+bool ReadAccountPassword(const std::string& source, const std::string& user, const std::string& url, QString& password,
+                         QString& error, const std::atomic<bool>* stop) {
+    if (source.starts_with(kCommandSourcePrefix)) {
+        return RunPasswordCommand(QString::fromStdString(source.substr(std::string(kCommandSourcePrefix).size())),
+                                  password, error);
+    }
+    if (source == kKeyringSource) return ReadKeyringPassword(KeyringKey(user, url), password, error, stop);
+    error = QStringLiteral("the account's password source \"%1\" is unknown").arg(QString::fromStdString(source));
+    return false;
+}

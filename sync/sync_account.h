@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The one account of a store: added once its server and calendar answered, listed,
+// removed with all its sync state (the reminders stay).
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include "data/sync_store.h"
+#include "sync/sync_report.h"
+
+struct AccountRequest {
+    std::string dbPath;
+    std::string url;
+    std::string user;
+    std::string calendar;                 // empty: the usual choice
+    std::string passwordCommand;          // one of these two
+    std::optional<std::string> password;  // given once, kept in the secret service
+    std::string certificateSha256;        // a self-signed certificate the user accepted
+    int timeoutMs = 20000;
+    bool checkOnly = false;                   // the server, password and calendar checked; nothing made or stored
+    bool replace = false;                     // takes the place of the store's account and its sync state
+    const std::atomic<bool>* stop = nullptr;  // DavClient::SetStop
+};
+
+struct AccountOutcome {
+    SyncFailure failure = SyncFailure::None;
+    std::string error;
+    SyncAccount account;
+    bool createdCalendar = false;
+    bool calendarAbsent = false;  // with checkOnly: the calendar would be made
+    bool ok() const { return failure == SyncFailure::None; }
+};
+
+AccountOutcome AddAccount(const AccountRequest& request);
+// The account, or nothing; false with `error` when the store failed.
+bool ReadStoreAccount(const std::string& dbPath, std::optional<SyncAccount>& account, std::string& error);
+// False with `error` when there is none or the store failed. The secret service's entry
+// goes too; when that fails `warning` says so and the account is removed all the same.
+bool RemoveAccount(const std::string& dbPath, std::string& error, std::string& warning);

@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "sync/sync_module.h"
+
+extern "C" __attribute__((visibility("default"))) const SyncModuleCalls* tavro_sync_calls() {
+    static const SyncModuleCalls calls{&RunSync, &AddAccount};
+    return &calls;
+}

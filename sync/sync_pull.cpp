@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// Pulling what changed on the server: sync-collection from the stored token, else a
+// listing of ETags; bodies in batches, one transaction each, the token saved last.
+#include <set>
+
+#include "data/notice_db.h"
+#include "sync/dav_bodies.h"
+#include "sync/dav_multistatus.h"
+#include "sync/dav_url.h"
+#include "sync/sync_session.h"
+
+namespace {
+// Past this many bodies one calendar-query beats multiget, which some servers answer
+// in time that grows with the collection for every href.
+constexpr int kQueryAllAbove = 200;
+
+bool IsTokenRejected(int status) { return status == 403 || status == 409 || status == 410; }
+}  // namespace
+
+bool SyncSession::Pull() {
+    if (!LoadItems()) return false;
+    if (!m_state.token.empty()) {
+        bool needListing = false;
+        if (!PullChanges(needListing)) return false;
+        if (!needListing) return true;
+        Progress("the server no longer knows our sync token: comparing the whole calendar");
+        m_report.fullListing = true;
+    } else {
+        SyncCalendarState now;
+        if (!FetchCollectionState(now)) return false;
+        if (now.token.empty() && !now.ctag.empty() && now.ctag == m_state.ctag) return true;
+    }
+    return PullByListing();
+}
+
+bool SyncSession::PullChanges(bool& needListing) {
+    const QByteArray body = SyncCollectionReport(QString::fromStdString(m_state.token));
+    DavReply reply;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        reply = m_client.Send({"REPORT", m_calendar, body, kXmlType, -1, {}, false});
+        if (reply.status / 100 != 5) break;
+    }
+    // Some servers answer an unknown token with a plain 500; one that repeats is taken so.
+    if (IsTokenRejected(reply.status) || reply.status / 100 == 5) {
+        needListing = true;
+        return true;
+    }
+    if (reply.status != 207) return FailReply(reply, QStringLiteral("asking the server what changed"));
+    DavMultistatus answer;
+    QString error;
+    if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    QStringList changed;
+    QStringList removed;
+    for (const DavResource& r : answer.responses) {
+        const QUrl url = ResolveHref(reply.url, r.href);
+        if (!IsInsideCollection(m_calendar, url) || IsSameCollection(m_calendar, url)) continue;
+        if (r.status == 404 || r.status == 410) {
+            removed << url.toString();
+            continue;
+        }
+        const auto known = m_byHref.find(HrefKey(url));
+        if (known != m_byHref.end() && known->second.etag == r.etag.toStdString() && !r.etag.isEmpty()) continue;
+        changed << url.toString();
+    }
+    if (!ApplyRemovals(removed, false)) return false;
+    if (!changed.isEmpty()) Progress("downloading " + std::to_string(changed.size()) + " changes");
+    if (!FetchAndApply(changed, changed.size() > kQueryAllAbove)) return false;
+    return SaveToken(answer.syncToken, QString::fromStdString(m_state.ctag));
+}
+
+bool SyncSession::PullByListing() {
+    SyncCalendarState state;
+    if (!FetchCollectionState(state)) return false;
+    const DavReply reply = m_client.Send({"PROPFIND", m_calendar, EtagPropfind(), kXmlType, 1, {}, false});
+    if (reply.status != 207) return FailReply(reply, QStringLiteral("listing the calendar"));
+    DavMultistatus answer;
+    QString error;
+    if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    std::set<QString> listed;
+    QStringList changed;
+    for (const DavResource& r : answer.responses) {
+        const QUrl url = ResolveHref(reply.url, r.href);
+        if (r.status / 100 != 2 || !IsInsideCollection(m_calendar, url) || IsSameCollection(m_calendar, url)) continue;
+        listed.insert(HrefKey(url));
+        const auto known = m_byHref.find(HrefKey(url));
+        if (known == m_byHref.end() || known->second.etag != r.etag.toStdString() || r.etag.isEmpty()) {
+            changed << url.toString();
+        }
+    }
+    QStringList removed;
+    for (const auto& [key, item] : m_byHref) {
+        if (!listed.contains(key)) removed << QString::fromStdString(item.href);
+    }
+    if (!ApplyRemovals(removed, true)) return false;
+    if (!changed.isEmpty()) Progress("downloading " + std::to_string(changed.size()) + " changes");
+    if (!FetchAndApply(changed, changed.size() > kQueryAllAbove)) return false;
+    return SaveToken(QString::fromStdString(state.token), QString::fromStdString(state.ctag));
+}
+
+bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything) {
+    std::vector<RemoteObject> objects;
+    auto collect = [&](const DavReply& reply, const QString& doing) {
+        if (reply.status != 207) return FailReply(reply, doing);
+        DavMultistatus answer;
+        QString error;
+        if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+        for (const DavResource& r : answer.responses) {
+            if (r.status / 100 != 2 || !r.hasCalendarData) continue;
+            objects.push_back(
+                {ResolveHref(reply.url, r.href).toString(), r.etag.toUtf8(), r.calendarData.toStdString()});
+        }
+        return true;
+    };
+    auto applyCollected = [&]() {
+        for (size_t from = 0; from < objects.size(); from += static_cast<size_t>(m_options.batch)) {
+            const size_t to = std::min(objects.size(), from + static_cast<size_t>(m_options.batch));
+            if (!ApplyBatch(
+                    {objects.begin() + static_cast<ptrdiff_t>(from), objects.begin() + static_cast<ptrdiff_t>(to)})) {
+                return false;
+            }
+        }
+        objects.clear();
+        return true;
+    };
+    if (everything) {
+        const DavReply reply = m_client.Send({"REPORT", m_calendar, TodoQueryReport(), kXmlType, 1, {}, false});
+        if (!collect(reply, QStringLiteral("downloading the calendar"))) return false;
+        Progress("received " + std::to_string(objects.size()) + " tasks");
+        return applyCollected();
+    }
+    for (qsizetype from = 0; from < hrefs.size(); from += m_options.batch) {
+        QStringList paths;
+        for (const QString& href : hrefs.mid(from, m_options.batch)) paths << QUrl(href).path(QUrl::FullyEncoded);
+        const DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false});
+        if (!collect(reply, QStringLiteral("downloading changed tasks")) || !applyCollected()) return false;
+    }
+    return true;
+}
+
+bool SyncSession::ApplyBatch(const std::vector<RemoteObject>& objects) {
+    if (!m_db.Begin()) return StoreFailed();
+    for (const RemoteObject& object : objects) {
+        if (!ApplyObject(object)) {
+            if (m_report.failure != SyncFailure::None) {
+                m_db.Rollback();
+                return false;
+            }
+            return StoreFailed();
+        }
+    }
+    return m_db.Commit() || StoreFailed();
+}
+
+bool SyncSession::ApplyRemovals(const QStringList& hrefs, bool completeListing) {
+    std::vector<const SyncItem*> gone;
+    for (const QString& href : hrefs) {
+        const auto known = m_byHref.find(HrefKey(QUrl(href)));
+        if (known != m_byHref.end()) gone.push_back(&known->second);
+    }
+    if (gone.empty()) return true;
+    int deletions = 0;
+    for (const SyncItem* item : gone) deletions += !item->deleted && !item->dirty() ? 1 : 0;
+    const int size = static_cast<int>(m_byHref.size());
+    if (!m_options.allowMassDelete && size > kMassDeleteFloor && deletions * 2 > size) {
+        return Fail(SyncFailure::NeedsConfirmation,
+                    std::to_string(deletions) + " of the calendar's " + std::to_string(size) +
+                        " tasks are gone from the server" + (completeListing ? "" : " (it says they were deleted)") +
+                        "; nothing was deleted here: run tavro sync --confirm-deletes to delete them here too");
+    }
+    if (!m_db.Begin()) return StoreFailed();
+    for (const SyncItem* item : gone) {
+        bool ok = true;
+        if (item->deleted) {
+            ok = m_store.Remove(item->id);
+        } else if (item->dirty()) {
+            // Changed here: an edit beats a delete, so the next push makes it anew.
+            SyncItem kept = *item;
+            kept.href.clear();
+            kept.etag.clear();
+            kept.agreed.clear();
+            ok = m_store.Save(kept, kept.synced);
+        } else {
+            ok = DeleteHere(*item);
+        }
+        if (!ok) return StoreFailed();
+    }
+    for (const QString& href : hrefs) m_byHref.erase(HrefKey(QUrl(href)));
+    return m_db.Commit() || StoreFailed();
+}
+
+bool SyncSession::SaveToken(const QString& token, const QString& ctag) {
+    SyncCalendarState state{token.toStdString(), ctag.toStdString(), true};
+    if (!m_db.Begin() || !m_store.WriteCalendar(m_calendar.toString().toStdString(), state) || !m_db.Commit()) {
+        return StoreFailed();
+    }
+    m_state = state;
+    return true;
+}
+
+SyncReport SyncStoreWithServer(NoticeDb& db, DavClient& client, const SyncOptions& options) {
+    return SyncSession(db, client, options).Run();
+}

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The steps of one sync (sync_engine.h), shared by the files that hold them: the
+// session itself, pushing, pulling and writing what came down into the store.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar/reminder_mapping.h"
+#include "data/notice.h"
+#include "data/sync_store.h"
+#include "sync/dav_client.h"
+#include "sync/sync_engine.h"
+
+struct DavResource;
+struct SyncMerge;
+
+// A server object fetched whole.
+struct RemoteObject {
+    QString href;  // absolute URL
+    QByteArray etag;
+    std::string ics;
+};
+
+class SyncSession {
+public:
+    SyncSession(NoticeDb& db, DavClient& client, const SyncOptions& options);
+    SyncReport Run();
+
+private:
+    // sync_session.cpp
+    bool Prepare();
+    bool FirstSync();
+    bool FetchCollectionState(SyncCalendarState& state);
+    bool Fail(SyncFailure failure, const std::string& error);
+    bool FailReply(const DavReply& reply, const QString& doing);
+    bool StoreFailed();
+    void Progress(const std::string& line);
+
+    // sync_push.cpp
+    bool Push();
+    bool PushItem(const SyncItem& item);
+    bool PushDelete(SyncItem& item);
+    bool PushCreate(SyncItem item);
+    bool PushChange(SyncItem item);
+    // After a 412: the server's copy merged here; `item` as it then stands, `gone` when the
+    // server has it no more.
+    bool MergeServerCopy(SyncItem& item, bool& gone);
+    std::string ObjectText(const SyncItem& item, const sNotice& row, const ReminderFields& fields,
+                           const std::optional<std::string>& copy, SeriesStart seriesStart);
+    bool FetchObject(const QString& href, std::optional<RemoteObject>& object);
+    QByteArray EtagAfterPut(const DavReply& reply, const QUrl& url);
+
+    // sync_pull.cpp
+    bool Pull();
+    bool PullChanges(bool& needListing);
+    bool PullByListing();
+    bool FetchAndApply(const QStringList& hrefs, bool everything);
+    bool ApplyBatch(const std::vector<RemoteObject>& objects);
+    bool ApplyRemovals(const QStringList& hrefs, bool completeListing);
+    bool SaveToken(const QString& token, const QString& ctag);
+
+    // sync_local.cpp
+    bool LoadItems();
+    // The reminder as the user has it: its row and fields (the due time the user set).
+    bool LocalFields(const SyncItem& item, std::optional<sNotice>& row, ReminderFields& fields);
+    // Outside a transaction of its own: the caller's batch holds one.
+    bool ApplyObject(const RemoteObject& object);
+    bool ApplyObjectAlone(const RemoteObject& object);
+    bool TakeRemote(SyncItem item, const std::optional<sNotice>& row, const SyncMerge& merge,
+                    const RemoteObject& object);
+    bool DeleteHere(const SyncItem& item);
+    std::string Describe(const SyncItem& item, const std::optional<sNotice>& row) const;
+
+    QUrl ItemUrl(const std::string& uid) const;
+
+    NoticeDb& m_db;
+    SyncStore m_store;
+    DavClient& m_client;
+    SyncOptions m_options;
+    SyncReport m_report;
+    QUrl m_calendar;
+    SyncCalendarState m_state;
+    // Every item on the server by its href's key, loaded before a pull.
+    std::map<QString, SyncItem> m_byHref;
+};
+
+// The key of an href in m_byHref: the decoded path, so that two spellings meet.
+QString HrefKey(const QUrl& url);
+
+inline const QByteArray kXmlType = "application/xml; charset=utf-8";
+inline const QByteArray kCalendarType = "text/calendar; charset=utf-8";

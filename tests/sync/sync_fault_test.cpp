@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// The sync through a proxy of our own that fails on demand, in front of Radicale:
+// errors, timeouts, cut and dropped answers, refused credentials, 429. Each failed sync
+// says why in one line, keeps the sync token where it was when the pull broke, makes no
+// retry storm, and the next sync delivers everything.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "caldav_server.h"
+#include "data/notice_db.h"
+#include "sync/sync_account.h"
+#include "sync/sync_run.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_process.h"
+
+namespace {
+
+std::string Token(const std::string& db) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(db.c_str(), &raw);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT TOKEN FROM SYNC_CALENDAR;", -1, &stmt, nullptr);
+    std::string token;
+    if (sqlite3_step(stmt) == SQLITE_ROW) token = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    return token;
+}
+
+class SyncFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        proxyPort = FreeLoopbackPort();
+        proxy = StartProcess("/usr/bin/python3",
+                             {TAVRO_FAULT_PROXY, std::to_string(proxyPort), std::to_string(server.port()), rules}, {},
+                             dir.file("proxy.out"));
+        ASSERT_TRUE(WaitUntil([this] { return PortAnswers(proxyPort); }, 30s));
+        AccountRequest request;
+        request.dbPath = db;
+        request.url = "http://127.0.0.1:" + std::to_string(proxyPort) + "/";
+        request.user = "alice";
+        request.passwordCommand = "echo secret";
+        request.calendar = "Faults";
+        const AccountOutcome added = AddAccount(request);
+        ASSERT_TRUE(added.ok()) << added.error;
+        calendar = added.account.calendarUrl;
+        // The phone talks to the server itself, past the proxy.
+        phoneCalendar = calendar;
+        phoneCalendar.replace(phoneCalendar.find(std::to_string(proxyPort)), std::to_string(proxyPort).size(),
+                              std::to_string(server.port()));
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        sNotice n;
+        n.noticeContent = "ours";
+        n.noticeTime = 1900000000;
+        n.noticeInterval = 300;
+        id = store->Insert(n);
+        store.reset();
+        ASSERT_TRUE(Sync().ok());
+    }
+    void TearDown() override { StopProcess(proxy); }
+
+    SyncReport Sync() {
+        SyncRunOptions options;
+        options.dbPath = db;
+        options.timeoutMs = 2000;
+        return RunSync(options);
+    }
+
+    TempDir dir;
+    CaldavServer server{ServerKind::Radicale, FreshFolder("fault-radicale")};
+    std::string rules = dir.file("rules");
+    std::string db = dir.file("here.db");
+    int proxyPort = 0;
+    pid_t proxy = -1;
+    std::string calendar;
+    std::string phoneCalendar;
+    int64_t id = -1;
+};
+
+TEST_F(SyncFaultTest, AFailedSyncLosesNothingAndTheNextOneDeliversAll) {
+    const struct {
+        const char* rule;
+        const char* says;  // null: the sync copes and succeeds
+    } cases[] = {
+        {"PUT status:500", "answered 500"},
+        {"PUT status:412 1", nullptr},
+        {"REPORT status:500 2", nullptr},  // a tokened sync that keeps failing lists the calendar instead
+        {"REPORT delay:4", "did not answer within 2 s"},
+        {"REPORT drop", "cannot reach"},
+        {"REPORT truncate", ""},                     // refused whole, whichever layer sees it first
+        {"PUT status:412 1;GET truncate", nullptr},  // the copy fetched after a 412 is not taken
+        {"* status:401", "refused the user name or password (401)"},
+        {"* status:429:120", "asks to wait (429)"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::string text = "ours " + std::to_string(++round);
+        {
+            std::string error;
+            auto store = NoticeDb::Open(db, error);
+            std::optional<sNotice> row;
+            ASSERT_TRUE(store->Find(id, row) && row);
+            row->noticeContent = text;
+            bool changed = false;
+            ASSERT_TRUE(store->Update(*row, changed));
+        }
+        const std::string uid = "phone-" + std::to_string(round);
+        WriteFile(dir.file("task.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:" + uid +
+                                            "\r\nSUMMARY:" + uid +
+                                            "\r\nDUE:20300101T080000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        ASSERT_EQ(Phone(server.url(), phoneCalendar, {"put", dir.file("task.ics")}).status, 0);
+        const std::string tokenBefore = Token(db);
+
+        std::string lines = c.rule;
+        std::replace(lines.begin(), lines.end(), ';', '\n');
+        WriteFile(rules, lines + "\n");
+        WriteFile(rules + ".log", "");
+        const SyncReport failed = Sync();
+        WriteFile(rules, "");
+        if (c.says == nullptr) {
+            EXPECT_TRUE(failed.ok()) << failed.error;
+        } else {
+            EXPECT_FALSE(failed.ok());
+            EXPECT_NE(failed.error.find(c.says), std::string::npos) << failed.error;
+            EXPECT_EQ(failed.error.find('\n'), std::string::npos);
+            if (std::string(c.rule).starts_with("REPORT")) {
+                EXPECT_EQ(Token(db), tokenBefore);
+            }
+        }
+        if (std::string(c.rule).starts_with("*")) {
+            // Refused at once: one request, no retries.
+            const std::string log = ReadFile(rules + ".log");
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+            if (std::string(c.rule).ends_with(":120")) {
+                EXPECT_EQ(failed.retryAfterSeconds.value_or(0), 120);
+            }
+        }
+
+        const SyncReport next = Sync();
+        ASSERT_TRUE(next.ok()) << next.error;
+        const std::string list = Phone(server.url(), phoneCalendar, {"list"}).output;
+        EXPECT_NE(list.find("\t" + text + "\t"), std::string::npos) << list;
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        std::vector<sNotice> rows;
+        store->List(true, rows);
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const sNotice& n) { return n.noticeContent == uid; }));
+        EXPECT_EQ(rows.size(), static_cast<size_t>(round + 1));
+    }
+}
+
+TEST_F(SyncFaultTest, AStoppedServerIsOneLineWithinTheTimeout) {
+    server.Stop();
+    const SyncReport report = Sync();  // the proxy takes the connection, the server behind it is gone
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(report.error.find('\n'), std::string::npos);
+    StopProcess(proxy);
+    proxy = -1;
+    const SyncReport unreachable = Sync();
+    EXPECT_EQ(unreachable.failure, SyncFailure::Unreachable);
+    EXPECT_NE(unreachable.error.find("cannot reach 127.0.0.1"), std::string::npos) << unreachable.error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+// The sync against real servers, Radicale and Xandikos, with python3-caldav as a second
+// client ("the phone"): discovery from the bare address, round trips, conflicts, the
+// pop-up's rescheduling kept local, first syncs that meet, and a stale token.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "calendar/calendar_transfer.h"
+#include "calendar/recurrence.h"
+#include "caldav_server.h"
+#include "data/notice_db.h"
+#include "data/notice_store.h"
+#include "sync/sync_account.h"
+#include "sync/sync_run.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_process.h"
+
+namespace {
+
+const char* const kForeignTask =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\n"
+    "BEGIN:VTODO\r\nUID:phone-weekly\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Water plants\r\n"
+    "DUE:20300301T080000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\nDESCRIPTION:the big ones\r\nX-PHONE-COLOR:green\r\n"
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDESCRIPTION:soon\r\nEND:VALARM\r\n"
+    "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n"
+    "END:VTODO\r\nEND:VCALENDAR\r\n";
+
+class SyncServerTest : public ::testing::TestWithParam<ServerKind> {
+protected:
+    static void SetUpTestSuite() {}
+    static CaldavServer& Server() {
+        static std::map<ServerKind, std::unique_ptr<CaldavServer>> servers;
+        auto& server = servers[GetParam()];
+        if (!server) server = std::make_unique<CaldavServer>(GetParam(), FreshFolder(ServerName(GetParam())));
+        return *server;
+    }
+
+    void SetUp() override { ASSERT_TRUE(Server().running()) << "the server did not start"; }
+
+    std::string Db(const std::string& name) { return dir.file(name + ".db"); }
+
+    // An account on `db` for this test's own calendar.
+    AccountOutcome Add(const std::string& db, const std::string& calendar) {
+        AccountRequest request;
+        request.dbPath = db;
+        request.url = Server().url();
+        request.user = "alice";
+        request.passwordCommand = "echo secret";
+        request.calendar = calendar;
+        return AddAccount(request);
+    }
+
+    SyncReport Sync(const std::string& db) {
+        SyncRunOptions options;
+        options.dbPath = db;
+        options.timeoutMs = 10000;
+        SyncReport report = RunSync(options);
+        EXPECT_TRUE(report.ok()) << report.error;
+        return report;
+    }
+
+    std::vector<sNotice> Rows(const std::string& db) {
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        std::vector<sNotice> rows;
+        if (store) store->List(true, rows);
+        return rows;
+    }
+
+    int64_t AddHere(const std::string& db, const std::string& text, int32_t due, int32_t interval) {
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        sNotice n;
+        n.noticeContent = text;
+        n.noticeTime = due;
+        n.noticeInterval = interval;
+        return store->Insert(n);
+    }
+
+    void EditHere(const std::string& db, int64_t id, const std::function<void(sNotice&)>& change) {
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        std::optional<sNotice> row;
+        ASSERT_TRUE(store->Find(id, row) && row);
+        change(*row);
+        bool changed = false;
+        ASSERT_TRUE(store->Update(*row, changed));
+    }
+
+    void DeleteHere(const std::string& db, int64_t id) {
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        bool changed = false;
+        ASSERT_TRUE(store->Delete(id, changed));
+    }
+
+    PhoneRun OnPhone(const std::string& calendarUrl, const std::vector<std::string>& args) {
+        PhoneRun run = Phone(Server().url(), calendarUrl, args);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run;
+    }
+
+    TempDir dir;
+};
+
+std::optional<sNotice> ByText(const std::vector<sNotice>& rows, const std::string& text) {
+    for (const sNotice& n : rows) {
+        if (n.noticeContent == text) return n;
+    }
+    return std::nullopt;
+}
+
+TEST_P(SyncServerTest, RoundTripsWithThePhone) {
+    const std::string db = Db("here");
+    const AccountOutcome added = Add(db, "Round trips");
+    ASSERT_TRUE(added.ok()) << added.error;
+    EXPECT_TRUE(added.createdCalendar);
+    const std::string calendar = added.account.calendarUrl;
+
+    const int64_t milk = AddHere(db, "buy milk, eggs", 1900000000, 600);
+    SyncReport report = Sync(db);
+    EXPECT_EQ(report.uploaded, 1);
+    EXPECT_NE(OnPhone(calendar, {"list"}).output.find("\tbuy milk, eggs\t"), std::string::npos);
+
+    // Different fields on both sides; our PUT meets a 412 and merges.
+    std::string uid = OnPhone(calendar, {"list"}).output;
+    uid = uid.substr(0, uid.find('\t'));
+    {
+        // The UID an export of the store gives the reminder.
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        std::string exported;
+        ASSERT_TRUE(ExportCalendarText(*store, 1800000000, exported).ok());
+        EXPECT_NE(exported.find("UID:" + uid + "\r\n"), std::string::npos) << uid;
+    }
+    OnPhone(calendar, {"set", uid, "SUMMARY", "buy oat milk, eggs"});
+    EditHere(db, milk, [](sNotice& n) { n.noticeInterval = 900; });
+    report = Sync(db);
+    EXPECT_TRUE(report.conflicts.empty());
+    ASSERT_TRUE(ByText(Rows(db), "buy oat milk, eggs"));
+    EXPECT_EQ(ByText(Rows(db), "buy oat milk, eggs")->noticeInterval, 900);
+    EXPECT_NE(OnPhone(calendar, {"get", uid}).output.find("X-TAVRO-INTERVAL:900"), std::string::npos);
+
+    EditHere(db, milk, [](sNotice& n) { n.isOver = 1; });
+    Sync(db);
+    EXPECT_NE(OnPhone(calendar, {"list"}).output.find("\tCOMPLETED"), std::string::npos);
+
+    // A task from elsewhere keeps what we do not own through our edit.
+    WriteFile(dir.file("foreign.ics"), kForeignTask);
+    OnPhone(calendar, {"put", dir.file("foreign.ics")});
+    report = Sync(db);
+    EXPECT_EQ(report.downloaded, 1);
+    const std::optional<sNotice> water = ByText(Rows(db), "Water plants");
+    ASSERT_TRUE(water);
+    EXPECT_EQ(water->noticeTime, 1898582400 - 3600);  // its earliest alarm, an hour before DUE
+    EditHere(db, water->ID, [](sNotice& n) { n.noticeContent = "Water all plants"; });
+    Sync(db);
+    const std::string foreign = OnPhone(calendar, {"get", "phone-weekly"}).output;
+    for (const char* kept : {"SUMMARY:Water all plants", "RRULE:FREQ=WEEKLY;BYDAY=MO", "X-PHONE-COLOR:green",
+                             "DESCRIPTION:the big ones", "TRIGGER:-PT15M", "TRIGGER:-PT1H"}) {
+        EXPECT_NE(foreign.find(kept), std::string::npos) << kept << "\n" << foreign;
+    }
+
+    // Deletes both ways.
+    OnPhone(calendar, {"delete", uid});
+    report = Sync(db);
+    EXPECT_EQ(report.deletedHere, 1);
+    EXPECT_FALSE(ByText(Rows(db), "buy oat milk, eggs"));
+    DeleteHere(db, water->ID);
+    report = Sync(db);
+    EXPECT_EQ(report.deletedOnServer, 1);
+    EXPECT_EQ(OnPhone(calendar, {"list"}).output, "");
+}
+
+TEST_P(SyncServerTest, ConflictsFollowTheRules) {
+    const std::string db = Db("here");
+    const AccountOutcome added = Add(db, "Conflicts");
+    ASSERT_TRUE(added.ok()) << added.error;
+    const std::string calendar = added.account.calendarUrl;
+    const int64_t same = AddHere(db, "same field", 1900000000, 300);
+    const int64_t editedHere = AddHere(db, "edited here", 1900000000, 300);
+    const int64_t deletedHere = AddHere(db, "deleted here", 1900000000, 300);
+    Sync(db);
+    auto uidOf = [&](const std::string& text) {
+        std::string list = OnPhone(calendar, {"list"}).output;
+        const size_t at = list.find("\t" + text + "\t");
+        const size_t start = list.rfind('\n', at);
+        return list.substr(start == std::string::npos ? 0 : start + 1,
+                           at - (start == std::string::npos ? 0 : start + 1));
+    };
+    const std::string sameUid = uidOf("same field");
+    const std::string editedUid = uidOf("edited here");
+    const std::string deletedUid = uidOf("deleted here");
+
+    OnPhone(calendar, {"set", sameUid, "SUMMARY", "phone's words"});
+    EditHere(db, same, [](sNotice& n) { n.noticeContent = "our words"; });
+    OnPhone(calendar, {"delete", editedUid});
+    EditHere(db, editedHere, [](sNotice& n) { n.noticeContent = "edited here, kept"; });
+    OnPhone(calendar, {"set", deletedUid, "SUMMARY", "edited on the phone"});
+    DeleteHere(db, deletedHere);
+
+    const SyncReport report = Sync(db);
+    ASSERT_EQ(report.conflicts.size(), 1u);
+    EXPECT_NE(report.conflicts[0].find("text"), std::string::npos) << report.conflicts[0];
+    const std::vector<sNotice> rows = Rows(db);
+    EXPECT_TRUE(ByText(rows, "phone's words"));      // the server's value wins the same field
+    EXPECT_TRUE(ByText(rows, "edited here, kept"));  // an edit beats a delete, both ways
+    EXPECT_TRUE(ByText(rows, "edited on the phone"));
+    const std::string list = OnPhone(calendar, {"list"}).output;
+    EXPECT_NE(list.find("\tedited here, kept\t"), std::string::npos) << list;
+    EXPECT_NE(list.find("\tphone's words\t"), std::string::npos) << list;
+    EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0);  // settled
+}
+
+TEST_P(SyncServerTest, ThePopUpsReschedulingStaysLocal) {
+    const std::string db = Db("here");
+    ASSERT_TRUE(Add(db, "Nagging").ok());
+    const int64_t id = AddHere(db, "nag me", 1900000000, 300);
+    Sync(db);
+    {
+        testing::internal::CaptureStdout();
+        NoticeStore helper(db);
+        std::optional<sNotice> asRead;
+        ASSERT_TRUE(helper.Find(id, asRead) && asRead);
+        sNotice n = *asRead;
+        n.noticeTime = 1900000600;  // "继续执行": five more minutes
+        ASSERT_EQ(helper.AnswerIfUnchanged(*asRead, n, false), NoticeStore::Written::Stored);
+        testing::internal::GetCapturedStdout();
+    }
+    SyncReport report = Sync(db);
+    EXPECT_EQ(report.uploaded, 0);
+    EXPECT_EQ(ByText(Rows(db), "nag me")->noticeTime, 1900000600);
+    EditHere(db, id, [](sNotice& n) { n.noticeTime = 1900003600; });  // the user's own new time
+    report = Sync(db);
+    EXPECT_EQ(report.uploaded, 1);
+}
+
+TEST_P(SyncServerTest, FinishingARepeatingTaskMovesItsDueOn) {
+    const std::string db = Db("here");
+    const AccountOutcome added = Add(db, "Repeating");
+    ASSERT_TRUE(added.ok()) << added.error;
+    WriteFile(dir.file("weekly.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:phone-bins\r\n"
+              "SUMMARY:Bins out\r\nDTSTART:20300304T080000Z\r\nDUE:20300304T080000Z\r\n"
+              "RRULE:FREQ=WEEKLY;COUNT=3\r\nX-PHONE-LIST:home\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    OnPhone(added.account.calendarUrl, {"put", dir.file("weekly.ics")});
+    Sync(db);
+    std::optional<sNotice> bins = ByText(Rows(db), "Bins out");
+    ASSERT_TRUE(bins);
+    EXPECT_EQ(bins->noticeTime, 1898841600);  // 2030-03-04 08:00 UTC
+    {
+        // "完成任务" in the pop-up: on to the next week, and sent as the user's own change.
+        testing::internal::CaptureStdout();
+        NoticeStore helper(db);
+        helper.SetNextOccurrence(&NextOccurrence);
+        const sNotice asRead = *bins;
+        helper.Finish(*bins, 1898841700);
+        EXPECT_EQ(bins->isOver, 0);
+        ASSERT_EQ(helper.AnswerIfUnchanged(asRead, *bins, true), NoticeStore::Written::Stored);
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(Sync(db).uploaded, 1);
+    const std::string moved = OnPhone(added.account.calendarUrl, {"get", "phone-bins"}).output;
+    for (const char* now : {"DTSTART:20300311T080000Z", "DUE:20300311T080000Z", "COUNT=2", "X-PHONE-LIST:home"}) {
+        EXPECT_NE(moved.find(now), std::string::npos) << now << "\n" << moved;
+    }
+    EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0);  // settled
+}
+
+TEST_P(SyncServerTest, TwoStoresImportingOneFileMakeNoDuplicate) {
+    const std::string file =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
+        "BEGIN:VTODO\r\nUID:shared-1\r\nSUMMARY:one\r\nDUE:20300101T080000Z\r\nEND:VTODO\r\n"
+        "BEGIN:VTODO\r\nUID:shared-2\r\nSUMMARY:two\r\nDUE:20300101T090000Z\r\nEND:VTODO\r\n"
+        "END:VCALENDAR\r\n";
+    std::string calendar;
+    for (const char* name : {"laptop", "desktop"}) {
+        std::string error;
+        auto store = NoticeDb::Open(Db(name), error);
+        ASSERT_TRUE(ImportCalendarText(*store, file, 1800000000, "file").ok());
+        store.reset();
+        const AccountOutcome added = Add(Db(name), "Shared");
+        ASSERT_TRUE(added.ok()) << added.error;
+        calendar = added.account.calendarUrl;
+        Sync(Db(name));
+    }
+    const std::string list = OnPhone(calendar, {"list"}).output;
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+    EXPECT_EQ(Rows(Db("desktop")).size(), 2u);
+}
+
+TEST_P(SyncServerTest, AStaleTokenEndsInAResync) {
+    const std::string db = Db("here");
+    const AccountOutcome added = Add(db, "Stale");
+    ASSERT_TRUE(added.ok()) << added.error;
+    AddHere(db, "before", 1900000000, 300);
+    Sync(db);
+    Sync(db);
+    sqlite3* raw = nullptr;
+    sqlite3_open(db.c_str(), &raw);
+    const std::string stale =
+        GetParam() == ServerKind::Radicale
+            ? "http://radicale.org/ns/sync/0000000000000000000000000000000000000000000000000000000000000000"
+            : "1234567890abcdef";
+    sqlite3_exec(raw, ("UPDATE SYNC_CALENDAR SET TOKEN = '" + stale + "';").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    WriteFile(dir.file("foreign.ics"), kForeignTask);
+    OnPhone(added.account.calendarUrl, {"put", dir.file("foreign.ics")});
+    const SyncReport report = Sync(db);
+    EXPECT_TRUE(report.fullListing);
+    EXPECT_EQ(report.downloaded, 1);
+    EXPECT_EQ(Rows(db).size(), 2u);
+    EXPECT_FALSE(Sync(db).fullListing);  // a fresh token again
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SyncServerTest, ::testing::Values(ServerKind::Radicale, ServerKind::Xandikos),
+                         [](const auto& info) { return std::string(ServerName(info.param)); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
