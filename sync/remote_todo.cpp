@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "sync/remote_todo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string_view>
 
 #include "calendar/ical_import.h"
+
+namespace {
+constexpr std::string_view kBeginTodo = "BEGIN:VTODO";
+}  // namespace
 
 RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo, std::string& error) {
     // The parser takes a text cut short as far as it goes: a cut SUMMARY would pass.
@@ -12,6 +18,11 @@ RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo,
     if (end == std::string::npos || !std::string_view(ics).substr(0, end + 1).ends_with("END:VCALENDAR")) {
         error = "the calendar object is cut short or not iCalendar";
         return RemoteRead::Bad;
+    }
+    // A calendar may hold thousands of events that are not ours: they need no parsing.
+    const auto sameLetter = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
+    if (std::search(ics.begin(), ics.end(), kBeginTodo.begin(), kBeginTodo.end(), sameLetter) == ics.end()) {
+        return RemoteRead::NotTodo;
     }
     CalendarReading reading;
     CalendarError refusal;
