@@ -52,6 +52,16 @@ const Certificate& SelfSigned() {
     return made;
 }
 
+AccountRequest Request(const std::string& db, const std::string& url, const std::string& calendar) {
+    AccountRequest request;
+    request.dbPath = db;
+    request.url = url;
+    request.user = "alice";
+    request.passwordCommand = "echo secret";
+    request.calendar = calendar;
+    return request;
+}
+
 class SyncFaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,13 +75,8 @@ protected:
                               std::to_string(tlsPort), tls.cert, tls.key},
                              {}, dir.file("proxy.out"));
         ASSERT_TRUE(WaitUntil([this] { return PortAnswers(proxyPort) && PortAnswers(tlsPort); }, 30s));
-        AccountRequest request;
-        request.dbPath = db;
-        request.url = "http://127.0.0.1:" + std::to_string(proxyPort) + "/";
-        request.user = "alice";
-        request.passwordCommand = "echo secret";
-        request.calendar = "Faults";
-        const AccountOutcome added = AddAccount(request);
+        const AccountOutcome added =
+            AddAccount(Request(db, "http://127.0.0.1:" + std::to_string(proxyPort) + "/", "Faults"));
         ASSERT_TRUE(added.ok()) << added.error;
         calendar = added.account.calendarUrl;
         // The phone talks to the server itself, past the proxy.
@@ -236,12 +241,7 @@ TEST_F(SyncFaultTest, RedirectsInALoopOrToAnotherHostAreRefused) {
 
 TEST_F(SyncFaultTest, ASelfSignedCertificateOnlyOnceItsFingerprintIsPinned) {
     const std::string pinnedDb = dir.file("pinned.db");
-    AccountRequest request;
-    request.dbPath = pinnedDb;
-    request.url = "https://127.0.0.1:" + std::to_string(tlsPort) + "/";
-    request.user = "alice";
-    request.passwordCommand = "echo secret";
-    request.calendar = "Pinned";
+    AccountRequest request = Request(pinnedDb, "https://127.0.0.1:" + std::to_string(tlsPort) + "/", "Pinned");
     const AccountOutcome refused = AddAccount(request);
     EXPECT_FALSE(refused.ok());
     EXPECT_NE(refused.error.find("is not trusted (SHA-256 " + SelfSigned().sha256 + ")"), std::string::npos)
