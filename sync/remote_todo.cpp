@@ -12,6 +12,11 @@ namespace {
 constexpr std::string_view kBeginTodo = "BEGIN:VTODO";
 }  // namespace
 
+bool HoldsTodo(const std::string& ics) {
+    const auto sameLetter = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
+    return std::search(ics.begin(), ics.end(), kBeginTodo.begin(), kBeginTodo.end(), sameLetter) != ics.end();
+}
+
 RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo, std::string& error) {
     // The parser takes a text cut short as far as it goes: a cut SUMMARY would pass.
     const size_t end = ics.find_last_not_of(" \r\n");
@@ -20,10 +25,7 @@ RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo,
         return RemoteRead::Bad;
     }
     // A calendar may hold thousands of events that are not ours: they need no parsing.
-    const auto sameLetter = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
-    if (std::search(ics.begin(), ics.end(), kBeginTodo.begin(), kBeginTodo.end(), sameLetter) == ics.end()) {
-        return RemoteRead::NotTodo;
-    }
+    if (!HoldsTodo(ics)) return RemoteRead::NotTodo;
     CalendarReading reading;
     CalendarError refusal;
     if (!ReadCalendar(ics, now, reading, refusal)) {
