@@ -70,17 +70,20 @@ const SyncModuleCalls* HelperSync::Module(QString& error) {
     return calls;
 }
 
-void HelperSync::Start() {
+bool HelperSync::ReadAccount() {
     bool missing = false;
     std::string error;
     auto db = NoticeDb::OpenExisting(m_store, missing, error);
     std::optional<SyncAccount> account;
     if (db && !missing && SyncStore(*db).ReadAccount(account)) m_account = account;
-    if (!m_account) return;
+    if (!m_account) return false;
     m_schedule.Start(Now());
     Plan();
     emit stateChanged(true, StatusLine());
+    return true;
 }
+
+void HelperSync::Start() { ReadAccount(); }
 
 void HelperSync::SyncNow() {
     if (!m_account) return;
@@ -93,7 +96,8 @@ void HelperSync::ChangedHere() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_account) return;
+            // An account added meanwhile (tavro account add) is taken up at its first change.
+            if (!m_account && !ReadAccount()) return;
             m_schedule.ChangedHere(Now());
             Plan();
         },

@@ -42,7 +42,8 @@ public:
     void Start();
     // "立即同步".
     void SyncNow();
-    // The store was written, here or by another program. Any thread.
+    // The store was written, here or by another program (which may have added an account).
+    // Any thread.
     void ChangedHere();
     // "同步设置…": the account dialog, or the open one brought up.
     void ShowSettings();
@@ -62,6 +63,8 @@ signals:
     void lastingFailure(const QString& text);
 
 private:
+    // The store's account; with one, the first sync comes a moment later.
+    bool ReadAccount();
     const SyncModuleCalls* Module(QString& error);
     void Plan();
     void Begin();

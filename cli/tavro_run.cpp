@@ -100,7 +100,14 @@ int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
     if (command.help) return Emit(io, HelpText());
     if (command.version) return Emit(io, VersionText());
 
-    if (IsSyncVerb(command.verb)) return RunSyncVerb(command, command.db ? *command.db : GetNoticeDbPath(), io);
+    if (IsSyncVerb(command.verb)) {
+        const int status = RunSyncVerb(command, command.db ? *command.db : GetNoticeDbPath(), io);
+        // A running helper takes up a new account, or leaves a removed one, at once.
+        if (status == kExitOk && command.verb == "account" && command.operands[0] != "list") {
+            AskRunningHelper(HelperRequest::StoreChanged);
+        }
+        return status;
+    }
     CliValues values;
     values.language = LanguageOfEnvironment();
     if (!CheckValues(command, values, error)) return Complain(io, kExitBadUsage, error);

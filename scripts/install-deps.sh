@@ -20,7 +20,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
   libglib2.0-bin openbox dbus trayer weston python3 qt6-base-private-dev
   clang-14 libclang-rt-14-dev
-  radicale xandikos python3-caldav gnome-keyring
+  radicale xandikos python3-caldav gnome-keyring openssl
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in

@@ -104,7 +104,8 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     if (IsRedirect(out.status)) {
         out.body = reply->rawHeader("Location");  // the target, read by Send
     } else {
-        out.body = reply->readAll();
+        // An exchange cut off (a timeout, a stop) has nothing to read.
+        if (reply->isOpen()) out.body = reply->readAll();
     }
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool cutShort = !IsRedirect(out.status) && length.isValid() && length.toLongLong() != out.body.size();

@@ -1,10 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "sync/remote_todo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string_view>
 
 #include "calendar/ical_import.h"
+
+namespace {
+constexpr std::string_view kBeginTodo = "BEGIN:VTODO";
+}  // namespace
+
+bool HoldsTodo(const std::string& ics) {
+    const auto sameLetter = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
+    return std::search(ics.begin(), ics.end(), kBeginTodo.begin(), kBeginTodo.end(), sameLetter) != ics.end();
+}
 
 RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo, std::string& error) {
     // The parser takes a text cut short as far as it goes: a cut SUMMARY would pass.
@@ -13,6 +24,8 @@ RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo,
         error = "the calendar object is cut short or not iCalendar";
         return RemoteRead::Bad;
     }
+    // A calendar may hold thousands of events that are not ours: they need no parsing.
+    if (!HoldsTodo(ics)) return RemoteRead::NotTodo;
     CalendarReading reading;
     CalendarError refusal;
     if (!ReadCalendar(ics, now, reading, refusal)) {

@@ -23,5 +23,8 @@ enum class RemoteRead {
     Bad,      // no UID, two UIDs, cut short, malformed: `error` says why in one line
 };
 
+// Whether calendar text holds a to-do at all; cheap, without parsing.
+bool HoldsTodo(const std::string& ics);
+
 // `now` decides the next occurrence of a repeating task.
 RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo, std::string& error);

@@ -66,10 +66,8 @@ bool SyncSession::ApplyObject(const RemoteObject& object) {
         m_report.skipped.push_back(url.path().toStdString() + ": a second object with UID " + remote.uid);
         return true;
     }
-    if (item && item->href == object.href.toStdString() && item->etag == object.etag.toStdString() &&
-        !object.etag.isEmpty()) {
-        return true;  // our own upload, or nothing new
-    }
+    // Our own upload, or nothing new (the href as we sent it or as the server spells it).
+    if (item && !item->href.empty() && item->etag == object.etag.toStdString() && !object.etag.isEmpty()) return true;
     std::optional<sNotice> row;
     ReminderFields local;
     if (item && !item->deleted && !LocalFields(*item, row, local)) return false;

@@ -71,9 +71,11 @@ bool SyncSession::PushCreate(SyncItem item) {
     ReminderFields local;
     if (!LocalFields(item, row, local)) return false;
     if (!row) return true;  // deleted meanwhile: its tombstone comes next time
-    // A reminder from a calendar file goes up as that file had it, with our changes.
+    // A reminder from a calendar file goes up as that file had it, with our changes; one
+    // from an event goes up as a to-do, which the to-do list and our other machines take.
     std::optional<std::string> fileCopy;
     if (!m_db.FindCopy(item.uid, fileCopy)) return StoreFailed();
+    if (fileCopy && !HoldsTodo(*fileCopy)) fileCopy.reset();
     const std::string ics = ObjectText(item, *row, local, fileCopy, SeriesStart::Kept);
     const QUrl url = ItemUrl(item.uid);
     const DavReply reply = m_client.Send({"PUT", url, QByteArray::fromStdString(ics), kCalendarType, -1, {}, true});

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # TavroHelper with and without a sync account, on Xvfb against Radicale. Without one it
-# never maps the sync module or Qt Network, not even after a change. With one it takes a
-# task made on "the phone" (python3-caldav) at start, raises it at its alarm, and sends a
-# reminder made here with tavro a few seconds later.
+# never maps the sync module or Qt Network, not even after a change. Once tavro adds one
+# it takes a task made on "the phone" (python3-caldav), raises it at its alarm, and sends
+# a reminder made here with tavro a few seconds later.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,20 +40,22 @@ start_helper
 sleep 6
 mapped "$helper" tavro-sync.so && fail "a helper without an account loaded the sync module"
 mapped "$helper" libQt6Network && fail "a helper without an account loaded Qt Network"
-stop_helper
 
-# An account; the phone's task pops up ten seconds from now.
+# An account added while it runs; the phone's task pops up fifteen seconds from now.
 start_radicale "$scratch/radicale" || fail "no server"
 track_pid "$radicale_pid"
-"$bin/tavro" account add "$radicale_url" --user alice --password-command "echo secret" --calendar Smoke \
-    >"$scratch/account.out" 2>&1 || fail "account add: $(cat "$scratch/account.out")"
+add_account() {  # add_account STORE
+    "$bin/tavro" --db "$1" account add "$radicale_url" --user alice --password-command "echo secret" \
+        --calendar Smoke >"$scratch/account.out" 2>&1 || fail "account add: $(cat "$scratch/account.out")"
+}
+# Another store makes the calendar, so that the phone's task is there before the helper's account.
+add_account "$scratch/other.db"
 calendar=$(sed -n 's/.* at \(http[^ ]*\).*/\1/p' "$scratch/account.out")
-due=$(date -u -d "@$(($(date +%s) + 10))" +%Y%m%dT%H%M%SZ)
+due=$(date -u -d "@$(($(date +%s) + 15))" +%Y%m%dT%H%M%SZ)
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:smoke-phone\r\nSUMMARY:from the phone\r\nDUE:%s\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT0S\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n' \
     "$due" >"$scratch/task.ics"
 /usr/bin/python3 "$phone" "$radicale_url" alice secret "$calendar" put "$scratch/task.ics" || fail "the phone could not put its task"
-
-start_helper
+add_account "$db"
 arrived() { [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM INFO WHERE noticeContent = 'from the phone';")" = 1 ]; }
 WAIT_TRIES=200 wait_for arrived || fail "the phone's task did not arrive: $(cat "$scratch/helper.log")"
 mapped "$helper" tavro-sync.so && mapped "$helper" libQt6Network || fail "the helper with an account did not load the sync module"

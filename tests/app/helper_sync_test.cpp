@@ -2,7 +2,7 @@
 // The helper's sync on the offscreen platform against Radicale, with python3-caldav as the
 // phone and the password in a real secret service (run in a private session bus): no
 // module without an account, the account dialog's test and saving, the first sync, a
-// change here sent a few seconds later, a failure shown.
+// change here sent a few seconds later, a failure shown and, once it lasts, told once.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,7 +30,7 @@ private slots:
     void withoutAnAccountNothingIsLoaded();
     void theDialogTestsAndSavesAndTheFirstSyncBringsThePhonesTask();
     void aChangeHereGoesUpAFewSecondsLater();
-    void aFailureShowsInTheStatus();
+    void aFailureShowsInTheStatusAndOnceItLastsIsTold();
     void cleanupTestCase();
 
 private:
@@ -138,13 +138,21 @@ void HelperSyncTest::aChangeHereGoesUpAFewSecondsLater() {
     QTRY_VERIFY_WITH_TIMEOUT(PhoneList().find("\tmade in the helper\t") != std::string::npos, 20000);
 }
 
-void HelperSyncTest::aFailureShowsInTheStatus() {
+void HelperSyncTest::aFailureShowsInTheStatusAndOnceItLastsIsTold() {
     QTRY_VERIFY_WITH_TIMEOUT(!m_sync->Syncing(), 20000);
     m_server->Stop();
-    m_sync->SyncNow();
-    QTRY_VERIFY_WITH_TIMEOUT(m_sync->StatusLine().contains("同步失败"), 20000);
+    QSignalSpy told(m_sync.get(), &HelperSync::lastingFailure);
+    QSignalSpy state(m_sync.get(), &HelperSync::stateChanged);
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        state.clear();
+        m_sync->SyncNow();  // at once, past the backoff
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isEmpty() && !m_sync->Syncing(), 20000);
+        QVERIFY2(m_sync->StatusLine().contains("同步失败"), qPrintable(m_sync->StatusLine()));
+        QCOMPARE(told.size(), attempt < 3 ? 0 : 1);
+    }
     QVERIFY2(m_sync->StatusLine().contains("cannot reach"), qPrintable(m_sync->StatusLine()));
     QVERIFY(m_sync->StatusLine().contains("上次同步"));
+    QVERIFY(told.front().front().toString().contains("cannot reach"));
 }
 
 void HelperSyncTest::cleanupTestCase() {

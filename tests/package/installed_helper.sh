@@ -38,6 +38,7 @@ check_installed_helper() {
     looked=$(strings -e l -n 6 "$prefix/bin/TavroHelper" | grep -m 1 '^\.\./lib.*/tavro/$')
     [ "$(realpath "$prefix/bin/$looked")" = "$(dirname "$(realpath "$module")")" ] ||
         fail "the helper looks for its calendar module in $looked, the package puts it at $module"
+    [ -f "$(dirname "$module")/tavro-sync.so" ] || fail "no sync module beside $module"
 
     local entry=$XDG_DATA_HOME/applications/io.github.tavro.TavroHelper.desktop
     wait_for test -f "$entry" || fail "no menu entry $entry"

@@ -9,6 +9,8 @@
 
 #include "caldav_server.h"
 #include "data/notice_db.h"
+#include "data/sync_store.h"
+#include "sync/dav_url.h"
 #include "sync/sync_account.h"
 #include "sync/sync_run.h"
 #include "tests/support/file_text.h"
@@ -29,22 +31,52 @@ std::string Token(const std::string& db) {
     return token;
 }
 
+// A self-signed certificate for 127.0.0.1, made once, and its SHA-256 fingerprint in hex.
+struct Certificate {
+    std::string cert, key, sha256;
+};
+const Certificate& SelfSigned() {
+    static const Certificate made = [] {
+        const std::string folder = FreshFolder("fault-tls");
+        Certificate c{folder + "/cert.pem", folder + "/key.pem", {}};
+        RunCommand({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", c.key, "-out",
+                    c.cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+        std::string print =
+            RunCommand({"/usr/bin/openssl", "x509", "-in", c.cert, "-noout", "-fingerprint", "-sha256"}).output;
+        print = print.substr(print.find('=') + 1);
+        for (char ch : print) {
+            if (std::isxdigit(static_cast<unsigned char>(ch))) c.sha256 += static_cast<char>(std::tolower(ch));
+        }
+        return c;
+    }();
+    return made;
+}
+
+AccountRequest Request(const std::string& db, const std::string& url, const std::string& calendar) {
+    AccountRequest request;
+    request.dbPath = db;
+    request.url = url;
+    request.user = "alice";
+    request.passwordCommand = "echo secret";
+    request.calendar = calendar;
+    return request;
+}
+
 class SyncFaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.running());
+        const Certificate& tls = SelfSigned();
+        ASSERT_EQ(tls.sha256.size(), 64u) << "openssl made no certificate";
         proxyPort = FreeLoopbackPort();
+        tlsPort = FreeLoopbackPort();
         proxy = StartProcess("/usr/bin/python3",
-                             {TAVRO_FAULT_PROXY, std::to_string(proxyPort), std::to_string(server.port()), rules}, {},
-                             dir.file("proxy.out"));
-        ASSERT_TRUE(WaitUntil([this] { return PortAnswers(proxyPort); }, 30s));
-        AccountRequest request;
-        request.dbPath = db;
-        request.url = "http://127.0.0.1:" + std::to_string(proxyPort) + "/";
-        request.user = "alice";
-        request.passwordCommand = "echo secret";
-        request.calendar = "Faults";
-        const AccountOutcome added = AddAccount(request);
+                             {TAVRO_FAULT_PROXY, std::to_string(proxyPort), std::to_string(server.port()), rules,
+                              std::to_string(tlsPort), tls.cert, tls.key},
+                             {}, dir.file("proxy.out"));
+        ASSERT_TRUE(WaitUntil([this] { return PortAnswers(proxyPort) && PortAnswers(tlsPort); }, 30s));
+        const AccountOutcome added =
+            AddAccount(Request(db, "http://127.0.0.1:" + std::to_string(proxyPort) + "/", "Faults"));
         ASSERT_TRUE(added.ok()) << added.error;
         calendar = added.account.calendarUrl;
         // The phone talks to the server itself, past the proxy.
@@ -63,11 +95,35 @@ protected:
     }
     void TearDown() override { StopProcess(proxy); }
 
-    SyncReport Sync() {
+    SyncReport Sync(const std::string& store = {}) {
         SyncRunOptions options;
-        options.dbPath = db;
+        options.dbPath = store.empty() ? db : store;
         options.timeoutMs = 2000;
         return RunSync(options);
+    }
+
+    std::vector<sNotice> Rows() {
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        std::vector<sNotice> rows;
+        store->List(true, rows);
+        return rows;
+    }
+
+    void PhonePuts(const std::string& uid) {
+        WriteFile(dir.file("task.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:" + uid +
+                                            "\r\nSUMMARY:" + uid +
+                                            "\r\nDUE:20300101T080000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        ASSERT_EQ(Phone(server.url(), phoneCalendar, {"put", dir.file("task.ics")}).status, 0);
+    }
+
+    int Logged(const std::string& method) {
+        const std::string log = ReadFile(rules + ".log");
+        int count = 0;
+        for (size_t at = log.find(method + " "); at != std::string::npos; at = log.find(method + " ", at + 1)) {
+            count += at == 0 || log[at - 1] == '\n' ? 1 : 0;
+        }
+        return count;
     }
 
     TempDir dir;
@@ -75,6 +131,7 @@ protected:
     std::string rules = dir.file("rules");
     std::string db = dir.file("here.db");
     int proxyPort = 0;
+    int tlsPort = 0;
     pid_t proxy = -1;
     std::string calendar;
     std::string phoneCalendar;
@@ -152,6 +209,101 @@ TEST_F(SyncFaultTest, AFailedSyncLosesNothingAndTheNextOneDeliversAll) {
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const sNotice& n) { return n.noticeContent == uid; }));
         EXPECT_EQ(rows.size(), static_cast<size_t>(round + 1));
     }
+}
+
+TEST_F(SyncFaultTest, RedirectsInALoopOrToAnotherHostAreRefused) {
+    const struct {
+        std::string rule;
+        const char* says;
+        int reports;  // asked before refusing
+    } cases[] = {
+        {"REPORT redirect:/loop/", "redirects in a loop", 1 + kMaxDavRedirects},
+        {"REPORT redirect:http://127.0.0.2:" + std::to_string(proxyPort) + "/alice/", "another host (", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        PhonePuts("phone-" + std::to_string(c.reports));
+        const std::string tokenBefore = Token(db);
+        WriteFile(rules, c.rule + "\n");
+        WriteFile(rules + ".log", "");
+        const SyncReport refused = Sync();
+        WriteFile(rules, "");
+        EXPECT_FALSE(refused.ok());
+        EXPECT_NE(refused.error.find(c.says), std::string::npos) << refused.error;
+        EXPECT_EQ(refused.error.find('\n'), std::string::npos);
+        EXPECT_EQ(Logged("REPORT"), c.reports);
+        EXPECT_EQ(Token(db), tokenBefore);
+        const SyncReport next = Sync();
+        ASSERT_TRUE(next.ok()) << next.error;
+        EXPECT_EQ(next.downloaded, 1);
+    }
+}
+
+TEST_F(SyncFaultTest, ASelfSignedCertificateOnlyOnceItsFingerprintIsPinned) {
+    const std::string pinnedDb = dir.file("pinned.db");
+    AccountRequest request = Request(pinnedDb, "https://127.0.0.1:" + std::to_string(tlsPort) + "/", "Pinned");
+    const AccountOutcome refused = AddAccount(request);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("is not trusted (SHA-256 " + SelfSigned().sha256 + ")"), std::string::npos)
+        << refused.error;
+    bool missing = false;
+    std::string error;
+    {
+        auto store = NoticeDb::OpenExisting(pinnedDb, missing, error);
+        std::optional<SyncAccount> account;
+        EXPECT_TRUE(missing || (SyncStore(*store).ReadAccount(account) && !account));
+    }
+
+    request.certificateSha256 = SelfSigned().sha256;
+    const AccountOutcome pinned = AddAccount(request);
+    ASSERT_TRUE(pinned.ok()) << pinned.error;
+    {
+        auto store = NoticeDb::Open(pinnedDb, error);
+        sNotice n;
+        n.noticeContent = "over TLS";
+        n.noticeTime = 1900000000;
+        n.noticeInterval = 300;
+        ASSERT_GT(store->Insert(n), 0);
+    }
+    const SyncReport synced = Sync(pinnedDb);
+    ASSERT_TRUE(synced.ok()) << synced.error;
+    EXPECT_EQ(synced.uploaded, 1);
+
+    // Another certificate in its place is refused again.
+    {
+        auto store = NoticeDb::Open(pinnedDb, error);
+        std::optional<SyncAccount> account;
+        ASSERT_TRUE(SyncStore(*store).ReadAccount(account) && account);
+        account->pinnedSha256 = std::string(64, '0');
+        ASSERT_TRUE(SyncStore(*store).WriteAccount(*account));
+    }
+    const SyncReport other = Sync(pinnedDb);
+    EXPECT_EQ(other.failure, SyncFailure::Unreachable);
+    EXPECT_NE(other.error.find("is not trusted"), std::string::npos) << other.error;
+}
+
+TEST_F(SyncFaultTest, FiftyThousandEventsAreLeftAlone) {
+    // Radicale takes minutes to index so many objects of its own; the proxy adds them to
+    // its answers instead: to the list of changes, then to the calendar's download.
+    PhonePuts("phone-among-events");
+    WriteFile(rules, "REPORT events:50000 2\n");
+    std::vector<std::string> progress;
+    SyncRunOptions options;
+    options.dbPath = db;
+    options.timeoutMs = 2000;
+    options.progress = [&progress](const std::string& line) { progress.push_back(line); };
+    const SyncReport report = RunSync(options);
+    WriteFile(rules, "");
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "downloading 50001 changes"), progress.end())
+        << testing::PrintToString(progress);
+    ASSERT_TRUE(report.ok()) << report.error;
+    EXPECT_EQ(report.downloaded, 1);
+    EXPECT_TRUE(report.skipped.empty());
+    EXPECT_EQ(Rows().size(), 2u);
+    const SyncReport next = Sync();
+    ASSERT_TRUE(next.ok()) << next.error;
+    EXPECT_EQ(next.downloaded, 0);
+    EXPECT_LE(next.requests, 2);
 }
 
 TEST_F(SyncFaultTest, AStoppedServerIsOneLineWithinTheTimeout) {

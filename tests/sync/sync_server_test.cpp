@@ -274,6 +274,8 @@ TEST_P(SyncServerTest, TwoStoresImportingOneFileMakeNoDuplicate) {
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
         "BEGIN:VTODO\r\nUID:shared-1\r\nSUMMARY:one\r\nDUE:20300101T080000Z\r\nEND:VTODO\r\n"
         "BEGIN:VTODO\r\nUID:shared-2\r\nSUMMARY:two\r\nDUE:20300101T090000Z\r\nEND:VTODO\r\n"
+        "BEGIN:VEVENT\r\nUID:shared-3\r\nSUMMARY:meeting\r\nDTSTART:20300102T090000Z\r\n"
+        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n";
     std::string calendar;
     for (const char* name : {"laptop", "desktop"}) {
@@ -286,9 +288,11 @@ TEST_P(SyncServerTest, TwoStoresImportingOneFileMakeNoDuplicate) {
         calendar = added.account.calendarUrl;
         Sync(Db(name));
     }
+    // The event goes up as a to-do, which the other store takes as its own.
     const std::string list = OnPhone(calendar, {"list"}).output;
-    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
-    EXPECT_EQ(Rows(Db("desktop")).size(), 2u);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 3) << list;
+    EXPECT_NE(list.find("shared-3\tmeeting\t"), std::string::npos) << list;
+    EXPECT_EQ(Rows(Db("desktop")).size(), 3u);
 }
 
 TEST_P(SyncServerTest, AStaleTokenEndsInAResync) {
