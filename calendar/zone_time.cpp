@@ -52,7 +52,13 @@ int64_t WallTimeToEpoch(const icaltimetype& wall, icaltimezone* zone) {
 }
 
 icaltimetype EpochToWallTime(int64_t epoch, icaltimezone* zone) {
-    if (zone != nullptr) return icaltime_from_timet_with_zone(static_cast<time_t>(epoch), 0, zone);
+    if (zone != nullptr) {
+        // libical converts the fields to `zone` but leaves the UTC zone set, which would
+        // write the wall time with a Z.
+        icaltimetype wall = icaltime_from_timet_with_zone(static_cast<time_t>(epoch), 0, zone);
+        wall.zone = zone;
+        return wall;
+    }
     const time_t t = static_cast<time_t>(epoch);
     std::tm parts{};
     localtime_r(&t, &parts);

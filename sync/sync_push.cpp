@@ -3,6 +3,7 @@
 // with If-Match; a 412 fetches the server's copy, merges and tries again. A change is
 // written onto the last agreed copy, so what we do not own goes back as it came.
 #include "calendar/ical_export.h"
+#include "calendar/ical_splice.h"
 #include "data/notice_db.h"
 #include "sync/dav_bodies.h"
 #include "sync/dav_multistatus.h"
@@ -62,8 +63,10 @@ std::string SyncSession::ObjectText(const SyncItem& item, const sNotice& row, co
     entry.uid = item.uid;
     entry.agreedCopy = copy;
     entry.seriesStart = seriesStart;
-    // One object of one item, in the calendar files' own words.
-    return WriteCalendar({entry}, "", m_options.now, m_report.warnings);
+    // One object of one item, in the calendar files' own words, and in the other
+    // program's wherever we changed nothing.
+    const std::string text = WriteCalendar({entry}, "", m_options.now, m_report.warnings);
+    return copy ? SpliceUnchangedLines(*copy, text) : text;
 }
 
 bool SyncSession::PushCreate(SyncItem item) {

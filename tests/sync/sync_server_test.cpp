@@ -22,10 +22,25 @@ namespace {
 const char* const kForeignTask =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\n"
     "BEGIN:VTODO\r\nUID:phone-weekly\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Water plants\r\n"
-    "DUE:20300301T080000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\nDESCRIPTION:the big ones\r\nX-PHONE-COLOR:green\r\n"
+    "DUE:20300301T080000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\nDESCRIPTION:the big ones by the window\\, and the\r\n"
+    "  fern\r\nX-PHONE-COLOR;X-SHADE=light:green\r\nCATEGORIES:home,garden\r\n"
     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDESCRIPTION:soon\r\nEND:VALARM\r\n"
     "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n"
     "END:VTODO\r\nEND:VCALENDAR\r\n";
+
+// Each content line with the folds it was written with, as one string.
+std::vector<std::string> UnfoldedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        while (end != std::string::npos && end + 1 < text.size() && (text[end + 1] == ' ' || text[end + 1] == '\t')) {
+            end = text.find('\n', end + 1);
+        }
+        lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end + 1 - pos));
+        pos = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
 
 class SyncServerTest : public ::testing::TestWithParam<ServerKind> {
 protected:
@@ -155,12 +170,15 @@ TEST_P(SyncServerTest, RoundTripsWithThePhone) {
     const std::optional<sNotice> water = ByText(Rows(db), "Water plants");
     ASSERT_TRUE(water);
     EXPECT_EQ(water->noticeTime, 1898582400 - 3600);  // its earliest alarm, an hour before DUE
+    const std::string asServed = OnPhone(calendar, {"get", "phone-weekly"}).output;
     EditHere(db, water->ID, [](sNotice& n) { n.noticeContent = "Water all plants"; });
     Sync(db);
+    // Every line we do not own, folds included, as the server served it before our edit.
     const std::string foreign = OnPhone(calendar, {"get", "phone-weekly"}).output;
-    for (const char* kept : {"SUMMARY:Water all plants", "RRULE:FREQ=WEEKLY;BYDAY=MO", "X-PHONE-COLOR:green",
-                             "DESCRIPTION:the big ones", "TRIGGER:-PT15M", "TRIGGER:-PT1H"}) {
-        EXPECT_NE(foreign.find(kept), std::string::npos) << kept << "\n" << foreign;
+    EXPECT_NE(foreign.find("SUMMARY:Water all plants"), std::string::npos) << foreign;
+    for (const std::string& line : UnfoldedLines(asServed)) {
+        if (line.starts_with("SUMMARY:") || line.starts_with("DTSTAMP:") || line.starts_with("PRODID:")) continue;
+        EXPECT_NE(foreign.find(line), std::string::npos) << line << "\n" << foreign;
     }
 
     // Deletes both ways.
