@@ -63,7 +63,8 @@ bool Blocks(const std::vector<RawLine>& lines, std::vector<Block>& roots) {
     std::vector<Block> open;
     for (const RawLine& line : lines) {
         const std::string name = NameOf(line.unfolded);
-        const std::string value = Upper(line.unfolded.substr(std::min(line.unfolded.find(':') + 1, line.unfolded.size())));
+        const std::string value =
+            Upper(line.unfolded.substr(std::min(line.unfolded.find(':') + 1, line.unfolded.size())));
         if (name == "BEGIN") {
             open.push_back({value, line.raw, {}, {}, {}});
         } else if (name == "END") {

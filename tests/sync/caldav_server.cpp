@@ -39,7 +39,9 @@ bool PortAnswers(int port) {
 
 const char* ServerName(ServerKind kind) { return kind == ServerKind::Radicale ? "Radicale" : "Xandikos"; }
 
-CaldavServer::CaldavServer(ServerKind kind, const std::string& folder) : m_kind(kind) {
+CaldavServer::CaldavServer(ServerKind kind, const std::string& folder, const std::string& certificate,
+                           const std::string& key)
+    : m_kind(kind), m_tls(!certificate.empty()) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder + "/data");
     m_port = FreeLoopbackPort();
@@ -47,7 +49,9 @@ CaldavServer::CaldavServer(ServerKind kind, const std::string& folder) : m_kind(
     if (kind == ServerKind::Radicale) {
         WriteFile(folder + "/users", "alice:secret\nbob:secret\n");
         WriteFile(folder + "/config",
-                  "[server]\nhosts = 127.0.0.1:" + port + "\n[auth]\ntype = htpasswd\nhtpasswd_filename = " + folder +
+                  "[server]\nhosts = 127.0.0.1:" + port + "\n" +
+                      (m_tls ? "ssl = True\ncertificate = " + certificate + "\nkey = " + key + "\n" : "") +
+                      "[auth]\ntype = htpasswd\nhtpasswd_filename = " + folder +
                       "/users\nhtpasswd_encryption = plain\n[storage]\nfilesystem_folder = " + folder +
                       "/data\n[rights]\ntype = owner_only\n[logging]\nlevel = warning\n");
         m_pid = StartProcess("/usr/bin/python3", {"-m", "radicale", "--config", folder + "/config"}, {},

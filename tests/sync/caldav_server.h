@@ -13,7 +13,9 @@ enum class ServerKind { Radicale, Xandikos };
 class CaldavServer {
 public:
     // `folder` is emptied first. Users alice and bob, password "secret" (Xandikos checks none).
-    CaldavServer(ServerKind kind, const std::string& folder);
+    // Radicale serves HTTPS with `certificate` and `key` when they are given.
+    CaldavServer(ServerKind kind, const std::string& folder, const std::string& certificate = {},
+                 const std::string& key = {});
     ~CaldavServer();
     CaldavServer(const CaldavServer&) = delete;
     CaldavServer& operator=(const CaldavServer&) = delete;
@@ -21,13 +23,16 @@ public:
     bool running() const { return m_pid > 0; }
     ServerKind kind() const { return m_kind; }
     int port() const { return m_port; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    std::string url() const {
+        return (m_tls ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(m_port) + "/";
+    }
     void Stop();
 
 private:
     ServerKind m_kind;
     pid_t m_pid = -1;
     int m_port = 0;
+    bool m_tls = false;
 };
 
 // A port nobody listens on right now.

@@ -240,46 +240,54 @@ TEST_F(SyncFaultTest, RedirectsInALoopOrToAnotherHostAreRefused) {
 }
 
 TEST_F(SyncFaultTest, ASelfSignedCertificateOnlyOnceItsFingerprintIsPinned) {
-    const std::string pinnedDb = dir.file("pinned.db");
-    AccountRequest request = Request(pinnedDb, "https://127.0.0.1:" + std::to_string(tlsPort) + "/", "Pinned");
-    const AccountOutcome refused = AddAccount(request);
-    EXPECT_FALSE(refused.ok());
-    EXPECT_NE(refused.error.find("is not trusted (SHA-256 " + SelfSigned().sha256 + ")"), std::string::npos)
-        << refused.error;
-    bool missing = false;
-    std::string error;
-    {
-        auto store = NoticeDb::OpenExisting(pinnedDb, missing, error);
-        std::optional<SyncAccount> account;
-        EXPECT_TRUE(missing || (SyncStore(*store).ReadAccount(account) && !account));
-    }
+    // Our proxy's TLS and Radicale's own.
+    CaldavServer tlsServer{ServerKind::Radicale, FreshFolder("fault-radicale-tls"), SelfSigned().cert,
+                           SelfSigned().key};
+    ASSERT_TRUE(tlsServer.running());
+    int round = 0;
+    for (const std::string& url : {"https://127.0.0.1:" + std::to_string(tlsPort) + "/", tlsServer.url()}) {
+        SCOPED_TRACE(url);
+        const std::string pinnedDb = dir.file("pinned-" + std::to_string(++round) + ".db");
+        AccountRequest request = Request(pinnedDb, url, "Pinned");
+        const AccountOutcome refused = AddAccount(request);
+        EXPECT_FALSE(refused.ok());
+        EXPECT_NE(refused.error.find("is not trusted (SHA-256 " + SelfSigned().sha256 + ")"), std::string::npos)
+            << refused.error;
+        bool missing = false;
+        std::string error;
+        {
+            auto store = NoticeDb::OpenExisting(pinnedDb, missing, error);
+            std::optional<SyncAccount> account;
+            EXPECT_TRUE(missing || (SyncStore(*store).ReadAccount(account) && !account));
+        }
 
-    request.certificateSha256 = SelfSigned().sha256;
-    const AccountOutcome pinned = AddAccount(request);
-    ASSERT_TRUE(pinned.ok()) << pinned.error;
-    {
-        auto store = NoticeDb::Open(pinnedDb, error);
-        sNotice n;
-        n.noticeContent = "over TLS";
-        n.noticeTime = 1900000000;
-        n.noticeInterval = 300;
-        ASSERT_GT(store->Insert(n), 0);
-    }
-    const SyncReport synced = Sync(pinnedDb);
-    ASSERT_TRUE(synced.ok()) << synced.error;
-    EXPECT_EQ(synced.uploaded, 1);
+        request.certificateSha256 = SelfSigned().sha256;
+        const AccountOutcome pinned = AddAccount(request);
+        ASSERT_TRUE(pinned.ok()) << pinned.error;
+        {
+            auto store = NoticeDb::Open(pinnedDb, error);
+            sNotice n;
+            n.noticeContent = "over TLS";
+            n.noticeTime = 1900000000;
+            n.noticeInterval = 300;
+            ASSERT_GT(store->Insert(n), 0);
+        }
+        const SyncReport synced = Sync(pinnedDb);
+        ASSERT_TRUE(synced.ok()) << synced.error;
+        EXPECT_EQ(synced.uploaded, 1);
 
-    // Another certificate in its place is refused again.
-    {
-        auto store = NoticeDb::Open(pinnedDb, error);
-        std::optional<SyncAccount> account;
-        ASSERT_TRUE(SyncStore(*store).ReadAccount(account) && account);
-        account->pinnedSha256 = std::string(64, '0');
-        ASSERT_TRUE(SyncStore(*store).WriteAccount(*account));
+        // Another certificate in its place is refused again.
+        {
+            auto store = NoticeDb::Open(pinnedDb, error);
+            std::optional<SyncAccount> account;
+            ASSERT_TRUE(SyncStore(*store).ReadAccount(account) && account);
+            account->pinnedSha256 = std::string(64, '0');
+            ASSERT_TRUE(SyncStore(*store).WriteAccount(*account));
+        }
+        const SyncReport other = Sync(pinnedDb);
+        EXPECT_EQ(other.failure, SyncFailure::Unreachable);
+        EXPECT_NE(other.error.find("is not trusted"), std::string::npos) << other.error;
     }
-    const SyncReport other = Sync(pinnedDb);
-    EXPECT_EQ(other.failure, SyncFailure::Unreachable);
-    EXPECT_NE(other.error.find("is not trusted"), std::string::npos) << other.error;
 }
 
 TEST_F(SyncFaultTest, FiftyThousandEventsAreLeftAlone) {

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# What a sync account costs the running helper, under Xvfb with a compositing manager
+# against Radicale, run by hand (not in CI). Three starts in turn, each with folders of
+# its own: the floor of any Qt program of its kind (helper_translucent_floor), the helper
+# without an account, and the helper with one (its first sync at start, 20 to-dos on the
+# server). For each: resident memory ten seconds after the start, whether the sync
+# module is mapped then, and the wake-ups a second over an idle span once hidden (the
+# pointer never visits), which lies between the 5-minute polls. A wake-up is one
+# voluntary context switch of any of the process's threads.
+# Usage: measure_helper_account.sh [bin folder, default build/bin] [runs, default 3] [seconds, default 60]
+set -euo pipefail
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- "$0" "$@"
+fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+bin=$(cd "${1:-$root/build/bin}" && pwd)
+runs=${2:-3}
+span=${3:-60}
+# shellcheck source=../../tests/support/xvfb.sh
+source "$root/tests/support/xvfb.sh"
+# shellcheck source=../../tests/support/radicale.sh
+source "$root/tests/support/radicale.sh"
+work=$(mktemp -d)
+trap '_xvfb_cleanup; rm -rf "$work"' EXIT
+
+start_xvfb 1920x1080x24
+start_compositor
+start_radicale "$work/radicale"
+track_pid "$radicale_pid"
+xdotool mousemove 5 1075
+
+rss_mib() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# A home with an account whose calendar holds 20 to-dos made by another store.
+account_home=$work/account-home
+store=$account_home/data/tavro/notice.db
+mkdir -p "$account_home/data/tavro"
+"$bin/tavro" --db "$work/phone.db" account add "$radicale_url" --user alice --password-command "echo secret" \
+    --calendar Bench >/dev/null
+for i in $(seq 20); do "$bin/tavro" --db "$work/phone.db" add "task $i" --at +${i}h >/dev/null; done
+"$bin/tavro" --db "$work/phone.db" sync >/dev/null
+"$bin/tavro" --db "$store" account add "$radicale_url" --user alice --password-command "echo secret" \
+    --calendar Bench >/dev/null
+
+# measure KEY FROM_HOME PROGRAM...: one start; prints "rss mapped wake_s".
+measure() {
+    local from=$1 home pid t0 w0 mapped=no
+    shift
+    home=$(mktemp -d "$work/home.XXXXXX")
+    if [ -n "$from" ]; then cp -a "$from/." "$home/"; fi
+    mkdir -p "$home/data" "$home/config" "$home/run" && chmod 700 "$home/run"
+    (cd "$home" && HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run \
+        exec "$@" >/dev/null 2>&1) &
+    pid=$!
+    track_pid "$pid"
+    sleep 10
+    local rss
+    rss=$(rss_mib "$pid")
+    grep -q tavro-sync.so "/proc/$pid/maps" && mapped=yes
+    sleep 5  # hidden after ten idle seconds
+    t0=$EPOCHREALTIME; w0=$(wakeups "$pid")
+    sleep "$span"
+    local wake
+    wake=$(awk -v a="$w0" -v b="$(wakeups "$pid")" -v t0="$t0" -v t1="$EPOCHREALTIME" 'BEGIN { printf "%.2f", (b - a) / (t1 - t0) }')
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "$rss $mapped $wake"
+}
+
+echo "Radicale $(/usr/bin/python3 -c 'import radicale; print(radicale.VERSION)'), $(nproc) cores, $runs runs of ${span} s idle"
+for kind in floor bare account; do
+    case $kind in
+        floor) from="" program=("$bin/helper_translucent_floor") ;;
+        bare) from="" program=("$bin/TavroHelper") ;;
+        account) from=$account_home program=("$bin/TavroHelper") ;;
+    esac
+    rss=() wake=() mapped=""
+    for _ in $(seq "$runs"); do
+        read -r r m w < <(measure "$from" "${program[@]}")
+        rss+=("$r") wake+=("$w") mapped=$m
+    done
+    printf '  %-8s RSS at 10 s %s MiB, sync module mapped: %s, idle %s wake-ups/s\n' "$kind" \
+        "$(printf '%s\n' "${rss[@]}" | median)" "$mapped" "$(printf '%s\n' "${wake[@]}" | median)"
+done
