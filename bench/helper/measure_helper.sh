@@ -25,12 +25,8 @@
 # Usage: measure_helper.sh [bin folder, default build/bin] [runs, default 3] [seconds, default 60]
 #                          [quick starts of each kind, default 15]
 set -euo pipefail
-# A desktop session has a bus. Without one each Qt program starts a bus daemon of its own
-# the first time it asks (the helper's buttons do so before its first frame), a cost no
-# user meets, and daemons left behind.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
-    exec dbus-run-session -- "$0" "$@"
-fi
+# shellcheck source=../support/session_bus.sh
+source "$(dirname "$0")/../support/session_bus.sh" "$@"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$(cd "${1:-$root/build/bin}" && pwd)
 runs=${2:-3}

@@ -10,9 +10,8 @@
 # voluntary context switch of any of the process's threads.
 # Usage: measure_helper_account.sh [bin folder, default build/bin] [runs, default 3] [seconds, default 60]
 set -euo pipefail
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
-    exec dbus-run-session -- "$0" "$@"
-fi
+# shellcheck source=../support/session_bus.sh
+source "$(dirname "$0")/../support/session_bus.sh" "$@"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$(cd "${1:-$root/build/bin}" && pwd)
 runs=${2:-3}
