@@ -194,6 +194,7 @@ bool SyncSession::SaveToken(const QString& token, const QString& ctag) {
         return StoreFailed();
     }
     m_state = state;
+    m_uploadsAtToken = m_report.uploaded;
     return true;
 }
 

@@ -19,12 +19,11 @@ SyncSession::SyncSession(NoticeDb& db, DavClient& client, const SyncOptions& opt
 SyncReport SyncSession::Run() {
     const int before = m_client.RequestCount();
     if (Prepare()) {
-        if (!m_state.listed) {
-            if (FirstSync()) Push();
-        } else if (Push() && Pull()) {
-            // What a merge left to send goes up now rather than at the next sync.
-            Push();
-        }
+        // What a merge left to send goes up now rather than at the next sync.
+        const bool ok = !m_state.listed ? FirstSync() && Push() : Push() && Pull() && Push();
+        // Objects made after the token we hold: a server that tells the changes since a
+        // token as the difference of two states (Xandikos) would never report them gone.
+        if (ok && m_report.uploaded > m_uploadsAtToken) Pull();
     }
     m_report.requests = m_client.RequestCount() - before;
     return m_report;
@@ -111,10 +110,5 @@ bool SyncSession::FirstSync() {
     if (!FetchCollectionState(state)) return false;
     Progress("first sync: downloading the calendar");
     if (!LoadItems() || !FetchAndApply({}, true)) return false;
-    state.listed = true;
-    if (!m_db.Begin() || !m_store.WriteCalendar(m_calendar.toString().toStdString(), state) || !m_db.Commit()) {
-        return StoreFailed();
-    }
-    m_state = state;
-    return true;
+    return SaveToken(QString::fromStdString(state.token), QString::fromStdString(state.ctag));
 }

@@ -87,6 +87,7 @@ private:
     SyncReport m_report;
     QUrl m_calendar;
     SyncCalendarState m_state;
+    int m_uploadsAtToken = 0;  // m_report.uploaded when m_state's token was saved
     // Every item on the server by its href's key, loaded before a pull.
     std::map<QString, SyncItem> m_byHref;
 };

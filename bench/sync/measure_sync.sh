@@ -10,12 +10,13 @@
 # The to-dos are written into Radicale's folder in one go and its cache is warmed once
 # before anything is timed, as a server that has long held them would be. Each figure is
 # the median of RUNS runs.
-# Usage: measure_sync.sh [bin folder, default build/bin] [sizes, default "1000 10000"] [runs, default 3]
+# Usage: measure_sync.sh [bin folder, default build/bin] [sizes, default "1000 10000"; "" for the upload only]
+#                        [runs, default 3]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 bin=$(cd "${1:-$root/build/bin}" && pwd)
-sizes=${2:-"1000 10000"}
+sizes=${2-"1000 10000"}
 runs=${3:-3}
 tavro="$bin/tavro"
 python=/usr/bin/python3
@@ -98,7 +99,9 @@ sqlite3 "$db" "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FR
 read -r s _ < <(timed "$tavro" --db "$db" sync --json)
 [ "$(json_field uploaded)" = 1000 ] || { echo "the upload sent $(cat "$scratch/out" "$scratch/err")" >&2; exit 1; }
 requests=$(json_field requests)
-path=${calendar#http://127.0.0.1:$port}
-ceiling=$($python "$here/put_ceiling.py" "$port" alice secret "$path" 200)
+# The ceiling from as many PUTs into an empty calendar of its own: Radicale's PUT slows
+# as the collection grows.
+ceiling_calendar=$(new_account "$scratch/ceiling.db" "Ceiling")
+ceiling=$($python "$here/put_ceiling.py" "$port" alice secret "${ceiling_calendar#http://127.0.0.1:$port}" 1000)
 echo "upload of 1000: $requests requests in $s s, $(awk -v r="$requests" -v s="$s" 'BEGIN { printf "%.1f", r / s }') requests/s;" \
     "the server's ceiling $ceiling PUT/s"

@@ -5,7 +5,7 @@
 phone.py URL USER PASSWORD CALENDAR_URL COMMAND [ARGS]
   put FILE           store the calendar object in FILE as it is
   set UID NAME VALUE set one property of the task (STATUS, SUMMARY, ...)
-  delete UID         delete the task
+  delete UID...      delete the tasks
   get UID            print the task's calendar object
   list               print UID<TAB>SUMMARY<TAB>STATUS of every task, one a line
 """
@@ -28,7 +28,8 @@ def main():
         component.add(args[1], args[2])
         todo.save()
     elif command == "delete":
-        calendar.todo_by_uid(args[0]).delete()
+        for uid in args:
+            calendar.todo_by_uid(uid).delete()
     elif command == "get":
         sys.stdout.write(calendar.todo_by_uid(args[0]).data)
     elif command == "list":

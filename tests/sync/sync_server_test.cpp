@@ -12,6 +12,7 @@
 #include "data/notice_db.h"
 #include "data/notice_store.h"
 #include "sync/sync_account.h"
+#include "sync/sync_lock.h"
 #include "sync/sync_run.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -335,6 +336,39 @@ TEST_P(SyncServerTest, AStaleTokenEndsInAResync) {
     EXPECT_EQ(report.downloaded, 1);
     EXPECT_EQ(Rows(db).size(), 2u);
     EXPECT_FALSE(Sync(db).fullListing);  // a fresh token again
+}
+
+TEST_P(SyncServerTest, MassDeletesWaitForTheUsersWordAndSyncsNeverOverlap) {
+    const std::string db = Db("here");
+    const AccountOutcome added = Add(db, "Mass");
+    ASSERT_TRUE(added.ok()) << added.error;
+    for (int i = 0; i < 22; ++i) AddHere(db, "task " + std::to_string(i), 1900000000 + i * 60, 300);
+    EXPECT_EQ(Sync(db).uploaded, 22);
+    SyncRunOptions options;
+    options.dbPath = db;
+    options.timeoutMs = 10000;
+    {
+        CLockNamedMutex running;
+        ASSERT_TRUE(TakeSyncLock(running, db));
+        EXPECT_EQ(RunSync(options).failure, SyncFailure::Busy);
+    }
+
+    // The phone deletes 12 of the 22: nothing goes here until the user says so.
+    std::vector<std::string> deletes = {"delete"};
+    const std::string list = OnPhone(added.account.calendarUrl, {"list"}).output;
+    for (size_t pos = 0; deletes.size() <= 12 && pos < list.size(); pos = list.find('\n', pos) + 1) {
+        deletes.push_back(list.substr(pos, list.find('\t', pos) - pos));
+    }
+    OnPhone(added.account.calendarUrl, deletes);
+    const SyncReport held = RunSync(options);
+    EXPECT_EQ(held.failure, SyncFailure::NeedsConfirmation);
+    EXPECT_NE(held.error.find("12 of the calendar's 22 tasks are gone"), std::string::npos) << held.error;
+    EXPECT_EQ(Rows(db).size(), 22u);
+    options.allowMassDelete = true;
+    const SyncReport confirmed = RunSync(options);
+    ASSERT_TRUE(confirmed.ok()) << confirmed.error;
+    EXPECT_EQ(confirmed.deletedHere, 12);
+    EXPECT_EQ(Rows(db).size(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncServerTest, ::testing::Values(ServerKind::Radicale, ServerKind::Xandikos),
