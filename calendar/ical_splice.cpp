@@ -80,19 +80,21 @@ bool Blocks(const std::vector<RawLine>& lines, std::vector<Block>& roots) {
     return open.empty();
 }
 
-// What one property line means, in libical's own writing: none, one or (a list value
-// split) several lines. Equal meanings write equally whoever wrote the line.
+// What one property line means, in libical's own writing: one or (a list value split)
+// several lines; a line libical cannot read means itself. Equal meanings write equally
+// whoever wrote the line.
 std::vector<std::string> Meaning(const std::string& unfolded) {
     std::vector<std::string> out;
     const std::vector<IcalComponentPtr> roots =
         ParseScannedLines({{1, "BEGIN:VTODO"}, {2, unfolded}, {3, "END:VTODO"}});
-    if (roots.empty()) return out;
+    if (roots.empty()) return {unfolded};
     for (icalproperty* p = icalcomponent_get_first_property(roots.front().get(), ICAL_ANY_PROPERTY); p;
          p = icalcomponent_get_next_property(roots.front().get(), ICAL_ANY_PROPERTY)) {
         char* text = icalproperty_as_ical_string_r(p);
         out.emplace_back(text ? text : "");
         icalmemory_free_buffer(text);
     }
+    if (out.empty()) out.push_back(unfolded);
     return out;
 }
 
@@ -166,7 +168,7 @@ private:
         for (const RawLine& line : before.properties) {
             const std::vector<std::string> meaning = Meaning(line.unfolded);
             Meanings trial = left;
-            bool stays = !meaning.empty();
+            bool stays = true;
             for (const std::string& m : meaning) stays = stays && trial[m]-- > 0;
             if (stays) left = std::move(trial);
             kept.emplace_back(&line, stays);
