@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One fuzz input: the line scan and the whole import into a store holding one reminder.
 // Nothing may crash or hang; a refused file leaves the store as it was; whatever was
-// imported exports to a file that reads back.
+// imported exports to a file that reads back, and splices into the file it came from.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "calendar/calendar_transfer.h"
 #include "calendar/ical_import.h"
+#include "calendar/ical_splice.h"
 #include "data/notice_db.h"
 
 namespace {
@@ -66,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "%d: %s\n", refusal.line, refusal.reason.c_str());
         Broken("our own export does not read back");
     }
+    if (SpliceUnchangedLines(text, exported).empty()) Broken("the export spliced into the file is empty");
     return 0;
 }
