@@ -126,11 +126,9 @@ int AddStartupShortcut() {
     const char* path = GetStartupShortcutPath();
     const std::string& program = ProgramPath();
     if (path == nullptr) return 0;
-    // An existing entry is never replaced, whatever it starts.
-    if (FILE* f = std::fopen(path, "rbe")) {
-        std::fclose(f);
-        return 0;
-    }
+    // An existing entry is never replaced, whatever it starts or is; looked at, not
+    // opened, which would wait forever on a FIFO.
+    if (HasStartupShortcut()) return 0;
     CreateShortcut(program.c_str(), path);
     return 0;
 }

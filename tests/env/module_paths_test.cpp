@@ -155,6 +155,13 @@ TEST(StartupShortcut, AddingTwiceKeepsTheFirstEntryAndRemovingTwiceIsHarmless) {
     WriteFile(GetStartupShortcutPath(), mine);
     EXPECT_EQ(AddStartupShortcut(), 0);
     EXPECT_EQ(ReadFile(GetStartupShortcutPath()), mine);
+    // Nor is an entry that is no file: a FIFO there is left alone, without waiting on it.
+    RemoveStartupShortcut();
+    ASSERT_EQ(::mkfifo(GetStartupShortcutPath(), 0600), 0);
+    EXPECT_EQ(AddStartupShortcut(), 0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(GetStartupShortcutPath(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
     std::string neighbour = AutostartFolder() + "/other.desktop";
     WriteFile(neighbour, mine);
