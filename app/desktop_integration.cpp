@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/desktop_integration.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <QGuiApplication>
@@ -35,7 +37,11 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
             if (show) show();
         });
         connect(server.get(), &ActivationServer::storeChanged, this, &DesktopIntegration::storeChanged);
-        server->Listen(QString::fromStdString(HelperSocketIn(dir)));
+        const std::string socket = HelperSocketIn(dir);
+        if (!server->Listen(QString::fromStdString(socket))) {
+            // tavro and a second start look in the other folders too; say which one is missing.
+            std::fprintf(stderr, "TavroHelper: cannot listen on %s: %s\n", socket.c_str(), std::strerror(errno));
+        }
         m_activation.push_back(std::move(server));
     }
 

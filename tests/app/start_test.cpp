@@ -225,8 +225,11 @@ TEST_F(HelperProcess, HelpAndVersionAnswerAndEndWithoutADisplay) {
     struct Case {
         const char* arg;
         const char* says;
-    } cases[] = {
-        {"--help", "Usage: TavroHelper"}, {"-h", "--version"}, {"--version", "TavroHelper "}, {"-v", "TavroHelper "}, {"-V", "TavroHelper "}};
+    } cases[] = {{"--help", "Usage: TavroHelper"},
+                 {"-h", "--version"},
+                 {"--version", "TavroHelper "},
+                 {"-v", "TavroHelper "},
+                 {"-V", "TavroHelper "}};
     // The answers touch no file: no store is made, and one that cannot even be opened is
     // neither read nor a reason to stay silent.
     for (const char* store : {"", "not a database"}) {
@@ -289,9 +292,11 @@ TEST_F(HelperProcess, ASecondStartFindsTheHelperWhateverItsRuntimeFolder) {
     // A socket's path has room for about a hundred bytes: the per-user folder is short.
     TempDir shortFolder;
     const std::string runtime = m_root + "/runtime", user = shortFolder.path(), other = m_root + "/other",
-                      open = m_root + "/open";
-    fs::create_directories(other);
-    fs::permissions(other, fs::perms::owner_all);
+                      open = m_root + "/open", tooLong = m_root + "/" + std::string(110, 'l');
+    for (const std::string& folder : {other, tooLong}) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+    }
     fs::create_directories(open);
     fs::permissions(open, fs::perms::all);
     std::vector<std::string> base = m_env;
@@ -304,16 +309,20 @@ TEST_F(HelperProcess, ASecondStartFindsTheHelperWhateverItsRuntimeFolder) {
     const struct {
         const char* what;
         std::string first, second;  // XDG_RUNTIME_DIR=..., or XDG_RUNTIME_DIR alone: unset
+        const char* said = "";      // by the first start
     } cases[] = {
         {"login, then none", "XDG_RUNTIME_DIR=" + runtime, "XDG_RUNTIME_DIR"},
         {"none, then login", "XDG_RUNTIME_DIR", "XDG_RUNTIME_DIR=" + runtime},
         {"login, then another", "XDG_RUNTIME_DIR=" + runtime, "XDG_RUNTIME_DIR=" + other},
         {"open to others, then login", "XDG_RUNTIME_DIR=" + open, "XDG_RUNTIME_DIR=" + runtime},
+        {"too long for a socket, then login", "XDG_RUNTIME_DIR=" + tooLong, "XDG_RUNTIME_DIR=" + runtime,
+         "tavro_helper.socket: File name too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(InstalledEntry());
         m_env = with(c.first);
+        const std::string firstSaid = m_root + "/output-" + std::to_string(m_started.size());
         const pid_t first = Start();
         ASSERT_TRUE(WaitUntil([&] { return FileExists(InstalledEntry()); })) << ReadFile(m_root + "/output-0");
         // It listens there once its cloud is shown.
@@ -324,6 +333,7 @@ TEST_F(HelperProcess, ASecondStartFindsTheHelperWhateverItsRuntimeFolder) {
         EXPECT_EQ(WaitForExit(Start(), 20s), 0) << "the second start did not find the first";
         EXPECT_FALSE(WaitForExit(first, 0ms)) << "the first instance ended";
         StopProcess(first);
+        EXPECT_NE(ReadFile(firstSaid).find(c.said), std::string::npos) << ReadFile(firstSaid);
     }
 }
 
