@@ -40,6 +40,12 @@ AccountRequest RequestOf(const SyncAccountForm& form, const std::string& store) 
     return request;
 }
 
+// What a call comes to when the sync module cannot be loaded to make it.
+template <class Outcome>
+Outcome WithoutModule(const QString& error) {
+    return FailedBefore<Outcome>(SyncFailure::Refused, HelperSync::tr("无法载入同步模块：%1").arg(error).toStdString());
+}
+
 }  // namespace
 
 HelperSync::HelperSync(std::string storePath, NoticeStore* observed, QObject* parent)
@@ -130,10 +136,7 @@ void HelperSync::Begin() {
     QString error;
     const SyncModuleCalls* calls = Module(error);
     if (calls == nullptr) {
-        SyncReport failed;
-        failed.failure = SyncFailure::Refused;
-        failed.error = tr("无法载入同步模块：%1").arg(error).toStdString();
-        Finished(failed, changesOnly);
+        Finished(WithoutModule<SyncReport>(error), changesOnly);
         return;
     }
     m_syncing = true;
@@ -185,10 +188,7 @@ void HelperSync::AccountCall(const AccountRequest& request, std::function<void(c
     QString error;
     const SyncModuleCalls* calls = Module(error);
     if (calls == nullptr) {
-        AccountOutcome failed;
-        failed.failure = SyncFailure::Refused;
-        failed.error = tr("无法载入同步模块：%1").arg(error).toStdString();
-        done(failed);
+        done(WithoutModule<AccountOutcome>(error));
         return;
     }
     AccountRequest stoppable = request;

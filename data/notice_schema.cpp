@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include "data/sqlite_statement.h"
+
 const char* const kNoticeCreateTable =
     "CREATE TABLE INFO(ID INTEGER PRIMARY KEY     AUTOINCREMENT,isOver      INT    NOT NULL,"
     "noticeAddTime      INT    NOT NULL,noticeTime      INT    NOT NULL,noticeInterval      INT"
@@ -40,8 +42,7 @@ sNotice ReadNoticeRow(sqlite3_stmt* stmt) {
     n.noticeAddTime = sqlite3_column_int(stmt, 2);
     n.noticeTime = sqlite3_column_int(stmt, 3);
     n.noticeInterval = sqlite3_column_int(stmt, 4);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 5));
-    if (text) n.noticeContent.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 5)));
+    n.noticeContent = ColumnText(stmt, 5);
     return n;
 }
 
@@ -50,7 +51,7 @@ void BindNoticeColumns(sqlite3_stmt* stmt, const sNotice& n) {
     sqlite3_bind_int(stmt, 2, n.noticeAddTime);
     sqlite3_bind_int(stmt, 3, n.noticeTime);
     sqlite3_bind_int(stmt, 4, n.noticeInterval);
-    sqlite3_bind_text(stmt, 5, n.noticeContent.data(), static_cast<int>(n.noticeContent.size()), SQLITE_TRANSIENT);
+    BindText(stmt, 5, n.noticeContent);
 }
 
 void CreatePrivateDbFile(const std::string& path) {

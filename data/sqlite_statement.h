@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
@@ -35,3 +37,13 @@ public:
 private:
     sqlite3_stmt* m_stmt;
 };
+
+// Text bound by copy, and read back whole (an embedded NUL included); a NULL reads as "".
+inline void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+inline std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}

@@ -49,27 +49,18 @@ const char* const kItemColumns =
     "SELECT ID, UID, HREF, ETAG, AGREED, USER_DUE, CHANGES, SYNCED, DELETED, AGREED_TEXT, AGREED_DUE, "
     "AGREED_INTERVAL, AGREED_FINISHED FROM SYNC_ITEM ";
 
-std::string Text(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
-}
-
-void Bind(sqlite3_stmt* stmt, int index, const std::string& text) {
-    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
 SyncItem ReadItem(sqlite3_stmt* stmt) {
     SyncItem item;
     item.id = sqlite3_column_int64(stmt, 0);
-    item.uid = Text(stmt, 1);
-    item.href = Text(stmt, 2);
-    item.etag = Text(stmt, 3);
-    item.agreed = Text(stmt, 4);
+    item.uid = ColumnText(stmt, 1);
+    item.href = ColumnText(stmt, 2);
+    item.etag = ColumnText(stmt, 3);
+    item.agreed = ColumnText(stmt, 4);
     item.userDue = sqlite3_column_int(stmt, 5);
     item.changes = sqlite3_column_int64(stmt, 6);
     item.synced = sqlite3_column_int64(stmt, 7);
     item.deleted = sqlite3_column_int(stmt, 8) != 0;
-    item.agreedFields = {Text(stmt, 9), sqlite3_column_int(stmt, 10), sqlite3_column_int(stmt, 11),
+    item.agreedFields = {ColumnText(stmt, 9), sqlite3_column_int(stmt, 10), sqlite3_column_int(stmt, 11),
                          sqlite3_column_int(stmt, 12) != 0};
     return item;
 }
@@ -99,8 +90,8 @@ bool SyncStore::ReadAccount(std::optional<SyncAccount>& account) {
     if (!stmt.prepared()) return m_db.Fail(stmt.rc());
     const int rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_ROW) {
-        account = SyncAccount{Text(stmt.get(), 0), Text(stmt.get(), 1), Text(stmt.get(), 2),
-                              Text(stmt.get(), 3), Text(stmt.get(), 4), Text(stmt.get(), 5)};
+        account = SyncAccount{ColumnText(stmt.get(), 0), ColumnText(stmt.get(), 1), ColumnText(stmt.get(), 2),
+                              ColumnText(stmt.get(), 3), ColumnText(stmt.get(), 4), ColumnText(stmt.get(), 5)};
     }
     return rc == SQLITE_ROW || rc == SQLITE_DONE || m_db.Fail(rc);
 }
@@ -110,12 +101,12 @@ bool SyncStore::WriteAccount(const SyncAccount& a) {
                          "INSERT OR REPLACE INTO SYNC_ACCOUNT(ONE, URL, USER, PASSWORD_SOURCE, CALENDAR_NAME, "
                          "CALENDAR_URL, PINNED_SHA256) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6);");
     if (!stmt.prepared()) return m_db.Fail(stmt.rc());
-    Bind(stmt.get(), 1, a.url);
-    Bind(stmt.get(), 2, a.user);
-    Bind(stmt.get(), 3, a.passwordSource);
-    Bind(stmt.get(), 4, a.calendarName);
-    Bind(stmt.get(), 5, a.calendarUrl);
-    Bind(stmt.get(), 6, a.pinnedSha256);
+    BindText(stmt.get(), 1, a.url);
+    BindText(stmt.get(), 2, a.user);
+    BindText(stmt.get(), 3, a.passwordSource);
+    BindText(stmt.get(), 4, a.calendarName);
+    BindText(stmt.get(), 5, a.calendarUrl);
+    BindText(stmt.get(), 6, a.pinnedSha256);
     const int rc = sqlite3_step(stmt.get());
     return rc == SQLITE_DONE || m_db.Fail(rc);
 }
@@ -125,9 +116,9 @@ bool SyncStore::ReadCalendar(const std::string& url, SyncCalendarState& state) {
     sqlite3_stmt* stmt = m_db.Kept("SELECT TOKEN, CTAG, LISTED FROM SYNC_CALENDAR WHERE URL = ?1;");
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
-    Bind(stmt, 1, url);
+    BindText(stmt, 1, url);
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) state = {Text(stmt, 0), Text(stmt, 1), sqlite3_column_int(stmt, 2) != 0};
+    if (rc == SQLITE_ROW) state = {ColumnText(stmt, 0), ColumnText(stmt, 1), sqlite3_column_int(stmt, 2) != 0};
     return rc == SQLITE_ROW || rc == SQLITE_DONE || m_db.Fail(rc);
 }
 
@@ -136,9 +127,9 @@ bool SyncStore::WriteCalendar(const std::string& url, const SyncCalendarState& s
         m_db.Kept("INSERT OR REPLACE INTO SYNC_CALENDAR(URL, TOKEN, CTAG, LISTED) VALUES (?1, ?2, ?3, ?4);");
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
-    Bind(stmt, 1, url);
-    Bind(stmt, 2, state.token);
-    Bind(stmt, 3, state.ctag);
+    BindText(stmt, 1, url);
+    BindText(stmt, 2, state.token);
+    BindText(stmt, 3, state.ctag);
     sqlite3_bind_int(stmt, 4, state.listed ? 1 : 0);
     const int rc = sqlite3_step(stmt);
     return rc == SQLITE_DONE || m_db.Fail(rc);
@@ -168,7 +159,7 @@ bool SyncStore::AdoptUntracked(const std::function<std::string(int64_t id)>& mak
     if (!set.prepared()) return m_db.Fail(set.rc());
     for (int64_t id : ids) {
         StatementUse use(set.get());
-        Bind(set.get(), 1, makeUid(id));
+        BindText(set.get(), 1, makeUid(id));
         sqlite3_bind_int64(set.get(), 2, id);
         const int rc = sqlite3_step(set.get());
         if (rc != SQLITE_DONE) return m_db.Fail(rc);
@@ -203,22 +194,22 @@ const std::string kById = std::string(kItemColumns) + "WHERE ID = ?1;";
 }  // namespace
 
 bool SyncStore::FindByUid(const std::string& uid, std::optional<SyncItem>& item) {
-    item.reset();
-    sqlite3_stmt* stmt = m_db.Kept(kByUid.c_str());
-    if (stmt == nullptr) return false;
-    StatementUse use(stmt);
-    Bind(stmt, 1, uid);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) item = ReadItem(stmt);
-    return rc == SQLITE_ROW || rc == SQLITE_DONE || m_db.Fail(rc);
+    return FindItem(
+        kByUid.c_str(), [&uid](sqlite3_stmt* stmt) { BindText(stmt, 1, uid); }, item);
 }
 
 bool SyncStore::FindById(int64_t id, std::optional<SyncItem>& item) {
+    return FindItem(
+        kById.c_str(), [id](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, id); }, item);
+}
+
+bool SyncStore::FindItem(const char* sql, const std::function<void(sqlite3_stmt*)>& bind,
+                         std::optional<SyncItem>& item) {
     item.reset();
-    sqlite3_stmt* stmt = m_db.Kept(kById.c_str());
+    sqlite3_stmt* stmt = m_db.Kept(sql);
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
-    sqlite3_bind_int64(stmt, 1, id);
+    bind(stmt);
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) item = ReadItem(stmt);
     return rc == SQLITE_ROW || rc == SQLITE_DONE || m_db.Fail(rc);
@@ -234,13 +225,13 @@ bool SyncStore::Save(const SyncItem& item, int64_t syncedAt) {
     {
         StatementUse use(stmt);
         sqlite3_bind_int64(stmt, 1, item.id);
-        Bind(stmt, 2, item.uid);
-        Bind(stmt, 3, item.href);
-        Bind(stmt, 4, item.etag);
-        Bind(stmt, 5, item.agreed);
+        BindText(stmt, 2, item.uid);
+        BindText(stmt, 3, item.href);
+        BindText(stmt, 4, item.etag);
+        BindText(stmt, 5, item.agreed);
         sqlite3_bind_int(stmt, 6, item.userDue);
         sqlite3_bind_int(stmt, 8, item.deleted ? 1 : 0);
-        Bind(stmt, 9, item.agreedFields.text);
+        BindText(stmt, 9, item.agreedFields.text);
         sqlite3_bind_int(stmt, 10, item.agreedFields.due);
         sqlite3_bind_int(stmt, 11, item.agreedFields.interval);
         sqlite3_bind_int(stmt, 12, item.agreedFields.finished ? 1 : 0);

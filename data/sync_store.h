@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3_stmt;
+
 class NoticeDb;
 
 struct SyncAccount {
@@ -86,5 +88,7 @@ public:
     bool ForgetServer();
 
 private:
+    bool FindItem(const char* sql, const std::function<void(sqlite3_stmt*)>& bind, std::optional<SyncItem>& item);
+
     NoticeDb& m_db;
 };

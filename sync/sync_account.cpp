@@ -9,12 +9,7 @@
 #include "sync/sync_lock.h"
 
 namespace {
-AccountOutcome Failed(SyncFailure failure, std::string error) {
-    AccountOutcome outcome;
-    outcome.failure = failure;
-    outcome.error = std::move(error);
-    return outcome;
-}
+const auto Failed = FailedBefore<AccountOutcome>;
 }  // namespace
 
 AccountOutcome AddAccount(const AccountRequest& request) {

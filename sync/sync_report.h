@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class SyncFailure {
@@ -34,3 +35,12 @@ struct SyncReport {
 
     bool ok() const { return failure == SyncFailure::None; }
 };
+
+// A report or an account's outcome that failed before anything was done.
+template <class Outcome>
+Outcome FailedBefore(SyncFailure failure, std::string error) {
+    Outcome outcome;
+    outcome.failure = failure;
+    outcome.error = std::move(error);
+    return outcome;
+}

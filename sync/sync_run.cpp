@@ -10,12 +10,7 @@
 #include "sync/sync_lock.h"
 
 namespace {
-SyncReport Failed(SyncFailure failure, std::string error) {
-    SyncReport report;
-    report.failure = failure;
-    report.error = std::move(error);
-    return report;
-}
+const auto Failed = FailedBefore<SyncReport>;
 }  // namespace
 
 SyncReport RunSync(const SyncRunOptions& options) {

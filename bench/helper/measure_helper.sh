@@ -25,12 +25,8 @@
 # Usage: measure_helper.sh [bin folder, default build/bin] [runs, default 3] [seconds, default 60]
 #                          [quick starts of each kind, default 15]
 set -euo pipefail
-# shellcheck source=../support/session_bus.sh
-source "$(dirname "$0")/../support/session_bus.sh" "$@"
-root=$(cd "$(dirname "$0")/../.." && pwd)
-bin=$(cd "${1:-$root/build/bin}" && pwd)
-runs=${2:-3}
-span=${3:-60}
+# shellcheck source=../support/helper_bench_start.sh
+source "$(dirname "$0")/../support/helper_bench_start.sh" "$@"
 starts=${4:-15}
 for program in TavroHelper helper_translucent_floor helper_map_watch process_cpu_time; do
     [ -x "$bin/$program" ] || { echo "missing $bin/$program (build it first)" >&2; exit 1; }

@@ -10,12 +10,8 @@
 # voluntary context switch of any of the process's threads.
 # Usage: measure_helper_account.sh [bin folder, default build/bin] [runs, default 3] [seconds, default 60]
 set -euo pipefail
-# shellcheck source=../support/session_bus.sh
-source "$(dirname "$0")/../support/session_bus.sh" "$@"
-root=$(cd "$(dirname "$0")/../.." && pwd)
-bin=$(cd "${1:-$root/build/bin}" && pwd)
-runs=${2:-3}
-span=${3:-60}
+# shellcheck source=../support/helper_bench_start.sh
+source "$(dirname "$0")/../support/helper_bench_start.sh" "$@"
 # shellcheck source=../../tests/support/xvfb.sh
 source "$root/tests/support/xvfb.sh"
 # shellcheck source=../../tests/support/radicale.sh

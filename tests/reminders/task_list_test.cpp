@@ -58,6 +58,16 @@ bool AnswerQuestion(QWidget& window, QMessageBox::StandardButton answer) {
     return false;
 }
 
+// Shown and active, the keyboard on the list, its first row selected.
+[[nodiscard]] bool ShowWithKeysOnFirstRow(CDialogTaskList& list) {
+    list.show();
+    list.activateWindow();
+    if (!QTest::qWaitForWindowActive(&list)) return false;
+    list.m_listTasks->setFocus();
+    SelectRow(list, 0);
+    return true;
+}
+
 QStringList Texts(CDialogTaskList& list) {
     QStringList texts;
     for (int row = 0; row < list.m_listTasks->model()->rowCount(); ++row) texts << Cell(list, row, 3);
@@ -379,11 +389,7 @@ private slots:
         const int64_t b = AddNotice("b", 200, 600);
         AddNotice("c", 300, -1);
         CDialogTaskList list;
-        list.show();
-        list.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&list));
-        list.m_listTasks->setFocus();
-        SelectRow(list, 0);
+        QVERIFY(ShowWithKeysOnFirstRow(list));
 
         QTest::keyClick(list.m_listTasks, Qt::Key_Space);
         QCOMPARE(FindNotice(a)->isOver, 1);
@@ -421,11 +427,7 @@ private slots:
     void f2EditsAndTabReachesTheRunAtLoginBox() {
         AddNotice("a", 100, 300);
         CDialogTaskList list;
-        list.show();
-        list.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&list));
-        list.m_listTasks->setFocus();
-        SelectRow(list, 0);
+        QVERIFY(ShowWithKeysOnFirstRow(list));
         QTest::keyClick(list.m_listTasks, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list.findChild<QRadioButton*>());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
