@@ -5,6 +5,6 @@
 
 extern "C" __attribute__((visibility("default"))) const CalendarModuleCalls* tavro_calendar_calls() {
     static const CalendarModuleCalls calls{&ExportRemindersToFile, &ImportRemindersFromFile, &NextOccurrence,
-                                           &SeriesForRule};
+                                           &SeriesForRuleFromDate};
     return &calls;
 }

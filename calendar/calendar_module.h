@@ -18,7 +18,7 @@ struct CalendarModuleCalls {
     CalendarOutcome (*importFromFile)(const std::string& storePath, const std::string& filePath);
     // NextOccurrence (recurrence.h): the pop-up time of a series' next occurrence.
     OccurrenceAnswer (*nextOccurrence)(const std::string& series, int32_t after, int32_t& next);
-    // SeriesForRule (recurrence.h): the series of a rule the repeat window made.
+    // SeriesForRuleFromDate (recurrence.h): the series of a rule the repeat window made.
     bool (*seriesForRule)(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error);
 };
 

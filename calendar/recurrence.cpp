@@ -219,7 +219,20 @@ RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>
     return series;
 }
 
-bool SeriesForRule(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error) {
+namespace {
+
+// The rule's first occurrence at or after `start` (libical's walk passes over a start that
+// is not one of the rule's own times); `start` itself when the rule has none.
+icaltimetype FirstOfRuleFrom(const struct icalrecurrencetype& rule, icaltimetype start) {
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
+    if (it == nullptr) return start;
+    const icaltimetype first = icalrecur_iterator_next(it);
+    icalrecur_iterator_free(it);
+    return icaltime_is_null_time(first) ? start : first;
+}
+
+bool MakeRuleSeries(const std::string& rule, int32_t first, bool startOnRule, RepeatSeries& series,
+                    std::string& error) {
     static const struct {
         const char* word;
         const char* rrule;
@@ -241,6 +254,7 @@ bool SeriesForRule(const std::string& rule, int32_t first, RepeatSeries& series,
     icalcomponent* calendar = NewSeriesCalendar("");
     icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     icaltimetype start = EpochToWallTime(first, nullptr);
+    if (startOnRule) start = FirstOfRuleFrom(parsed, start);
     icalcomponent_add_property(event, icalproperty_new_dtstart(start));
     icalcomponent_add_property(event, icalproperty_new_rrule(parsed));
     AddOffset(event, 0);
@@ -250,6 +264,16 @@ bool SeriesForRule(const std::string& rule, int32_t first, RepeatSeries& series,
     icalmemory_free_buffer(text);
     icalcomponent_free(calendar);
     return true;
+}
+
+}  // namespace
+
+bool SeriesForRule(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error) {
+    return MakeRuleSeries(rule, first, false, series, error);
+}
+
+bool SeriesForRuleFromDate(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error) {
+    return MakeRuleSeries(rule, first, true, series, error);
 }
 
 SeriesOccurrences FindOccurrences(const std::string& series, int64_t after) {

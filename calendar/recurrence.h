@@ -29,6 +29,10 @@ RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>
 // A series for `tavro add --repeat`: "daily", "weekly", "monthly", "yearly" or an RRULE
 // value, its first pop-up at `first` in the user's own zone. False with `error`.
 bool SeriesForRule(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error);
+// The same for the repeat window, whose start date need not be one of the rule's days
+// (a weekly repeat on Mondays started on a Thursday): the series starts at the rule's
+// first occurrence from `first` on.
+bool SeriesForRuleFromDate(const std::string& rule, int32_t first, RepeatSeries& series, std::string& error);
 
 // The pop-up times around `after`: the first after it and the last at or before it.
 // Times past the 32-bit time fields end a series.

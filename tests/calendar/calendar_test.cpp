@@ -488,6 +488,36 @@ TEST_F(CalendarStoreTest, RepeatingItemsBecomeOneReminderThatMovesOn) {
     EXPECT_FALSE(SeriesForRule("every other blue moon", 0, once, error));
 }
 
+// A rule's series from a start that is not one of its own times: tavro's --at pops up
+// first at the start itself, the repeat window's start date only opens the rule.
+TEST(RuleSeriesTest, AStartOffTheRuleCountsOnlyForTavro) {
+    constexpr int32_t kThursday = 1797467400;  // 2026-12-17 09:30 in Tokyo
+    constexpr int32_t kMonday = 1797813000;    // 2026-12-21 09:30
+    const struct {
+        const char* rule;
+        int32_t windowFirst;
+    } cases[] = {
+        {"FREQ=WEEKLY;BYDAY=MO,WE", kMonday},
+        {"FREQ=WEEKLY;BYDAY=MO;COUNT=1", kMonday},
+        {"FREQ=WEEKLY;BYDAY=TH", kThursday},  // on the rule: the start itself
+        {"FREQ=DAILY", kThursday},
+        {"FREQ=MONTHLY;BYMONTHDAY=1", 1798763400},  // 2027-01-01 09:30
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        RepeatSeries cli, window;
+        std::string error;
+        ASSERT_TRUE(SeriesForRule(c.rule, kThursday, cli, error)) << error;
+        ASSERT_TRUE(SeriesForRuleFromDate(c.rule, kThursday, window, error)) << error;
+        EXPECT_EQ(cli.rule, window.rule);
+        int32_t next = 0;
+        ASSERT_EQ(NextOccurrence(cli.series, kThursday - 1, next), OccurrenceAnswer::Found);
+        EXPECT_EQ(next, kThursday);
+        ASSERT_EQ(NextOccurrence(window.series, kThursday - 1, next), OccurrenceAnswer::Found);
+        EXPECT_EQ(next, c.windowFirst);
+    }
+}
+
 // What a calendar server's copy needs of the mapping: a to-do repeating from its DUE alone
 // (as task lists write them), moved on to the occurrence it stands at here when finished
 // here, and a to-do without a time given the one it has here.
