@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sync/dav_discovery.h"
 
+#include <QCryptographicHash>
+
 #include "sync/dav_bodies.h"
 #include "sync/dav_client.h"
 #include "sync/dav_multistatus.h"
@@ -59,12 +61,27 @@ std::string NameOf(const DavResource& r, const QUrl& url) {
     return parts.isEmpty() ? std::string() : parts.last().toStdString();
 }
 
+// The new calendar's last path segment: the name's ASCII letters and digits, words joined by
+// '-'. A name with other letters (工作, Küche) would lose what tells it from another name of
+// that script, so a short hash of the whole name follows.
 QString Slug(const std::string& name) {
+    const QString text = QString::fromStdString(name);
     QString slug;
-    for (QChar c : QString::fromStdString(name)) {
-        slug += c.isLetterOrNumber() && c.unicode() < 128 ? c.toLower() : QLatin1Char('-');
+    bool lossy = false;
+    for (QChar c : text) {
+        if (c.isLetterOrNumber() && c.unicode() < 128) {
+            slug += c.toLower();
+            continue;
+        }
+        lossy = lossy || c.isLetterOrNumber() || c.isMark() || c.isSymbol();
+        if (!slug.isEmpty() && !slug.endsWith(QLatin1Char('-'))) slug += QLatin1Char('-');
     }
-    return slug.isEmpty() || slug == QLatin1String("-") ? QStringLiteral("tavro") : slug;
+    while (slug.endsWith(QLatin1Char('-'))) slug.chop(1);
+    if (lossy) {
+        const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
+        slug += (slug.isEmpty() ? QString() : QStringLiteral("-")) + QString::fromLatin1(hash);
+    }
+    return slug.isEmpty() ? QStringLiteral("tavro") : slug;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // The sync against real servers, Radicale and Xandikos, with python3-caldav as a second
 // client ("the phone"): discovery from the bare address, round trips, conflicts, the
 // pop-up's rescheduling kept local, first syncs that meet, and a stale token.
+#include <map>
+#include <set>
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -312,6 +315,26 @@ TEST_P(SyncServerTest, TwoStoresImportingOneFileMakeNoDuplicate) {
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 3) << list;
     EXPECT_NE(list.find("shared-3\tmeeting\t"), std::string::npos) << list;
     EXPECT_EQ(Rows(Db("desktop")).size(), 3u);
+}
+
+// Names of one length in a script without ASCII letters each get a calendar of their own,
+// and the same name again finds the one made.
+TEST_P(SyncServerTest, CalendarsNamedInAnyScriptAreMadeApart) {
+    std::map<std::string, std::string> made;
+    for (const char* name : {"工作", "学习", "Küche", "Kuche"}) {
+        const AccountOutcome added = Add(Db(name), name);
+        ASSERT_TRUE(added.ok()) << name << ": " << added.error;
+        EXPECT_TRUE(added.createdCalendar) << name;
+        EXPECT_EQ(added.account.calendarName, name);
+        made[name] = added.account.calendarUrl;
+    }
+    std::set<std::string> urls;
+    for (const auto& [name, url] : made) urls.insert(url);
+    EXPECT_EQ(urls.size(), made.size());
+    const AccountOutcome again = Add(Db("again"), "工作");
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_FALSE(again.createdCalendar);
+    EXPECT_EQ(again.account.calendarUrl, made["工作"]);
 }
 
 TEST_P(SyncServerTest, AStaleTokenEndsInAResync) {
