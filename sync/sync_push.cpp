@@ -37,18 +37,23 @@ bool SyncSession::PushItem(const SyncItem& item) {
     return item.href.empty() || item.agreed.empty() ? PushCreate(item) : PushChange(item);
 }
 
-QByteArray SyncSession::EtagAfterPut(const DavReply& reply, const QUrl& url) {
-    if (!reply.etag.isEmpty()) return reply.etag;
-    // Some servers leave it out: ask, so that the next change can be conditional.
+bool SyncSession::EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArray& etag) {
+    etag = reply.etag;
+    if (!etag.isEmpty()) return true;
+    // Some servers leave it out: ask, so that the next change can be conditional. What
+    // answers that with no multistatus (a web page that says 200 to anything) took nothing.
     const DavReply asked = m_client.Send({"PROPFIND", url, EtagPropfind(), kXmlType, 0, {}, false});
+    if (asked.status != 207) return FailReply(asked, QStringLiteral("checking the upload of ") + url.toString());
     DavMultistatus answer;
     QString error;
-    if (asked.status == 207 && ParseMultistatus(asked.body, answer, error)) {
-        for (const DavResource& r : answer.responses) {
-            if (!r.etag.isEmpty()) return r.etag.toUtf8();
+    if (!ParseMultistatus(asked.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    for (const DavResource& r : answer.responses) {
+        if (!r.etag.isEmpty()) {
+            etag = r.etag.toUtf8();
+            break;
         }
     }
-    return {};
+    return true;
 }
 
 std::string SyncSession::ObjectText(const SyncItem& item, const sNotice& row, const ReminderFields& fields,
@@ -99,8 +104,10 @@ bool SyncSession::PushCreate(SyncItem item) {
         return !linked || !linked->dirty() || linked->deleted || PushChange(*linked);
     }
     if (!reply.ok()) return FailReply(reply, QStringLiteral("uploading ") + url.toString());
+    QByteArray etag;
+    if (!EtagAfterPut(reply, url, etag)) return false;
     item.href = url.toString().toStdString();
-    item.etag = EtagAfterPut(reply, url).toStdString();
+    item.etag = etag.toStdString();
     item.agreed = ics;
     item.agreedFields = AgreedOf(local);
     if (!m_db.Begin() || !m_store.Save(item, item.changes) || !m_db.Commit()) return StoreFailed();
@@ -147,7 +154,9 @@ bool SyncSession::PushChange(SyncItem item) {
                 return PushCreate(item);
             }
             if (!reply.ok()) return FailReply(reply, QStringLiteral("uploading ") + url.toString());
-            item.etag = EtagAfterPut(reply, url).toStdString();
+            QByteArray etag;
+            if (!EtagAfterPut(reply, url, etag)) return false;
+            item.etag = etag.toStdString();
             ++m_report.uploaded;
         }
         item.agreed = ics;

@@ -55,7 +55,8 @@ private:
     std::string ObjectText(const SyncItem& item, const sNotice& row, const ReminderFields& fields,
                            const std::optional<std::string>& copy, SeriesStart seriesStart);
     bool FetchObject(const QString& href, std::optional<RemoteObject>& object);
-    QByteArray EtagAfterPut(const DavReply& reply, const QUrl& url);
+    // False once failed: the server could not show that it took the upload.
+    bool EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArray& etag);
 
     // sync_pull.cpp
     bool Pull();

@@ -12,6 +12,9 @@ RULES_FILE is read at every request; each line is "METHOD FAULT [COUNT]" (METHOD
   drop                       close the connection without an answer
   truncate                   send half of the server's body under its full length
   redirect:TARGET            answer 301 with Location TARGET
+  body:CODE:FILE             answer CODE with the bytes of FILE (beside RULES_FILE), as
+                             HTML when its name ends in .html, else as XML, without
+                             asking the server
   events:COUNT               pass the request on and add COUNT events of a calendar of
                              their own to the server's multistatus, with their data when
                              the request asks for calendar data
@@ -19,6 +22,7 @@ Every request is logged as "METHOD PATH" to RULES_FILE.log.
 """
 import http.client
 import http.server
+import os
 import ssl
 import sys
 import threading
@@ -106,6 +110,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if fault.startswith("redirect:"):
             self.answer(301, [("Location", fault.split(":", 1)[1])])
+            return
+        if fault.startswith("body:"):
+            code, name = fault.split(":", 2)[1:]
+            with open(os.path.join(os.path.dirname(RULES), name), "rb") as f:
+                canned = f.read()
+            kind = "text/html" if name.endswith(".html") else "application/xml; charset=utf-8"
+            self.answer(int(code), [("Content-Type", kind)], canned)
             return
         if fault.startswith("delay:"):
             time.sleep(float(fault.split(":")[1]))

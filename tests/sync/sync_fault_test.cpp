@@ -152,7 +152,10 @@ TEST_F(SyncFaultTest, AFailedSyncLosesNothingAndTheNextOneDeliversAll) {
         {"PUT status:412 1;GET truncate", nullptr},  // the copy fetched after a 412 is not taken
         {"* status:401", "refused the user name or password (401)"},
         {"* status:429:120", "asks to wait (429)"},
+        // A web page that says 200 to anything: the upload it seems to take is not agreed.
+        {"PUT body:200:page.html;PROPFIND body:200:page.html", "answered 200"},
     };
+    WriteFile(dir.file("page.html"), "<!DOCTYPE html><html><body>Please sign in</body></html>");
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
