@@ -114,6 +114,7 @@ private:
         if (status / 100 != 2) return !m_xml.hasError();  // properties the server does not have
         if (!found.etag.isEmpty()) r.etag = found.etag;
         if (found.hasCalendarData) r.calendarData = found.calendarData, r.hasCalendarData = true;
+        r.calendarDataTooLarge |= found.calendarDataTooLarge;
         if (!found.displayName.isEmpty()) r.displayName = found.displayName;
         if (!found.ctag.isEmpty()) r.ctag = found.ctag;
         if (!found.syncToken.isEmpty()) r.syncToken = found.syncToken;
@@ -131,10 +132,15 @@ private:
                 if (!Text(r.etag)) return false;
                 r.etag = r.etag.trimmed();
             } else if (Is(kCalDav, "calendar-data")) {
-                QString data;
-                if (!Text(data)) return false;
-                r.calendarData = data.toUtf8();
-                r.hasCalendarData = true;
+                // One object too large to take must not keep the others from coming.
+                const QString data = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (m_xml.hasError()) return false;
+                if (data.size() > kMaxDavPropertyBytes) {
+                    r.calendarDataTooLarge = true;
+                } else {
+                    r.calendarData = data.toUtf8();
+                    r.hasCalendarData = true;
+                }
             } else if (Is(kDav, "displayname")) {
                 if (!Text(r.displayName)) return false;
             } else if (Is(kCalServer, "getctag")) {

@@ -16,6 +16,7 @@ struct DavResource {
     QString etag;
     QByteArray calendarData;
     bool hasCalendarData = false;
+    bool calendarDataTooLarge = false;  // over kMaxDavPropertyBytes: left out, the rest read
     QString displayName;
     QString ctag;
     QString syncToken;

@@ -105,6 +105,11 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything) {
         QString error;
         if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
         for (const DavResource& r : answer.responses) {
+            if (r.status / 100 == 2 && r.calendarDataTooLarge) {
+                m_report.skipped.push_back(ResolveHref(reply.url, r.href).path().toStdString() + ": larger than " +
+                                           std::to_string(kMaxDavPropertyBytes >> 20) + " MiB, left alone");
+                continue;
+            }
             if (r.status / 100 != 2 || !r.hasCalendarData) continue;
             objects.push_back(
                 {ResolveHref(reply.url, r.href).toString(), r.etag.toUtf8(), r.calendarData.toStdString()});

@@ -317,6 +317,27 @@ TEST_F(SyncFaultTest, FiftyThousandEventsAreLeftAlone) {
     EXPECT_LE(next.requests, 2);
 }
 
+TEST_F(SyncFaultTest, ATaskTooLargeToTakeKeepsNoOtherFromComing) {
+    // A 10 MB attachment stored inline, as some clients do.
+    const std::string attach = "ATTACH;VALUE=BINARY;ENCODING=BASE64:" + std::string(10 << 20, 'A');
+    std::string folded;
+    for (size_t at = 0; at < attach.size(); at += 74) folded += (at ? "\r\n " : "") + attach.substr(at, 74);
+    WriteFile(dir.file("big.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:phone-big\r\n"
+              "SUMMARY:big\r\n" +
+                  folded + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(Phone(server.url(), phoneCalendar, {"put", dir.file("big.ics")}).status, 0);
+    PhonePuts("phone-small");
+    const SyncReport report = Sync();
+    ASSERT_TRUE(report.ok()) << report.error;
+    EXPECT_EQ(report.downloaded, 1);
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_NE(report.skipped[0].find("MiB, left alone"), std::string::npos) << report.skipped[0];
+    EXPECT_EQ(Rows().size(), 2u);
+    const SyncReport next = Sync();
+    EXPECT_TRUE(next.ok()) << next.error;
+}
+
 TEST_F(SyncFaultTest, AStoppedServerIsOneLineWithinTheTimeout) {
     server.Stop();
     const SyncReport report = Sync();  // the proxy takes the connection, the server behind it is gone
