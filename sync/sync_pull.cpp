@@ -78,9 +78,14 @@ bool SyncSession::PullByListing() {
     if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     std::set<QString> listed;
     QStringList changed;
+    QStringList outside;
     for (const DavResource& r : answer.responses) {
         const QUrl url = ResolveHref(reply.url, r.href);
-        if (r.status / 100 != 2 || !IsInsideCollection(m_calendar, url) || IsSameCollection(m_calendar, url)) continue;
+        if (r.status / 100 != 2 || IsSameCollection(m_calendar, url)) continue;
+        if (!IsInsideCollection(m_calendar, url)) {
+            outside << url.toDisplayString();
+            continue;
+        }
         listed.insert(HrefKey(url));
         const auto known = m_byHref.find(HrefKey(url));
         if (known == m_byHref.end() || known->second.etag != r.etag.toStdString() || r.etag.isEmpty()) {
@@ -88,8 +93,15 @@ bool SyncSession::PullByListing() {
         }
     }
     QStringList removed;
-    for (const auto& [key, item] : m_byHref) {
-        if (!listed.contains(key)) removed << QString::fromStdString(item.href);
+    if (outside.isEmpty()) {
+        for (const auto& [key, item] : m_byHref) {
+            if (!listed.contains(key)) removed << QString::fromStdString(item.href);
+        }
+    } else {
+        // Members named under another host or path may be ours spelled otherwise: what the
+        // listing leaves out is not known to be gone.
+        m_report.skipped.push_back(std::to_string(outside.size()) + " objects listed outside the calendar, such as " +
+                                   outside.front().toStdString() + ": nothing was deleted here");
     }
     if (!ApplyRemovals(removed, true)) return false;
     if (!changed.isEmpty()) Progress("downloading " + std::to_string(changed.size()) + " changes");

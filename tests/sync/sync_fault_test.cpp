@@ -338,6 +338,31 @@ TEST_F(SyncFaultTest, ATaskTooLargeToTakeKeepsNoOtherFromComing) {
     EXPECT_TRUE(next.ok()) << next.error;
 }
 
+TEST_F(SyncFaultTest, AListingUnderAnotherHostNameDeletesNothingHere) {
+    // The token is refused and the listing that follows names every member under another
+    // host: ours is among them, spelled otherwise, and not gone.
+    const std::string path = QUrl(QString::fromStdString(calendar)).path().toStdString();
+    const std::string ok = "<d:status>HTTP/1.1 200 OK</d:status>";
+    WriteFile(dir.file("listing.xml"),
+              "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>" + path +
+                  "</d:href><d:propstat><d:prop><d:resourcetype><d:collection/></d:resourcetype></d:prop>" + ok +
+                  "</d:propstat></d:response><d:response><d:href>http://localhost:" + std::to_string(proxyPort) + path +
+                  "ours.ics</d:href><d:propstat><d:prop><d:getetag>\"x\"</d:getetag></d:prop>" + ok +
+                  "</d:propstat></d:response></d:multistatus>");
+    WriteFile(rules, "REPORT status:410 1\nPROPFIND body:207:listing.xml\n");
+    const SyncReport report = Sync();
+    WriteFile(rules, "");
+    ASSERT_TRUE(report.ok()) << report.error;
+    EXPECT_EQ(report.deletedHere, 0);
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_NE(report.skipped[0].find("outside the calendar"), std::string::npos) << report.skipped[0];
+    const SyncReport next = Sync();
+    ASSERT_TRUE(next.ok()) << next.error;
+    const std::vector<sNotice> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ID, id);
+}
+
 TEST_F(SyncFaultTest, AStoppedServerIsOneLineWithinTheTimeout) {
     server.Stop();
     const SyncReport report = Sync();  // the proxy takes the connection, the server behind it is gone
