@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Pulling what changed on the server: sync-collection from the stored token, else a
 // listing of ETags; bodies in batches, one transaction each, the token saved last.
+#include <map>
 #include <set>
 
 #include "data/notice_db.h"
@@ -64,8 +65,10 @@ bool SyncSession::PullChanges(bool& needListing) {
     }
     if (!ApplyRemovals(removed, false)) return false;
     if (!changed.isEmpty()) Progress("downloading " + std::to_string(changed.size()) + " changes");
-    if (!FetchAndApply(changed, changed.size() > kQueryAllAbove)) return false;
-    return SaveToken(answer.syncToken, QString::fromStdString(m_state.ctag));
+    bool owed = false;
+    if (!FetchAndApply(changed, changed.size() > kQueryAllAbove, owed)) return false;
+    // The token we hold names what is still owed: the next sync asks for it again.
+    return owed || SaveToken(answer.syncToken, QString::fromStdString(m_state.ctag));
 }
 
 bool SyncSession::PullByListing() {
@@ -105,18 +108,26 @@ bool SyncSession::PullByListing() {
     }
     if (!ApplyRemovals(removed, true)) return false;
     if (!changed.isEmpty()) Progress("downloading " + std::to_string(changed.size()) + " changes");
-    if (!FetchAndApply(changed, changed.size() > kQueryAllAbove)) return false;
-    return SaveToken(QString::fromStdString(state.token), QString::fromStdString(state.ctag));
+    bool owed = false;
+    if (!FetchAndApply(changed, changed.size() > kQueryAllAbove, owed)) return false;
+    return owed || SaveToken(QString::fromStdString(state.token), QString::fromStdString(state.ctag));
 }
 
-bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything) {
+bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool& owed) {
+    owed = false;
     std::vector<RemoteObject> objects;
+    // The hrefs asked for by name and not yet sent, by their key.
+    std::map<QString, QString> asked;
     auto collect = [&](const DavReply& reply, const QString& doing) {
         if (reply.status != 207) return FailReply(reply, doing);
         DavMultistatus answer;
         QString error;
         if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
         for (const DavResource& r : answer.responses) {
+            // Gone since it was listed (the next list of changes says so), too large, or sent.
+            const bool answered = r.status == 404 || r.status == 410 || r.calendarDataTooLarge ||
+                                  (r.status / 100 == 2 && r.hasCalendarData);
+            if (answered) asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
             if (r.status / 100 == 2 && r.calendarDataTooLarge) {
                 m_report.skipped.push_back(ResolveHref(reply.url, r.href).path().toStdString() + ": larger than " +
                                            std::to_string(kMaxDavPropertyBytes >> 20) + " MiB, left alone");
@@ -126,6 +137,13 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything) {
             objects.push_back(
                 {ResolveHref(reply.url, r.href).toString(), r.etag.toUtf8(), r.calendarData.toStdString()});
         }
+        // A change the server listed but did not send (an error of its own for it, or no
+        // answer at all) is not taken for done.
+        for (const auto& [key, path] : asked) {
+            m_report.skipped.push_back(path.toStdString() + ": the server did not send it; asked again next time");
+        }
+        owed = owed || !asked.empty();
+        asked.clear();
         return true;
     };
     auto applyCollected = [&]() {
@@ -147,7 +165,10 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything) {
     }
     for (qsizetype from = 0; from < hrefs.size(); from += m_options.batch) {
         QStringList paths;
-        for (const QString& href : hrefs.mid(from, m_options.batch)) paths << QUrl(href).path(QUrl::FullyEncoded);
+        for (const QString& href : hrefs.mid(from, m_options.batch)) {
+            paths << QUrl(href).path(QUrl::FullyEncoded);
+            asked[HrefKey(QUrl(href))] = QUrl(href).path();
+        }
         const DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false});
         if (!collect(reply, QStringLiteral("downloading changed tasks")) || !applyCollected()) return false;
     }

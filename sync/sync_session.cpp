@@ -109,6 +109,7 @@ bool SyncSession::FirstSync() {
     SyncCalendarState state;
     if (!FetchCollectionState(state)) return false;
     Progress("first sync: downloading the calendar");
-    if (!LoadItems() || !FetchAndApply({}, true)) return false;
+    bool owed = false;  // a download of everything asks for nothing by name
+    if (!LoadItems() || !FetchAndApply({}, true, owed)) return false;
     return SaveToken(QString::fromStdString(state.token), QString::fromStdString(state.ctag));
 }

@@ -62,7 +62,8 @@ private:
     bool Pull();
     bool PullChanges(bool& needListing);
     bool PullByListing();
-    bool FetchAndApply(const QStringList& hrefs, bool everything);
+    // `owed`: some of `hrefs` did not come, so the token must stay where it is.
+    bool FetchAndApply(const QStringList& hrefs, bool everything, bool& owed);
     bool ApplyBatch(const std::vector<RemoteObject>& objects);
     bool ApplyRemovals(const QStringList& hrefs, bool completeListing);
     bool SaveToken(const QString& token, const QString& ctag);

@@ -154,8 +154,11 @@ TEST_F(SyncFaultTest, AFailedSyncLosesNothingAndTheNextOneDeliversAll) {
         {"* status:429:120", "asks to wait (429)"},
         // A web page that says 200 to anything: the upload it seems to take is not agreed.
         {"PUT body:200:page.html;PROPFIND body:200:page.html", "answered 200"},
+        // The changes are listed, then not sent: the token stays for the next sync to ask again.
+        {"REPORT delay:0 1;REPORT body:207:nothing.xml 1", nullptr},
     };
     WriteFile(dir.file("page.html"), "<!DOCTYPE html><html><body>Please sign in</body></html>");
+    WriteFile(dir.file("nothing.xml"), "<d:multistatus xmlns:d=\"DAV:\"/>");
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
