@@ -168,6 +168,7 @@ private:
         }
         item.prints = PrintsOf(group.master, group.instances);
         item.uidGiven = !uid.empty();
+        item.uidRepeated = icalcomponent_count_properties(group.master, ICAL_UID_PROPERTY) > 1;
         item.todo = icalcomponent_isa(group.master) == ICAL_VTODO_COMPONENT;
         item.uid = uid.empty() ? KeyWithoutUid(item.prints) : uid;
         item.copy = CopyOf(group, zones);

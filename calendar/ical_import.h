@@ -16,6 +16,8 @@ struct CalendarItem {
     // The item's UID; for one without a UID a key made from what it says, so that
     // importing the same file again still finds it.
     std::string uid;
+    // The item names a UID more than once: which one it goes by cannot be told.
+    bool uidRepeated = false;
     bool uidGiven = true;     // false: `uid` is the key made from what it says
     bool todo = true;         // a VTODO; else a VEVENT
     ReminderReading reading;  // never Skipped

@@ -40,6 +40,10 @@ RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo,
             error = "a VTODO without UID";
             return RemoteRead::Bad;
         }
+        if (item.uidRepeated) {
+            error = "a VTODO with two UIDs";
+            return RemoteRead::Bad;
+        }
         uids.insert(item.uid);
         if (found == nullptr) found = &item;
     }

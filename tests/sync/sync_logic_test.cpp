@@ -317,6 +317,8 @@ TEST(RemoteTodoTest, ReadsThroughTheCalendarMappingAndRefusesWhatItCannotTake) {
          head + "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:a\r\nEND:VTODO\r\nBEGIN:VTODO\r\nUID:b\r\nSUMMARY:b\r\nEND:VTODO\r\n" +
              tail,
          RemoteRead::Bad, "two UIDs"},
+        {"one VTODO naming two UIDs", head + "BEGIN:VTODO\r\nUID:a\r\nUID:b\r\nSUMMARY:a\r\nEND:VTODO\r\n" + tail,
+         RemoteRead::Bad, "a VTODO with two UIDs"},
         {"an event", head + "BEGIN:VEVENT\r\nUID:e\r\nSUMMARY:party\r\nEND:VEVENT\r\n" + tail, RemoteRead::NotTodo, ""},
         {"not iCalendar", "<html>oops</html>", RemoteRead::Bad, "not iCalendar"},
         {"cut short", head + "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:half a sen", RemoteRead::Bad, "cut short"},
