@@ -472,8 +472,11 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
     }
     // A single item moved here moves in the calendar with its alarms; a series keeps its
     // rule, and the occurrence it stands at here is ours alone unless asked to move on.
+    // Only a due time changed here moves it: a new interval alone changes which time the
+    // copy reads as due (an alarm's, or the item's own), but not when the item is due.
     ReminderReading after;
-    if (f.repeat.series.empty() && ReadReminder(copy, {}, zones, now, nullptr, after, ignored) &&
+    if (f.repeat.series.empty() && (f.due != was.fields.due || !HasOwnTime(copy)) &&
+        ReadReminder(copy, {}, zones, now, nullptr, after, ignored) &&
         after.fields.repeat.series.empty() && after.fate != ItemFate::Skipped && f.due != after.fields.due) {
         if (HasOwnTime(copy)) {
             ShiftTimes(copy, static_cast<int64_t>(f.due) - after.fields.due, zones);

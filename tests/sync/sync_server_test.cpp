@@ -12,6 +12,7 @@
 #include "calendar/calendar_transfer.h"
 #include "calendar/recurrence.h"
 #include "caldav_server.h"
+#include "data/interval_table.h"
 #include "data/notice_db.h"
 #include "data/notice_store.h"
 #include "sync/sync_account.h"
@@ -289,6 +290,32 @@ TEST_P(SyncServerTest, FinishingARepeatingTaskMovesItsDueOn) {
         EXPECT_NE(moved.find(now), std::string::npos) << now << "\n" << moved;
     }
     EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0);  // settled
+}
+
+// The phone's alarm before DUE makes the pop-up time; a new interval here changes only the
+// interval, never when the phone has the task due.
+TEST_P(SyncServerTest, AnIntervalChangedHereLeavesThePhonesDueAlone) {
+    const std::string db = Db("here");
+    const AccountOutcome added = Add(db, "Intervals");
+    ASSERT_TRUE(added.ok()) << added.error;
+    WriteFile(dir.file("alarmed.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:phone-alarmed\r\n"
+              "SUMMARY:Call back\r\nDUE:20300301T090000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\n"
+              "DESCRIPTION:soon\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    OnPhone(added.account.calendarUrl, {"put", dir.file("alarmed.ics")});
+    Sync(db);
+    const std::optional<sNotice> call = ByText(Rows(db), "Call back");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->noticeTime, 1898586000 - 900);  // the alarm's time
+    for (const int32_t interval : {kNoReminderInterval, 600, 1800}) {
+        EditHere(db, call->ID, [&](sNotice& n) { n.noticeInterval = interval; });
+        EXPECT_EQ(Sync(db).uploaded, 1) << interval;
+        const std::string served = OnPhone(added.account.calendarUrl, {"get", "phone-alarmed"}).output;
+        EXPECT_NE(served.find("DUE:20300301T090000Z"), std::string::npos) << interval << "\n" << served;
+        EXPECT_NE(served.find("TRIGGER:-PT15M"), std::string::npos) << interval << "\n" << served;
+        EXPECT_NE(served.find("X-TAVRO-INTERVAL:" + std::to_string(interval)), std::string::npos) << served;
+        EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0) << interval;  // settled
+    }
 }
 
 TEST_P(SyncServerTest, TwoStoresImportingOneFileMakeNoDuplicate) {
