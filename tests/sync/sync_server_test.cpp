@@ -293,8 +293,8 @@ TEST_P(SyncServerTest, FinishingARepeatingTaskMovesItsDueOn) {
 }
 
 // The phone's alarm before DUE makes the pop-up time; a new interval here changes only the
-// interval, never when the phone has the task due.
-TEST_P(SyncServerTest, AnIntervalChangedHereLeavesThePhonesDueAlone) {
+// interval, never when the phone has the task due. Our own nagging alarm follows it.
+TEST_P(SyncServerTest, AnIntervalChangedHereReachesThePhoneAsAnInterval) {
     const std::string db = Db("here");
     const AccountOutcome added = Add(db, "Intervals");
     ASSERT_TRUE(added.ok()) << added.error;
@@ -307,14 +307,32 @@ TEST_P(SyncServerTest, AnIntervalChangedHereLeavesThePhonesDueAlone) {
     const std::optional<sNotice> call = ByText(Rows(db), "Call back");
     ASSERT_TRUE(call);
     EXPECT_EQ(call->noticeTime, 1898586000 - 900);  // the alarm's time
-    for (const int32_t interval : {kNoReminderInterval, 600, 1800}) {
-        EditHere(db, call->ID, [&](sNotice& n) { n.noticeInterval = interval; });
-        EXPECT_EQ(Sync(db).uploaded, 1) << interval;
+    const int64_t ours = AddHere(db, "Water the fern", 1898586000, 300);
+    Sync(db);
+    std::string oursUid = OnPhone(added.account.calendarUrl, {"list"}).output;
+    oursUid = oursUid.substr(0, oursUid.find("\tWater the fern"));
+    oursUid = oursUid.substr(oursUid.rfind('\n') + 1);
+    const struct {
+        int32_t interval;
+        const char* nagging;  // our alarm's pace on the phone; null: no alarm of ours
+    } steps[] = {
+        {kNoReminderInterval, nullptr}, {600, "DURATION:PT10M\nREPEAT:144\n"}, {1800, "DURATION:PT30M\nREPEAT:48\n"}};
+    for (const auto& step : steps) {
+        EditHere(db, call->ID, [&](sNotice& n) { n.noticeInterval = step.interval; });
+        EditHere(db, ours, [&](sNotice& n) { n.noticeInterval = step.interval; });
+        EXPECT_EQ(Sync(db).uploaded, 2) << step.interval;
         const std::string served = OnPhone(added.account.calendarUrl, {"get", "phone-alarmed"}).output;
-        EXPECT_NE(served.find("DUE:20300301T090000Z"), std::string::npos) << interval << "\n" << served;
-        EXPECT_NE(served.find("TRIGGER:-PT15M"), std::string::npos) << interval << "\n" << served;
-        EXPECT_NE(served.find("X-TAVRO-INTERVAL:" + std::to_string(interval)), std::string::npos) << served;
-        EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0) << interval;  // settled
+        EXPECT_NE(served.find("DUE:20300301T090000Z"), std::string::npos) << step.interval << "\n" << served;
+        EXPECT_NE(served.find("TRIGGER:-PT15M"), std::string::npos) << step.interval << "\n" << served;
+        EXPECT_NE(served.find("X-TAVRO-INTERVAL:" + std::to_string(step.interval)), std::string::npos) << served;
+        const std::string mine = OnPhone(added.account.calendarUrl, {"get", oursUid}).output;
+        EXPECT_NE(mine.find("DUE:20300301T090000Z"), std::string::npos) << step.interval << "\n" << mine;
+        const std::vector<std::string> lines = UnfoldedLines(mine);
+        const auto alarms = std::count(lines.begin(), lines.end(), "BEGIN:VALARM\n");
+        EXPECT_EQ(alarms, step.nagging ? 1 : 0) << step.interval << "\n" << mine;
+        if (step.nagging) EXPECT_NE(mine.find(step.nagging), std::string::npos) << step.interval << "\n" << mine;
+        EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0) << step.interval;  // settled
+        EXPECT_EQ(ByText(Rows(db), "Water the fern")->noticeInterval, step.interval);
     }
 }
 
