@@ -312,6 +312,23 @@ icalcomponent* MakeAlarm(const std::string& text, icalproperty* trigger, int32_t
     return alarm;
 }
 
+// The alarm MakeAlarm made for nagging every `interval`, or null.
+icalcomponent* OwnNagAlarm(icalcomponent* item, int32_t interval) {
+    if (interval < 1) return nullptr;
+    for (icalcomponent* a = icalcomponent_get_first_component(item, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(item, ICAL_VALARM_COMPONENT)) {
+        icalproperty* action = icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY);
+        icalproperty* repeat = icalcomponent_get_first_property(a, ICAL_REPEAT_PROPERTY);
+        icalproperty* every = icalcomponent_get_first_property(a, ICAL_DURATION_PROPERTY);
+        if (action && icalproperty_get_action(action) == ICAL_ACTION_DISPLAY && repeat && every &&
+            icaldurationtype_as_int(icalproperty_get_duration(every)) == interval &&
+            icalproperty_get_repeat(repeat) == static_cast<int>(kDaySeconds / interval)) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
 icalproperty* TriggerAtStartOrEnd(bool fromEnd) {
     icalproperty* trigger = icalproperty_new_trigger(icaltriggertype_from_int(0));
     icalproperty_add_parameter(trigger, icalparameter_new_related(fromEnd ? ICAL_RELATED_END : ICAL_RELATED_START));
@@ -458,6 +475,17 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
     }
     if (f.interval != was.fields.interval) {
         SetX(copy, kIntervalProperty, std::to_string(f.interval));
+        // Our own nagging alarm follows the interval, or goes with 不提醒: left as it was, the
+        // other clients would nag at the old pace. Other alarms stay as they are.
+        if (icalcomponent* own = OwnNagAlarm(copy, was.fields.interval)) {
+            if (f.interval >= 1) {
+                Replace(own, icalproperty_new_repeat(static_cast<int>(kDaySeconds / f.interval)));
+                Replace(own, icalproperty_new_duration(icaldurationtype_from_int(f.interval)));
+            } else {
+                icalcomponent_remove_component(copy, own);
+                icalcomponent_free(own);
+            }
+        }
         bool hasAlarm = false;
         for (icalcomponent* a = icalcomponent_get_first_component(copy, ICAL_VALARM_COMPONENT); a && !hasAlarm;
              a = icalcomponent_get_next_component(copy, ICAL_VALARM_COMPONENT)) {
@@ -472,9 +500,12 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
     }
     // A single item moved here moves in the calendar with its alarms; a series keeps its
     // rule, and the occurrence it stands at here is ours alone unless asked to move on.
+    // Only a due time changed here moves it: a new interval alone changes which time the
+    // copy reads as due (an alarm's, or the item's own), but not when the item is due.
     ReminderReading after;
-    if (f.repeat.series.empty() && ReadReminder(copy, {}, zones, now, nullptr, after, ignored) &&
-        after.fields.repeat.series.empty() && after.fate != ItemFate::Skipped && f.due != after.fields.due) {
+    if (f.repeat.series.empty() && (f.due != was.fields.due || !HasOwnTime(copy)) &&
+        ReadReminder(copy, {}, zones, now, nullptr, after, ignored) && after.fields.repeat.series.empty() &&
+        after.fate != ItemFate::Skipped && f.due != after.fields.due) {
         if (HasOwnTime(copy)) {
             ShiftTimes(copy, static_cast<int64_t>(f.due) - after.fields.due, zones);
         } else if (todo) {

@@ -41,8 +41,17 @@ SyncMerge MergeWithServer(const SyncSides& s) {
     if (here.when && !s.remoteChanged.when) out.agreed.due = s.agreed->due;
     if (here.interval && !s.remoteChanged.interval) out.agreed.interval = s.agreed->interval;
     if (here.status && !s.remoteChanged.status) out.agreed.finished = s.agreed->finished;
+    // Finished here over a task both had pending, while the server only moved it along
+    // (IN-PROCESS, a percentage): nothing was reopened, so finished wins and goes up.
+    const bool finishedWins =
+        here.status && s.remoteChanged.status && s.local.finished && !s.remote.finished && !s.agreed->finished;
+    if (finishedWins) {
+        out.merged.finished = true;
+        out.agreed.finished = false;
+    }
     const ChangedFields both{here.text && s.remoteChanged.text, here.when && s.remoteChanged.when,
-                             here.interval && s.remoteChanged.interval, here.status && s.remoteChanged.status};
+                             here.interval && s.remoteChanged.interval,
+                             here.status && s.remoteChanged.status && !finishedWins};
     NameDifferences(both, s.local, s.remote, out.conflicts);
     return out;
 }

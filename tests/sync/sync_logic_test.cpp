@@ -260,6 +260,7 @@ TEST(SyncMergeTest, FieldByFieldAgainstTheAgreedCopy) {
         {"same field: the server's, ours reported", oat, AgreedOf(base), soy, text, soy, false, {"text"}},
         {"finished here, edited there", done, AgreedOf(base), soy, text, Fields("soy milk", 1000, 300, true), true, {}},
         {"finished here, a newer revision there changing nothing", done, AgreedOf(base), base, none, done, true, {}},
+        {"finished here, moved along there (IN-PROCESS)", done, AgreedOf(base), base, status, done, true, {}},
         {"reopened there after both agreed it was done", done, AgreedOf(done), base, status, base, false, {}},
         {"reopened here", base, AgreedOf(done), done, none, base, true, {}},
         {"first meeting: the server's values, finished stays",

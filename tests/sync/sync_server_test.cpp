@@ -12,6 +12,7 @@
 #include "calendar/calendar_transfer.h"
 #include "calendar/recurrence.h"
 #include "caldav_server.h"
+#include "data/interval_table.h"
 #include "data/notice_db.h"
 #include "data/notice_store.h"
 #include "sync/sync_account.h"
@@ -289,6 +290,50 @@ TEST_P(SyncServerTest, FinishingARepeatingTaskMovesItsDueOn) {
         EXPECT_NE(moved.find(now), std::string::npos) << now << "\n" << moved;
     }
     EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0);  // settled
+}
+
+// The phone's alarm before DUE makes the pop-up time; a new interval here changes only the
+// interval, never when the phone has the task due. Our own nagging alarm follows it.
+TEST_P(SyncServerTest, AnIntervalChangedHereReachesThePhoneAsAnInterval) {
+    const std::string db = Db("here");
+    const AccountOutcome added = Add(db, "Intervals");
+    ASSERT_TRUE(added.ok()) << added.error;
+    WriteFile(dir.file("alarmed.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:phone-alarmed\r\n"
+              "SUMMARY:Call back\r\nDUE:20300301T090000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\n"
+              "DESCRIPTION:soon\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    OnPhone(added.account.calendarUrl, {"put", dir.file("alarmed.ics")});
+    Sync(db);
+    const std::optional<sNotice> call = ByText(Rows(db), "Call back");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->noticeTime, 1898586000 - 900);  // the alarm's time
+    const int64_t ours = AddHere(db, "Water the fern", 1898586000, 300);
+    Sync(db);
+    std::string oursUid = OnPhone(added.account.calendarUrl, {"list"}).output;
+    oursUid = oursUid.substr(0, oursUid.find("\tWater the fern"));
+    oursUid = oursUid.substr(oursUid.rfind('\n') + 1);
+    const struct {
+        int32_t interval;
+        const char* nagging;  // our alarm's pace on the phone; null: no alarm of ours
+    } steps[] = {
+        {kNoReminderInterval, nullptr}, {600, "DURATION:PT10M\nREPEAT:144\n"}, {1800, "DURATION:PT30M\nREPEAT:48\n"}};
+    for (const auto& step : steps) {
+        EditHere(db, call->ID, [&](sNotice& n) { n.noticeInterval = step.interval; });
+        EditHere(db, ours, [&](sNotice& n) { n.noticeInterval = step.interval; });
+        EXPECT_EQ(Sync(db).uploaded, 2) << step.interval;
+        const std::string served = OnPhone(added.account.calendarUrl, {"get", "phone-alarmed"}).output;
+        EXPECT_NE(served.find("DUE:20300301T090000Z"), std::string::npos) << step.interval << "\n" << served;
+        EXPECT_NE(served.find("TRIGGER:-PT15M"), std::string::npos) << step.interval << "\n" << served;
+        EXPECT_NE(served.find("X-TAVRO-INTERVAL:" + std::to_string(step.interval)), std::string::npos) << served;
+        const std::string mine = OnPhone(added.account.calendarUrl, {"get", oursUid}).output;
+        EXPECT_NE(mine.find("DUE:20300301T090000Z"), std::string::npos) << step.interval << "\n" << mine;
+        const std::vector<std::string> lines = UnfoldedLines(mine);
+        const auto alarms = std::count(lines.begin(), lines.end(), "BEGIN:VALARM\n");
+        EXPECT_EQ(alarms, step.nagging ? 1 : 0) << step.interval << "\n" << mine;
+        if (step.nagging) EXPECT_NE(mine.find(step.nagging), std::string::npos) << step.interval << "\n" << mine;
+        EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0) << step.interval;  // settled
+        EXPECT_EQ(ByText(Rows(db), "Water the fern")->noticeInterval, step.interval);
+    }
 }
 
 TEST_P(SyncServerTest, TwoStoresImportingOneFileMakeNoDuplicate) {
