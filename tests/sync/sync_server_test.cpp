@@ -330,7 +330,9 @@ TEST_P(SyncServerTest, AnIntervalChangedHereReachesThePhoneAsAnInterval) {
         const std::vector<std::string> lines = UnfoldedLines(mine);
         const auto alarms = std::count(lines.begin(), lines.end(), "BEGIN:VALARM\n");
         EXPECT_EQ(alarms, step.nagging ? 1 : 0) << step.interval << "\n" << mine;
-        if (step.nagging) EXPECT_NE(mine.find(step.nagging), std::string::npos) << step.interval << "\n" << mine;
+        if (step.nagging) {
+            EXPECT_NE(mine.find(step.nagging), std::string::npos) << step.interval << "\n" << mine;
+        }
         EXPECT_EQ(Sync(db).uploaded + Sync(db).downloaded, 0) << step.interval;  // settled
         EXPECT_EQ(ByText(Rows(db), "Water the fern")->noticeInterval, step.interval);
     }
