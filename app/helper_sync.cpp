@@ -20,6 +20,12 @@ namespace {
 
 int64_t Now() { return QDateTime::currentSecsSinceEpoch(); }
 
+bool SameAccount(const std::optional<SyncAccount>& a, const std::optional<SyncAccount>& b) {
+    if (!a || !b) return !a && !b;
+    return a->url == b->url && a->user == b->user && a->passwordSource == b->passwordSource &&
+           a->calendarUrl == b->calendarUrl && a->pinnedSha256 == b->pinnedSha256;
+}
+
 SyncEnd EndOf(const SyncReport& report, bool changesOnly) {
     switch (report.failure) {
     case SyncFailure::None: return changesOnly && report.requests == 0 ? SyncEnd::NothingToSend : SyncEnd::Ok;
@@ -81,12 +87,22 @@ bool HelperSync::ReadAccount() {
     std::string error;
     auto db = NoticeDb::OpenExisting(m_store, missing, error);
     std::optional<SyncAccount> account;
-    if (db && !missing && SyncStore(*db).ReadAccount(account)) m_account = account;
-    if (!m_account) return false;
-    m_schedule.Start(Now());
+    if (!db || missing || !SyncStore(*db).ReadAccount(account)) return HasAccount();
+    if (!SameAccount(account, m_account)) TakeUp(account);
+    return HasAccount();
+}
+
+void HelperSync::TakeUp(const std::optional<SyncAccount>& account) {
+    m_account = account;
+    ++m_generation;
+    // Neither the last success, the last error nor the backoff of another account hold
+    // for this one.
+    m_lastSuccess = {};
+    m_lastError.clear();
+    m_schedule = SyncSchedule();
+    if (m_account) m_schedule.Start(Now());
     Plan();
-    emit stateChanged(true, StatusLine());
-    return true;
+    emit stateChanged(HasAccount(), StatusLine());
 }
 
 void HelperSync::Start() { ReadAccount(); }
@@ -102,8 +118,10 @@ void HelperSync::ChangedHere() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            // An account added meanwhile (tavro account add) is taken up at its first change.
-            if (!m_account && !ReadAccount()) return;
+            // An account added, replaced or removed meanwhile (tavro account) is seen at
+            // the change that tavro tells, not at the next sync, which a backoff may hold
+            // off for half an hour.
+            if (!ReadAccount()) return;
             m_schedule.ChangedHere(Now());
             Plan();
         },
@@ -136,7 +154,7 @@ void HelperSync::Begin() {
     QString error;
     const SyncModuleCalls* calls = Module(error);
     if (calls == nullptr) {
-        Finished(WithoutModule<SyncReport>(error), changesOnly);
+        Finished(WithoutModule<SyncReport>(error), changesOnly, m_generation);
         return;
     }
     m_syncing = true;
@@ -147,11 +165,19 @@ void HelperSync::Begin() {
     options.stop = &m_stop;
     auto report = std::make_shared<SyncReport>();
     Beside([calls, options, report] { *report = calls->run(options); },
-           [this, report, changesOnly] { Finished(*report, changesOnly); });
+           [this, report, changesOnly, generation = m_generation] { Finished(*report, changesOnly, generation); });
 }
 
-void HelperSync::Finished(const SyncReport& report, bool changesOnly) {
+void HelperSync::Finished(const SyncReport& report, bool changesOnly, int generation) {
     m_syncing = false;
+    if (generation != m_generation) {
+        // The account went, or another took its place, while this sync ran.
+        m_schedule.Ended(Now(), SyncEnd::NothingToSend);
+        if (report.downloaded > 0 || report.deletedHere > 0) emit remindersArrived();
+        emit stateChanged(HasAccount(), StatusLine());
+        Plan();
+        return;
+    }
     const SyncEnd end = EndOf(report, changesOnly);
     if (end == SyncEnd::Ok) {
         m_lastSuccess = QDateTime::currentDateTime();
@@ -235,9 +261,7 @@ void HelperSync::ShowSettings() {
                 answer(false, tr("无法保存：%1").arg(QString::fromStdString(outcome.error)));
                 return;
             }
-            m_account = outcome.account;
-            m_lastError.clear();
-            m_lastSuccess = {};
+            TakeUp(outcome.account);
             m_schedule.AskedNow(Now());
             Plan();
             emit stateChanged(true, StatusLine());

@@ -63,12 +63,16 @@ signals:
     void lastingFailure(const QString& text);
 
 private:
-    // The store's account; with one, the first sync comes a moment later.
+    // The store's account as it is now (tavro account add and remove write it): one that
+    // appeared or replaced another starts afresh, with its first sync a moment later; one
+    // removed is dropped at once. A store that cannot be read changes nothing. False
+    // without an account.
     bool ReadAccount();
+    void TakeUp(const std::optional<SyncAccount>& account);
     const SyncModuleCalls* Module(QString& error);
     void Plan();
     void Begin();
-    void Finished(const SyncReport& report, bool changesOnly);
+    void Finished(const SyncReport& report, bool changesOnly, int generation);
     void AccountCall(const AccountRequest& request, std::function<void(const AccountOutcome&)> done);
     // Runs `work` on a thread of its own, then `done` here.
     void Beside(std::function<void()> work, std::function<void()> done);
@@ -76,6 +80,9 @@ private:
     std::string m_store;
     NoticeStore* m_observed;
     std::optional<SyncAccount> m_account;
+    // Counts the accounts taken up: a sync that ends after its account went says nothing
+    // of the one there is now.
+    int m_generation = 0;
     SyncSchedule m_schedule;
     QTimer m_timer;
     std::atomic<bool> m_stop{false};

@@ -120,7 +120,7 @@ bool SplitCommandLine(const QString& line, QStringList& words) {
     return true;
 }
 
-bool RunPasswordCommand(const QString& command, QString& password, QString& error) {
+bool RunPasswordCommand(const QString& command, QString& password, QString& error, const std::atomic<bool>* stop) {
     QStringList words;
     if (!SplitCommandLine(command, words)) {
         error = QStringLiteral("the password command has an unclosed quote");
@@ -139,12 +139,22 @@ bool RunPasswordCommand(const QString& command, QString& password, QString& erro
         error = QStringLiteral("the password command %1 cannot be started: %2").arg(program, process.errorString());
         return false;
     }
-    if (!process.waitForFinished(kCommandTimeoutMs)) {
+    // In steps, so that a helper quitting does not wait for a command that asks for a
+    // passphrase or waits for its agent.
+    constexpr int kStepMs = 100;
+    bool stopped = false;
+    bool finished = false;
+    for (int waited = 0; !finished && !stopped && waited < kCommandTimeoutMs; waited += kStepMs) {
+        finished = process.waitForFinished(kStepMs) || process.state() == QProcess::NotRunning;
+        stopped = !finished && stop != nullptr && *stop;
+    }
+    if (!finished) {
         process.kill();
         process.waitForFinished(1000);
-        error = QStringLiteral("the password command %1 did not finish within %2 s")
-                    .arg(program)
-                    .arg(kCommandTimeoutMs / 1000);
+        error = stopped ? QStringLiteral("the password command %1 was stopped").arg(program)
+                        : QStringLiteral("the password command %1 did not finish within %2 s")
+                              .arg(program)
+                              .arg(kCommandTimeoutMs / 1000);
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -204,7 +214,7 @@ bool ReadAccountPassword(const std::string& source, const std::string& user, con
                          QString& error, const std::atomic<bool>* stop) {
     if (source.starts_with(kCommandSourcePrefix)) {
         return RunPasswordCommand(QString::fromStdString(source.substr(std::string(kCommandSourcePrefix).size())),
-                                  password, error);
+                                  password, error, stop);
     }
     if (source == kKeyringSource) return ReadKeyringPassword(KeyringKey(user, url), password, error, stop);
     error = QStringLiteral("the account's password source \"%1\" is unknown").arg(QString::fromStdString(source));

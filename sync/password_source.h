@@ -17,8 +17,10 @@ inline constexpr const char* kKeyringSource = "keyring";
 bool SplitCommandLine(const QString& line, QStringList& words);
 
 // The first line of what `command` prints, run without a shell: the command line is
-// split into words as a desktop entry's Exec is (quotes and backslashes).
-bool RunPasswordCommand(const QString& command, QString& password, QString& error);
+// split into words as a desktop entry's Exec is (quotes and backslashes). Once `stop`
+// (when given) is set, the command is killed and the call fails.
+bool RunPasswordCommand(const QString& command, QString& password, QString& error,
+                        const std::atomic<bool>* stop = nullptr);
 
 // The secret service's entry of an account, named by its user and server.
 QString KeyringKey(const std::string& user, const std::string& url);

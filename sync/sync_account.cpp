@@ -31,7 +31,7 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     QString why;
     if (request.password) {
         password = QString::fromStdString(*request.password);
-    } else if (!RunPasswordCommand(QString::fromStdString(request.passwordCommand), password, why)) {
+    } else if (!RunPasswordCommand(QString::fromStdString(request.passwordCommand), password, why, request.stop)) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
     DavClient client(QString::fromStdString(request.user), password, request.timeoutMs);

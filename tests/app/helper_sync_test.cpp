@@ -31,6 +31,7 @@ private slots:
     void theDialogTestsAndSavesAndTheFirstSyncBringsThePhonesTask();
     void aChangeHereGoesUpAFewSecondsLater();
     void aFailureShowsInTheStatusAndOnceItLastsIsTold();
+    void anAccountRemovedMeanwhileIsDroppedAtOnceAndOneAddedAgainStartsAfresh();
     void cleanupTestCase();
 
 private:
@@ -153,6 +154,35 @@ void HelperSyncTest::aFailureShowsInTheStatusAndOnceItLastsIsTold() {
     QVERIFY2(m_sync->StatusLine().contains("cannot reach"), qPrintable(m_sync->StatusLine()));
     QVERIFY(m_sync->StatusLine().contains("上次同步"));
     QVERIFY(told.front().front().toString().contains("cannot reach"));
+}
+
+// tavro account remove and add while the helper runs, in the backoff of the failures above:
+// tavro tells the helper that the store changed, and nothing else.
+void HelperSyncTest::anAccountRemovedMeanwhileIsDroppedAtOnceAndOneAddedAgainStartsAfresh() {
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sync->Syncing(), 20000);
+    std::optional<SyncAccount> account;
+    std::string error;
+    {
+        auto db = NoticeDb::Open(m_store, error);
+        QVERIFY(db && SyncStore(*db).ReadAccount(account) && account);
+        QVERIFY(SyncStore(*db).Drop());
+    }
+    QSignalSpy state(m_sync.get(), &HelperSync::stateChanged);
+    m_sync->ChangedHere();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sync->HasAccount(), 2000);
+    QVERIFY(m_sync->StatusLine().isEmpty());
+    QVERIFY(!state.isEmpty() && !state.back().at(0).toBool() && state.back().at(1).toString().isEmpty());
+    m_sync->SyncNow();
+    QVERIFY(!m_sync->Syncing());
+
+    {
+        auto db = NoticeDb::Open(m_store, error);
+        QVERIFY(db && SyncStore(*db).Ensure() && SyncStore(*db).WriteAccount(*account));
+    }
+    m_sync->ChangedHere();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sync->HasAccount(), 2000);
+    // Neither the removed account's failure nor its last success is this one's.
+    QCOMPARE(m_sync->StatusLine(), QString("尚未同步"));
 }
 
 void HelperSyncTest::cleanupTestCase() {

@@ -343,4 +343,18 @@ TEST(PasswordCommandTest, SplitsLikeADesktopEntry) {
     EXPECT_FALSE(SplitCommandLine(R"(echo "open)", words));
 }
 
+// A helper that quits must not wait for a command that would answer only later (a
+// passphrase prompt, an agent that is slow to start).
+TEST(PasswordCommandTest, AStopEndsACommandStillRunning) {
+    const std::atomic<bool> stop{true};
+    QString password;
+    QString error;
+    EXPECT_FALSE(RunPasswordCommand(R"(sh -c "sleep 5; echo late")", password, error, &stop));
+    EXPECT_TRUE(password.isEmpty());
+    EXPECT_TRUE(error.contains("stopped")) << error.toStdString();
+    const std::atomic<bool> going{false};
+    ASSERT_TRUE(RunPasswordCommand("echo secret", password, error, &going)) << error.toStdString();
+    EXPECT_EQ(password, "secret");
+}
+
 }  // namespace
