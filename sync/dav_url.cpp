@@ -4,6 +4,7 @@
 #include <QHostAddress>
 
 namespace {
+
 int PortOf(const QUrl& url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); }
 
 bool SameOrigin(const QUrl& a, const QUrl& b) {
@@ -36,6 +37,10 @@ RedirectVerdict CheckRedirect(const QUrl& from, const QUrl& to, int followed) {
         return RedirectVerdict::Downgrade;
     }
     if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0) return RedirectVerdict::OtherHost;
+    // Another port of the host is another service, which must not get the password; only
+    // an upgrade from http to https may move to the port of its own.
+    const bool upgrade = from.scheme() == QLatin1String("http") && to.scheme() == QLatin1String("https");
+    if (!upgrade && PortOf(from) != PortOf(to)) return RedirectVerdict::OtherHost;
     return RedirectVerdict::Follow;
 }
 

@@ -99,6 +99,12 @@ TEST(DavUrlTest, RedirectsAndPlainHttp) {
     const QUrl https("https://dav.example.org/.well-known/caldav");
     EXPECT_EQ(CheckRedirect(https, QUrl("https://dav.example.org/dav/"), 0), RedirectVerdict::Follow);
     EXPECT_EQ(CheckRedirect(https, QUrl("https://evil.example.net/"), 0), RedirectVerdict::OtherHost);
+    EXPECT_EQ(CheckRedirect(https, QUrl("https://dav.example.org:443/dav/"), 0), RedirectVerdict::Follow);
+    EXPECT_EQ(CheckRedirect(https, QUrl("https://dav.example.org:8443/"), 0), RedirectVerdict::OtherHost);
+    const QUrl local("http://127.0.0.1:5232/.well-known/caldav");
+    EXPECT_EQ(CheckRedirect(local, QUrl("http://127.0.0.1:5232/alice/"), 0), RedirectVerdict::Follow);
+    EXPECT_EQ(CheckRedirect(local, QUrl("http://127.0.0.1:8000/"), 0), RedirectVerdict::OtherHost);
+    EXPECT_EQ(CheckRedirect(local, QUrl("https://127.0.0.1:5233/"), 0), RedirectVerdict::Follow);
     EXPECT_EQ(CheckRedirect(https, QUrl("http://dav.example.org/"), 0), RedirectVerdict::Downgrade);
     EXPECT_EQ(CheckRedirect(https, QUrl("https://dav.example.org/"), kMaxDavRedirects), RedirectVerdict::TooMany);
     EXPECT_EQ(CheckRedirect(https, QUrl("ftp://dav.example.org/"), 0), RedirectVerdict::Invalid);
