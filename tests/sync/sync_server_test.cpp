@@ -122,6 +122,13 @@ protected:
         return run;
     }
 
+    // The phone stores `text` as one calendar object.
+    void PutOnPhone(const std::string& calendarUrl, const std::string& text) {
+        const std::string file = dir.file("phone-put.ics");
+        WriteFile(file, text);
+        OnPhone(calendarUrl, {"put", file});
+    }
+
     TempDir dir;
 };
 
@@ -168,8 +175,7 @@ TEST_P(SyncServerTest, RoundTripsWithThePhone) {
     EXPECT_NE(OnPhone(calendar, {"list"}).output.find("\tCOMPLETED"), std::string::npos);
 
     // A task from elsewhere keeps what we do not own through our edit.
-    WriteFile(dir.file("foreign.ics"), kForeignTask);
-    OnPhone(calendar, {"put", dir.file("foreign.ics")});
+    PutOnPhone(calendar, kForeignTask);
     report = Sync(db);
     EXPECT_EQ(report.downloaded, 1);
     const std::optional<sNotice> water = ByText(Rows(db), "Water plants");
@@ -264,11 +270,10 @@ TEST_P(SyncServerTest, FinishingARepeatingTaskMovesItsDueOn) {
     const std::string db = Db("here");
     const AccountOutcome added = Add(db, "Repeating");
     ASSERT_TRUE(added.ok()) << added.error;
-    WriteFile(dir.file("weekly.ics"),
-              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:phone-bins\r\n"
-              "SUMMARY:Bins out\r\nDTSTART:20300304T080000Z\r\nDUE:20300304T080000Z\r\n"
-              "RRULE:FREQ=WEEKLY;COUNT=3\r\nX-PHONE-LIST:home\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
-    OnPhone(added.account.calendarUrl, {"put", dir.file("weekly.ics")});
+    PutOnPhone(added.account.calendarUrl,
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:phone-bins\r\n"
+               "SUMMARY:Bins out\r\nDTSTART:20300304T080000Z\r\nDUE:20300304T080000Z\r\n"
+               "RRULE:FREQ=WEEKLY;COUNT=3\r\nX-PHONE-LIST:home\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     Sync(db);
     std::optional<sNotice> bins = ByText(Rows(db), "Bins out");
     ASSERT_TRUE(bins);
@@ -298,11 +303,10 @@ TEST_P(SyncServerTest, AnIntervalChangedHereReachesThePhoneAsAnInterval) {
     const std::string db = Db("here");
     const AccountOutcome added = Add(db, "Intervals");
     ASSERT_TRUE(added.ok()) << added.error;
-    WriteFile(dir.file("alarmed.ics"),
-              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:phone-alarmed\r\n"
-              "SUMMARY:Call back\r\nDUE:20300301T090000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\n"
-              "DESCRIPTION:soon\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
-    OnPhone(added.account.calendarUrl, {"put", dir.file("alarmed.ics")});
+    PutOnPhone(added.account.calendarUrl,
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:phone-alarmed\r\n"
+               "SUMMARY:Call back\r\nDUE:20300301T090000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\n"
+               "DESCRIPTION:soon\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     Sync(db);
     const std::optional<sNotice> call = ByText(Rows(db), "Call back");
     ASSERT_TRUE(call);
@@ -399,8 +403,7 @@ TEST_P(SyncServerTest, AStaleTokenEndsInAResync) {
             : "1234567890abcdef";
     sqlite3_exec(raw, ("UPDATE SYNC_CALENDAR SET TOKEN = '" + stale + "';").c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(raw);
-    WriteFile(dir.file("foreign.ics"), kForeignTask);
-    OnPhone(added.account.calendarUrl, {"put", dir.file("foreign.ics")});
+    PutOnPhone(added.account.calendarUrl, kForeignTask);
     const SyncReport report = Sync(db);
     EXPECT_TRUE(report.fullListing);
     EXPECT_EQ(report.downloaded, 1);
