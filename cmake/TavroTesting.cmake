@@ -6,21 +6,50 @@ set(TAVRO_TEST_ROOT ${CMAKE_BINARY_DIR}/test-home)
 set(TAVRO_OFFSCREEN_CONFIG ${CMAKE_SOURCE_DIR}/tests/support/offscreen-1920x1080.json)
 set(TAVRO_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
-function(_tavro_test_environment name out)
+# Whatever shell runs ctest (no locale, no sbin folders, a desktop session of its own), every
+# test starts from the same environment: a UTF-8 locale, one time zone, the system's PATH
+# with its sbin folders, and none of the caller's display, bus or session; a test that needs
+# a display or a bus starts its own.
+set(TAVRO_TEST_PATH /usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin)
+set(TAVRO_TEST_UNSET DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XAUTHORITY XDG_SESSION_TYPE XDG_SESSION_DESKTOP
+  XDG_CURRENT_DESKTOP DESKTOP_SESSION SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS SWAYSOCK XDG_ACTIVATION_TOKEN
+  DESKTOP_STARTUP_ID QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR
+  QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI XDG_CACHE_HOME
+  XDG_STATE_HOME)
+
+# tavro_test_environment(name [LABELS label...] [ENVIRONMENT VAR=value...]): the test's own
+# folders under the build tree (so no test touches the user's real data, autostart or
+# launcher entries), the environment above, then the variables given, which win.
+function(tavro_test_environment name)
+  cmake_parse_arguments(T "" "" "LABELS;ENVIRONMENT" ${ARGN})
   set(home ${TAVRO_TEST_ROOT}/${name})
   file(MAKE_DIRECTORY ${home}/data ${home}/config ${home}/runtime ${home}/user-runtime)
   file(CHMOD ${home}/runtime ${home}/user-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  set(${out}
+  set(env
     "HOME=${home}"
     "XDG_DATA_HOME=${home}/data"
     "XDG_CONFIG_HOME=${home}/config"
     "XDG_RUNTIME_DIR=${home}/runtime"
     # In place of /run/user/<uid> or /tmp/tavro-<uid>, which every run of the user shares.
     "TAVRO_USER_RUNTIME_DIR=${home}/user-runtime"
+    # C.UTF-8 is the one UTF-8 locale every Debian system has.
+    "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "LANGUAGE="
+    "TZ=UTC"
+    "PATH=${TAVRO_TEST_PATH}"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "LSAN_OPTIONS=suppressions=${TAVRO_LSAN_SUPPRESSIONS}:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    PARENT_SCOPE)
+    ${T_ENVIRONMENT})
+  set(unset)
+  foreach(variable ${TAVRO_TEST_UNSET})
+    if(NOT ";${T_ENVIRONMENT}" MATCHES ";${variable}=")
+      list(APPEND unset "${variable}=unset:")
+    endif()
+  endforeach()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" ENVIRONMENT_MODIFICATION "${unset}")
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
 endfunction()
 
 # tavro_add_gtest(name SOURCES ... [LIBS ...]): a GoogleTest binary, run by CTest.
@@ -29,9 +58,9 @@ function(tavro_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  _tavro_test_environment(${name} env)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  tavro_test_environment(${name} LABELS unit)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # tavro_add_qttest(name SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value...] [SESSION_BUS]): a
@@ -53,21 +82,21 @@ endfunction()
 # more run of a Qt Test binary, with its own folders and more environment.
 function(tavro_add_qttest_run name)
   cmake_parse_arguments(T "SESSION_BUS" "TARGET" "ENVIRONMENT" ${ARGN})
-  _tavro_test_environment(${name} env)
-  list(APPEND env "QT_QPA_PLATFORM=offscreen:configfile=${TAVRO_OFFSCREEN_CONFIG}" ${T_ENVIRONMENT})
   set(command ${T_TARGET})
   if(T_SESSION_BUS)
     set(command dbus-run-session -- $<TARGET_FILE:${T_TARGET}>)
   endif()
   add_test(NAME ${name} COMMAND ${command})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  tavro_test_environment(${name} LABELS unit
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${TAVRO_OFFSCREEN_CONFIG}" ${T_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # tavro_add_smoke_test(name SCRIPT file [DEPENDS targets...]): a shell script that
 # runs a real program under Xvfb. Arguments passed: the bin folder.
 function(tavro_add_smoke_test name)
   cmake_parse_arguments(T "" "SCRIPT" "DEPENDS" ${ARGN})
-  _tavro_test_environment(${name} env)
   add_test(NAME ${name} COMMAND bash ${T_SCRIPT} ${TAVRO_BIN_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300 LABELS smoke RUN_SERIAL TRUE)
+  tavro_test_environment(${name} LABELS smoke)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endfunction()

@@ -48,7 +48,7 @@ ended_cleanly() {
 start_xvfb 1920x1080x24
 start_helper "X server lost"
 raise_due_reminder "X server lost"
-kill -TERM "$(tr -d ' ' < "/tmp/.X${DISPLAY#:}-lock")"
+kill -TERM "$XVFB_PID"
 ended_cleanly "X server lost"
 
 start_xvfb 1920x1080x24

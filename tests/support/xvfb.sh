@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the real programs on a virtual X server.
-# Gives: fail, wait_for, track_pid, at_exit, start_xvfb [WxHxD], start_compositor,
+# Gives: fail, wait_for, track_pid, at_exit, start_xvfb [WxHxD] (sets DISPLAY and XVFB_PID), start_compositor,
 # start_openbox, window_geometry, and an EXIT trap that ends every process registered with track_pid
 # (Xvfb included), then runs the commands registered with at_exit.
 
@@ -27,39 +27,30 @@ _xvfb_cleanup() {
 }
 trap _xvfb_cleanup EXIT
 
-# Whether the Xvfb with pid $2 holds display :$1 and answers there; gives up when
-# that server has ended (another one took the display first) or after ten seconds.
-_xvfb_serves() {
-    for _ in $(seq 100); do
-        kill -0 "$2" 2>/dev/null || return 1
-        if [ "$(tr -d ' ' 2>/dev/null < "/tmp/.X$1-lock")" = "$2" ] && DISPLAY=":$1" xdpyinfo >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# Starts Xvfb on a free display and exports DISPLAY. A display counts as ours only
-# once its lock file names our server, so runs started together never share one.
+# Starts Xvfb on a free display and exports DISPLAY. Xvfb picks the display itself
+# (-displayfd): it binds the first number whose socket is free, so a display held by a
+# server this script cannot see (another user's, another container's) is passed over,
+# and runs started together never share one.
 start_xvfb() {
-    local screen=${1:-1920x1080x24} n pid
-    for n in $(seq 90 250); do
-        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-        # -noreset: programs are started one after another, and a server that resets when
-        # its last client leaves refuses or drops the next one while it does.
-        Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
-        pid=$!
-        track_pid "$pid"
-        if _xvfb_serves "$n" "$pid"; then
-            export DISPLAY=":$n"
-            # A plain X session, whatever session the tests were started from.
-            unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
-            return 0
-        fi
-        kill "$pid" 2>/dev/null
+    local screen=${1:-1920x1080x24} out pid n=""
+    out=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
+    at_exit "rm -f '$out' '$out.log'"
+    # -noreset: programs are started one after another, and a server that resets when
+    # its last client leaves refuses or drops the next one while it does.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$out" >"$out.log" 2>&1 &
+    pid=$!
+    track_pid "$pid"
+    # The number is written, with a newline, once the server takes connections.
+    for _ in $(seq 200); do
+        if [ "$(wc -l <"$out")" -ge 1 ]; then n=$(tr -dc '0-9' <"$out"); break; fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
     done
-    fail "no free X display"
+    [ -n "$n" ] || fail "Xvfb did not start: $(tail -n 3 "$out.log" | tr '\n' ' ')"
+    export DISPLAY=":$n" XVFB_PID=$pid
+    DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 || fail "Xvfb on :$n does not answer"
+    # A plain X session, whatever session the tests were started from.
+    unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
 }
 
 # A compositing manager, so that translucent windows show their soft edges.
