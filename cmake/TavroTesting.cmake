@@ -5,6 +5,7 @@
 set(TAVRO_TEST_ROOT ${CMAKE_BINARY_DIR}/test-home)
 set(TAVRO_OFFSCREEN_CONFIG ${CMAKE_SOURCE_DIR}/tests/support/offscreen-1920x1080.json)
 set(TAVRO_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
+set(TAVRO_PRIVATE_BUS_CONFIG ${CMAKE_SOURCE_DIR}/tests/support/private-bus.conf)
 
 # Whatever shell runs ctest (no locale, no sbin folders, a desktop session of its own), every
 # test starts from the same environment: a UTF-8 locale, one time zone, the system's PATH
@@ -84,7 +85,7 @@ function(tavro_add_qttest_run name)
   cmake_parse_arguments(T "SESSION_BUS" "TARGET" "ENVIRONMENT" ${ARGN})
   set(command ${T_TARGET})
   if(T_SESSION_BUS)
-    set(command dbus-run-session -- $<TARGET_FILE:${T_TARGET}>)
+    set(command dbus-run-session --config-file=${TAVRO_PRIVATE_BUS_CONFIG} -- $<TARGET_FILE:${T_TARGET}>)
   endif()
   add_test(NAME ${name} COMMAND ${command})
   tavro_test_environment(${name} LABELS unit

@@ -5,11 +5,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QStringList>
-#include <QUrl>
 #include <QVariantMap>
 
-#include "env/module_paths.h"
-#include "render/skin_files.h"
+#include "desktop/notification_icon.h"
 
 void AnnounceHelperStatus(const QString& text) {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -17,8 +15,6 @@ void AnnounceHelperStatus(const QString& text) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const QString icon =
-        QUrl::fromLocalFile(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon))).toString();
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
     // Plain text everywhere: what a server answered may hold '<' or '&', which servers
@@ -26,7 +22,7 @@ void AnnounceHelperStatus(const QString& text) {
     QString plain = text;
     plain.replace(QLatin1Char('<'), QChar(0x2039)).replace(QLatin1Char('>'), QChar(0x203A));
     plain.replace(QLatin1Char('&'), QChar(0xFF06));
-    call << QStringLiteral("TavroHelper") << uint(0) << icon << QStringLiteral("TavroHelper") << plain << QStringList()
+    call << QStringLiteral("TavroHelper") << uint(0) << NotificationIcon() << QStringLiteral("TavroHelper") << plain << QStringList()
          << hints << int(-1);
     bus.asyncCall(call);
 }

@@ -30,6 +30,7 @@ NoticeAnswer AnswerOf(const CDlgNotice& dialog) {
 // pass that waits for it stores the answer under the lock it holds.
 DueReminderNotice NoticeFor(CDlgNotice* dialog, const sNotice& notice, const UserSettings& settings) {
     DueReminderNotice announced;
+    announced.reminder = notice.ID;
     announced.text = FromStoredText(notice.noticeContent);
     announced.dueTime = notice.noticeTime;
     announced.snoozeChoices = settings.snoozeChoices;

@@ -18,6 +18,17 @@ bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer) {
     }
 }
 
+std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
+                                              const NoticeAnswer& answer, int32_t now) {
+    if (!ApplyNoticeAnswer(shown, answer)) return std::nullopt;
+    StoredAnswer result;
+    result.finished = answer.nState == 0;
+    if (result.finished) store.Finish(shown, now);
+    result.written = store.AnswerIfUnchanged(stored, shown, result.finished);
+    result.answered = std::move(shown);
+    return result;
+}
+
 namespace {
 // A kept answer that the pass raises again: its own due time has come.
 bool RaisedAgain(const sNotice& answered, int32_t now) {
@@ -53,18 +64,16 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         const std::optional<NoticeAnswer> answer = prompt(notice);
         if (!answer) break;
         ++answered;
-        if (!ApplyNoticeAnswer(notice, *answer)) continue;
-        // "完成任务" on a repeating reminder moves it on to its next occurrence instead.
-        const bool finished = answer->nState == 0;
-        if (finished) store.Finish(notice, now);
-        switch (store.AnswerIfUnchanged(stored, notice, finished)) {
+        const std::optional<StoredAnswer> result = StoreNoticeAnswer(store, stored, notice, *answer, now);
+        if (!result) continue;
+        switch (result->written) {
         case NoticeStore::Written::Stored: refused.Forget(stored.ID); break;
         case NoticeStore::Written::ChangedElsewhere:
             refused.Forget(stored.ID);
             if (onChangedElsewhere) onChangedElsewhere();
             break;
         case NoticeStore::Written::Failed:
-            refused.Keep(stored, notice, finished, now);
+            refused.Keep(stored, result->answered, result->finished, now);
             if (onRefused) onRefused();
             break;
         }

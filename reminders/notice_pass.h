@@ -9,9 +9,8 @@
 #include <string>
 
 #include "data/notice.h"
+#include "data/notice_store.h"
 #include "reminders/refused_answers.h"
-
-class NoticeStore;
 
 // What the reminder dialog hands back for one due reminder.
 struct NoticeAnswer {
@@ -28,6 +27,19 @@ using NoticeClock = std::function<int32_t()>;
 
 // Applies an answer to the reminder; true when the reminder changed and must be stored.
 bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer);
+
+// What storing an answer came to.
+struct StoredAnswer {
+    NoticeStore::Written written = NoticeStore::Written::Failed;
+    sNotice answered;  // the reminder with the answer applied
+    bool finished = false;
+};
+
+// Applies `answer` to `shown` (the reminder as the user saw it) and writes it over `stored`
+// only where the row is still exactly that, at `now`; "完成任务" on a repeating reminder
+// moves it on to its next occurrence instead. nullopt when the answer changes nothing.
+std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
+                                              const NoticeAnswer& answer, int32_t now);
 
 // Runs one pass against a single reading of `clock`. The caller holds g_lockNotice.
 // Reminders with an interval below 1 stay pending and are never prompted. Each reminder is

@@ -105,6 +105,15 @@ bool OpenRepeatWindow(std::function<void()> onClosed) {
                              std::move(cancelled));
 }
 
+QWidget* ShownReminderWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const bool reminderWindow = qobject_cast<CDlgNotice*>(window) || qobject_cast<CDialogTaskList*>(window) ||
+                                    qobject_cast<RepeatWindow*>(window);
+        if (reminderWindow && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
 void CloseReminderWindows() {
     std::deque<PendingOpen> cancelled;
     cancelled.swap(PendingOpens());

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // Opens a reminder dialog for a new reminder (state 0); "提交" stores it. `onClosed` runs
 // once, when the dialog has closed or when CloseReminderWindows cancels the queued open.
 // `interval` is preselected instead of the first one. Returns true when the dialog opened
@@ -22,6 +24,10 @@ bool OpenTaskList(std::function<void()> onClosed = {});
 
 // Opens the repeat window for a new repeating reminder; `onClosed` as above.
 bool OpenRepeatWindow(std::function<void()> onClosed = {});
+
+// The reminder dialog, task list or repeat window that is open, or a pop-up of a due
+// reminder; null when none is.
+QWidget* ShownReminderWindow();
 
 // When the helper ends, after StopNoticeScheduler: cancels the queued opens and closes
 // every reminder dialog, task list and repeat window without storing anything. Never close them with

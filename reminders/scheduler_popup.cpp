@@ -29,13 +29,26 @@ struct PopupRequest {
     }
 };
 
+// The pop-up shown for the scheduler and its reminder; passes show one at a time.
+struct ShownPopup {
+    QPointer<CDlgNotice> dialog;
+    int64_t id = -1;
+};
+ShownPopup& Shown() {
+    static ShownPopup shown;
+    return shown;
+}
+
 void ShowPopup(const std::shared_ptr<PopupRequest>& request) {
     if (request->abandoned) return;
-    OpenDuePopup(request->notice, [request](NoticeAnswer answer) { request->Answer(std::move(answer)); });
+    Shown().dialog = OpenDuePopup(request->notice, [request](NoticeAnswer answer) { request->Answer(std::move(answer)); });
+    Shown().id = request->notice.ID;
 }
 }  // namespace
 
-std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice, const std::atomic<bool>& running) {
+std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice, const std::atomic<bool>& running,
+                                                    const std::function<bool()>& interrupted,
+                                                    const std::function<void()>& whileWaiting) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || !running) return std::nullopt;
 
@@ -45,7 +58,12 @@ std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice, const
         application, [request] { ShowPopup(request); }, Qt::QueuedConnection);
 
     bool answered = false;
-    TheSchedulerSignal().Wait([&] { return (answered = request->answered) || !running; });
+    for (;;) {
+        if (whileWaiting) whileWaiting();
+        TheSchedulerSignal().Wait(
+            [&] { return (answered = request->answered) || !running || (interrupted && interrupted()); });
+        if (answered || !running) break;
+    }
     if (!answered) {
         request->abandoned = true;
         return std::nullopt;
@@ -63,4 +81,9 @@ void DiscardSchedulerPopups() {
     for (const QPointer<CDlgNotice>& popup : popups) {
         if (popup) popup->Discard();
     }
+}
+
+void DiscardSchedulerPopup(int64_t id) {
+    const ShownPopup& shown = Shown();
+    if (shown.dialog && shown.id == id) shown.dialog->Discard();
 }

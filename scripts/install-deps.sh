@@ -18,7 +18,7 @@ packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
-  libglib2.0-bin openbox dbus trayer weston python3 qt6-base-private-dev
+  libglib2.0-bin openbox dbus trayer weston sway xwayland python3 qt6-base-private-dev
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
 )
