@@ -122,13 +122,14 @@ std::optional<NoticeAnswer> PromptDue(const sNotice& notice, SchedulerRun& run) 
 // One pass under the lock; `mustPass` false lets a wake by the store's file alone go by
 // when no other connection has committed since the last pass (the watch sees this
 // connection's writes too, and another's before they can be read). Then, still under the
-// lock, the alarm is set for the next pass.
-void RunPassHeld(SchedulerRun& run, bool mustPass) {
+// lock, the alarm is set for the next pass. True when the pass ran.
+bool RunPassHeld(SchedulerRun& run, bool mustPass) {
     // A backup put back by renaming it over the store is taken up here: the pass after the
     // store watch saw it, or the safety pass.
     const bool moved = g_noticeStore.FollowMovedFile();
     const std::optional<int64_t> version = g_noticeStore.DataVersion();
-    if (mustPass || moved || !version || version != run.seenVersion) {
+    const bool pass = mustPass || moved || !version || version != run.seenVersion;
+    if (pass) {
         run.seenVersion = version;
         RunNoticePass(
             g_noticeStore, &NowSeconds32, [&run](const sNotice& notice) { return PromptDue(notice, run); },
@@ -141,6 +142,7 @@ void RunPassHeld(SchedulerRun& run, bool mustPass) {
     WaitingReminders::Look settled = Waiting().LookAt(g_noticeStore, now, nullptr, run.refused.Ids(), false);
     if (!settled.settled.empty()) PostWaitingChanges(std::move(settled.settled), {}, 0, WaitsBehind::Popup);
     ArmForNext(NextPassDue(g_noticeStore, run.refused), now);
+    return pass;
 }
 
 }  // namespace
@@ -175,8 +177,8 @@ int NoticeThreadProc(std::atomic<bool>& bRunning) {
         if (!bRunning) break;
         StoreLockHeld held;
         mustPass |= TakeWakes().change;
-        RunPassHeld(run, mustPass);
-        lastPass = steady_clock::now();
+        // A look that let the wake go by is no pass: the next may come at once.
+        if (RunPassHeld(run, mustPass)) lastPass = steady_clock::now();
     }
     WriteBackNoticeDoc();
     return 0;

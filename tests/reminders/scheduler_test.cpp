@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "data/config_store.h"
@@ -354,6 +355,37 @@ private slots:
         QVERIFY(std::filesystem::exists(GetNoticeDbPath() + "-wal"));
         QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
         QCOMPARE(PopupText(Popups()[0]), QStringLiteral("written in WAL mode"));
+    }
+
+    // Round after round another program, which keeps its connection, writes into the WAL
+    // store, and its commit reaches the disk a little later than its pages: the watch sees
+    // the write before it can be read, and nothing after. Each is raised all the same, not
+    // at the safety pass a minute later. The delays and the pauses between rounds (long
+    // enough that a pass may come at once) vary with a fixed seed. After the one above:
+    // the store is in WAL mode.
+    void walWritesCommittedLateAreRaisedInEveryRound() {
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QRandomGenerator random(29);
+        for (int round = 1; round <= 20; ++round) {
+            QTest::qWait(1000 + random.bounded(400));
+            const QString text = QStringLiteral("round %1").arg(round);
+            const QString insert = QStringLiteral(
+                                       "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent) "
+                                       "VALUES (0, %1, %1, 300, '%2');")
+                                       .arg(NowSeconds32() - 1)
+                                       .arg(text);
+            QProcess writer;
+            // Not waited for here: this thread is the one that watches the store.
+            writer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/slow_commit_writer"),
+                         {QString::fromStdString(GetNoticeDbPath()), QString::number(50 + random.bounded(450)), insert});
+            QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+            QCOMPARE(PopupText(Popups()[0]), text);
+            writer.closeWriteChannel();
+            QTRY_COMPARE_WITH_TIMEOUT(writer.state(), QProcess::NotRunning, kWait);
+            QCOMPARE(writer.exitCode(), 0);
+            QTest::mouseClick(Popups()[0]->m_btnFinish, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(Popups().isEmpty(), kWait);
+        }
     }
 
 private:
