@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # How soon the helper raises a reminder that another program writes into a store in WAL
-# mode, round after round, on a loaded machine; run by hand (not in CI). Each round the
-# sqlite3 program inserts a reminder due at once; the time is from its start to the
+# mode, round after round, on a loaded machine; run by hand (not in CI). Each round a
+# reminder due at once is inserted by the sqlite3 program ("sqlite3"), or by a program
+# that keeps its connection for five seconds after its commit ("held":
+# tests/slow_commit_writer, with no delay of its own). The time is from its start to the
 # helper's notification of the reminder (sent as its pop-up comes up), read from the
 # notification recorder on a private bus. The notification's "完成任务" answers it, and
 # the next round follows after a pause of 0 to 1.5 s. The load: busy loops on some cores
 # and a writer that syncs a file to disk without pause, which slows every other fsync,
-# the sqlite3 program's commit among them.
+# the inserting program's commit among them.
 # Usage: wal_rounds.sh [bin folder, default build/bin] [rounds, default 20] [busy loops, default 4]
+#                      [writer: sqlite3 (default) or held]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
@@ -17,8 +20,12 @@ fi
 bin=$(cd "${1:-$root/build/bin}" && pwd)
 rounds=${2:-20}
 busy=${3:-4}
+writer=${4:-sqlite3}
 recorder=$bin/../tests/notification_recorder
-[ -x "$recorder" ] || { echo "missing $recorder (build with BUILD_TESTING)" >&2; exit 1; }
+held_writer=$bin/../tests/slow_commit_writer
+for tool in "$recorder" "$held_writer"; do
+    [ -x "$tool" ] || { echo "missing $tool (build with BUILD_TESTING)" >&2; exit 1; }
+done
 # shellcheck source=../../tests/support/xvfb.sh
 source "$root/tests/support/xvfb.sh"
 work=$(mktemp -d)
@@ -59,8 +66,13 @@ for round in $(seq "$rounds"); do
     before=$(notified)
     t0=$EPOCHREALTIME
     now=${t0%.*}
-    sqlite3 "$store" "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent)
+    insert="INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent)
       VALUES (0,$now,$((now - 1)),300,'round $round');"
+    if [ "$writer" = held ]; then
+        sleep 5 | "$held_writer" "$store" 0 "$insert" &
+    else
+        sqlite3 "$store" "$insert"
+    fi
     while [ "$(notified)" -le "$before" ]; do
         sleep 0.02
         awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { exit !(b - a > 90) }' && break
