@@ -4,14 +4,15 @@
 # mode, round after round, on a loaded machine; run by hand (not in CI). Each round a
 # reminder due at once is inserted by the sqlite3 program ("sqlite3"), or by a program
 # that keeps its connection for five seconds after its commit ("held":
-# tests/slow_commit_writer, with no delay of its own). The time is from its start to the
+# tests/slow_commit_writer, whose syncs of the log wait the milliseconds given first, as
+# on a slower disk than this one). The time is from its start to the
 # helper's notification of the reminder (sent as its pop-up comes up), read from the
 # notification recorder on a private bus. The notification's "完成任务" answers it, and
 # the next round follows after a pause of 0 to 1.5 s. The load: busy loops on some cores
 # and a writer that syncs a file to disk without pause, which slows every other fsync,
 # the inserting program's commit among them.
 # Usage: wal_rounds.sh [bin folder, default build/bin] [rounds, default 20] [busy loops, default 4]
-#                      [writer: sqlite3 (default) or held]
+#                      [writer: sqlite3 (default) or held] [held: sync delay in ms, default 0]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
@@ -21,6 +22,7 @@ bin=$(cd "${1:-$root/build/bin}" && pwd)
 rounds=${2:-20}
 busy=${3:-4}
 writer=${4:-sqlite3}
+sync_delay_ms=${5:-0}
 recorder=$bin/../tests/notification_recorder
 held_writer=$bin/../tests/slow_commit_writer
 for tool in "$recorder" "$held_writer"; do
@@ -69,7 +71,7 @@ for round in $(seq "$rounds"); do
     insert="INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent)
       VALUES (0,$now,$((now - 1)),300,'round $round');"
     if [ "$writer" = held ]; then
-        sleep 5 | "$held_writer" "$store" 0 "$insert" &
+        sleep 5 | "$held_writer" "$store" "$sync_delay_ms" "$insert" &
     else
         sqlite3 "$store" "$insert"
     fi

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# TavroHelper never takes the keyboard by itself: not at its start, not when a pop-up, a
+# dialog or a message box closes, not when a second start or its tray icon shows it again
+# while another window has the keyboard. A second Enter after answering a pop-up, and an
+# Enter held down on it, leave the helper running. A press on its search field still gives
+# the field the keyboard. Under openbox on Xvfb (with a tray), then in a headless sway
+# with XWayland, where the panels are inside the cloud's window.
+set -u
+bin=$1
+if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
+    TAVRO_PRIVATE_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/../support/private-bus.conf" -- \
+        bash "$0" "$@"
+fi
+helper="$bin/TavroHelper"
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/sway.sh
+source "$(dirname "$0")/../support/sway.sh"
+for tool in openbox trayer xmessage; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh --test"
+done
+data="${XDG_DATA_HOME:-$HOME/.local/share}/tavro"
+
+shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+x_focus() { xdotool getwindowfocus 2>/dev/null; }
+focus_on() { [ "$(x_focus)" = "$1" ]; }
+# The keyboard is not on the cloud or its panels (the window that has it, if any, is
+# another one).
+focus_off_the_cloud() {
+    local w
+    w=$(x_focus) || return 0
+    case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+    TavroHelper | "TavroHelper search" | "TavroHelper tools") return 1 ;;
+    esac
+    return 0
+}
+alive() { kill -0 "$pid" 2>/dev/null; }
+add_due() {
+    local now
+    now=$(date +%s)
+    sqlite3 "$data/notice.db" "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent)
+      VALUES (0,$now,$((now - 5)),300,'$1');" || fail "could not add \"$1\""
+}
+popup_gone() { ! shown Dialog; }
+finished() { [ "$(sqlite3 "$data/notice.db" "SELECT isOver FROM INFO WHERE noticeContent = '$1';")" = 1 ]; }
+
+start_helper() {
+    rm -rf "$data"
+    "$helper" >>"$HOME/helper.log" 2>&1 &
+    pid=$!
+    track_pid "$pid"
+    WAIT_TRIES=300 wait_for shown TavroHelper || fail "$desk: the helper shows no cloud"
+    sleep 0.5
+}
+
+# A pop-up answered with Enter, then Enter again; one answered with Enter held down past
+# the key's repeat delay.
+answer_with_enter() {
+    add_due "answered with Enter"
+    WAIT_TRIES=100 wait_for shown Dialog || fail "$desk: no pop-up"
+    local popup
+    popup=$(shown Dialog)
+    wait_for focus_on "$popup" || fail "$desk: the pop-up has not the keyboard"
+    xdotool key Return
+    WAIT_TRIES=100 wait_for popup_gone || fail "$desk: Enter did not answer the pop-up"
+    wait_for finished "answered with Enter" || fail "$desk: Enter did not finish the reminder"
+    focus_off_the_cloud || fail "$desk: the keyboard went to the cloud when the pop-up closed"
+    xdotool key Return
+    sleep 1
+    alive || fail "$desk: a second Enter after the pop-up's answer ended the helper"
+
+    add_due "held Enter"
+    WAIT_TRIES=100 wait_for shown Dialog || fail "$desk: no second pop-up"
+    popup=$(shown Dialog)
+    wait_for focus_on "$popup" || fail "$desk: the second pop-up has not the keyboard"
+    xdotool keydown Return
+    sleep 2
+    xdotool keyup Return
+    WAIT_TRIES=100 wait_for popup_gone || fail "$desk: a held Enter did not answer the pop-up"
+    sleep 1
+    alive || fail "$desk: an Enter held down on the pop-up ended the helper"
+    focus_off_the_cloud || fail "$desk: the keyboard went to the cloud after a held Enter"
+}
+
+# ---- openbox, with a tray
+desk=openbox
+start_xvfb 1920x1080x24
+start_openbox
+trayer --edge bottom --align left --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+track_pid $!
+# Another program that has the keyboard and does nothing with Enter.
+xmessage -buttons "" -geometry +100+100 "another program" 2>/dev/null &
+track_pid $!
+WAIT_TRIES=300 wait_for xdotool search --onlyvisible --class Xmessage || fail "xmessage shows no window"
+other=$(xdotool search --onlyvisible --class Xmessage | head -n 1)
+xdotool windowactivate --sync "$other" || true
+wait_for focus_on "$other" || fail "xmessage did not get the keyboard"
+xdotool mousemove 5 5
+start_helper
+WAIT_TRIES=300 wait_for shown "TavroHelper tools" || fail "openbox: no tool strip"
+focus_on "$other" || fail "openbox: the helper took the keyboard at its start"
+
+answer_with_enter
+wait_for focus_on "$other" || fail "openbox: the keyboard did not go back to the other program"
+
+# A second start while another program has the keyboard.
+xdotool windowactivate --sync "$other" || true
+wait_for focus_on "$other" || fail "xmessage did not get the keyboard back"
+timeout 60 "$helper" || fail "openbox: the second start ended with $?"
+sleep 0.5
+focus_on "$other" || fail "openbox: a second start took the keyboard"
+xdotool key Return
+sleep 1
+alive || fail "openbox: Enter after a second start ended the helper"
+
+# Left alone the cloud hides; the tray's 设置… window has the keyboard when the tray
+# icon brings the cloud back, and keeps it.
+cloud_hidden() { ! shown TavroHelper; }
+WAIT_TRIES=250 wait_for cloud_hidden || fail "openbox: the cloud did not hide"
+icon=""
+for w in $(xdotool search --class TavroHelper 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
+    read -r _ _ width height < <(window_geometry "$w")
+    [ "$width" -le 64 ] && [ "$height" -le 64 ] && icon=$w && break
+done
+[ -n "$icon" ] || fail "openbox: no tray icon"
+read -r tx ty tw th < <(window_geometry "$icon")
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 3
+sleep 0.5
+xdotool key Up Up Up Return
+WAIT_TRIES=100 wait_for shown 设置 || fail "openbox: the tray's 设置… opened no settings window"
+settings=$(shown 设置)
+wait_for focus_on "$settings" || xdotool windowactivate --sync "$settings" || true
+wait_for focus_on "$settings" || fail "openbox: the settings window has not the keyboard"
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 1
+WAIT_TRIES=50 wait_for shown TavroHelper || fail "openbox: the tray icon did not bring the cloud back"
+sleep 0.5
+focus_on "$settings" || fail "openbox: the cloud took the keyboard from the settings window when it came back"
+xdotool key Escape
+wait_for bash -c "! xdotool search --onlyvisible --name '^设置\$'" || fail "openbox: Escape did not close the settings window"
+
+# A message box over the new-reminder dialog ("数据为空"), opened from the tool strip.
+xdotool mousemove 1882 247 click 1
+WAIT_TRIES=100 wait_for shown Dialog || fail "openbox: \"bizhi\" opened no dialog"
+dialog=$(shown Dialog)
+wait_for focus_on "$dialog" || fail "openbox: the new-reminder dialog has not the keyboard"
+xdotool key --delay 50 shift+Tab space
+box_shown() { [ -n "$(x_focus)" ] && [ "$(x_focus)" != "$dialog" ]; }
+WAIT_TRIES=50 wait_for box_shown || fail "openbox: no message box for an empty reminder"
+xdotool key Return
+wait_for focus_on "$dialog" || fail "openbox: the message box did not give the keyboard back to the dialog"
+xdotool key Escape
+WAIT_TRIES=100 wait_for popup_gone || fail "openbox: Escape did not close the dialog"
+focus_off_the_cloud || fail "openbox: the keyboard went to the cloud when the dialog closed"
+xdotool key Return
+sleep 1
+alive || fail "openbox: Enter after the dialog and its message box ended the helper"
+
+# The user's press on the search field gives it the keyboard.
+search=$(shown "TavroHelper search")
+xdotool mousemove 1700 262 click 1
+wait_for focus_on "$search" || fail "openbox: a press on the search field did not give it the keyboard"
+kill -TERM "$pid"
+WAIT_TRIES=300 wait_for bash -c "! kill -0 $pid" || fail "openbox: the helper did not end after SIGTERM"
+
+# ---- sway with XWayland
+desk=sway
+start_sway 1920x1080
+start_helper
+focus_off_the_cloud || fail "sway: the helper took the keyboard at its start"
+answer_with_enter
+timeout 60 "$helper" || fail "sway: the second start ended with $?"
+sleep 0.5
+focus_off_the_cloud || fail "sway: a second start gave the cloud the keyboard"
+xdotool key Return
+sleep 1
+alive || fail "sway: Enter after a second start ended the helper"
+# The search field inside the cloud's window: a press there gives the window the keyboard.
+cloud=$(shown TavroHelper)
+eval "$(xdotool getwindowgeometry --shell "$cloud")"
+xdotool mousemove $((X + 95)) $((Y + 115)) click 1
+wait_for focus_on "$cloud" || fail "sway: a press on the search field did not give it the keyboard"
+kill -TERM "$pid"
+WAIT_TRIES=300 wait_for bash -c "! kill -0 $pid" || fail "sway: the helper did not end after SIGTERM"
+echo "the helper took the keyboard only when pressed on, and Enter after a pop-up, a dialog, a message box or a second start left it running, under openbox and under sway"
