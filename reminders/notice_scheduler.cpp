@@ -18,6 +18,7 @@
 #include "reminders/reminder_messages.h"
 #include "reminders/scheduler_popup.h"
 #include "reminders/scheduler_signal.h"
+#include "reminders/scheduler_wake.h"
 #include "reminders/store_errands.h"
 #include "reminders/store_watch.h"
 #include "reminders/waiting_notices.h"
@@ -29,34 +30,6 @@ using std::chrono::steady_clock;
 constexpr auto kPassPeriod = std::chrono::milliseconds(1000);  // the least time between passes
 // Changes nobody reported (a file replaced behind the watch) are seen within a minute.
 constexpr int32_t kSafetySeconds = 60;
-
-// What woke the thread. Set through TheSchedulerSignal(); atomic, so that the lock's
-// waiters may ask too.
-std::atomic<bool> g_changeWake{false};  // a due time, a write here, a clock set, a resume
-std::atomic<bool> g_fileWake{false};    // the store's file was written, maybe by another program
-
-struct Wakes {
-    bool change = false;
-    bool file = false;
-};
-
-bool Woken() { return g_changeWake || g_fileWake; }
-
-Wakes TakeWakes() {
-    Wakes taken;
-    TheSchedulerSignal().Change([&taken] {
-        taken.change = g_changeWake.exchange(false);
-        taken.file = g_fileWake.exchange(false);
-    });
-    return taken;
-}
-
-void Wake(std::atomic<bool>& flag) {
-    TheSchedulerSignal().Change([&flag] { flag = true; });
-    g_lockNotice.WakeWaiters();
-}
-
-void WakeForStoreFile() { Wake(g_fileWake); }
 
 // The reminders told while their pop-up waits; under g_lockNotice.
 WaitingReminders& Waiting() {
@@ -111,9 +84,9 @@ std::optional<NoticeAnswer> PromptDue(const sNotice& notice, SchedulerRun& run) 
     g_noticeStore.Find(notice.ID, stored);
     Waiting().Shown(notice.ID);
     return PromptOnInterfaceThread(
-        notice, run.running, [] { return Woken() || StoreErrandsWaiting(); },
+        notice, run.running, [] { return SchedulerWoken() || StoreErrandsWaiting(); },
         [&] {
-            TakeWakes();
+            TakeSchedulerWakes();
             RunStoreErrands();
             LookAtWaiting(stored ? &*stored : nullptr, run.refused.Ids());
         });
@@ -137,7 +110,7 @@ bool RunPassHeld(SchedulerRun& run, bool mustPass) {
     }
     RunStoreErrands();
     // Under the lock no write of this process comes between this and the queries below.
-    TheSchedulerSignal().Change([] { g_changeWake = false; });
+    DropChangeWake();
     const int32_t now = NowSeconds32();
     WaitingReminders::Look settled = Waiting().LookAt(g_noticeStore, now, nullptr, run.refused.Ids(), false);
     if (!settled.settled.empty()) PostWaitingChanges(std::move(settled.settled), {}, 0, WaitsBehind::Popup);
@@ -154,29 +127,27 @@ SchedulerSignal& TheSchedulerSignal() {
     return *signal;
 }
 
-void WakeNoticeScheduler() { Wake(g_changeWake); }
-
 int NoticeThreadProc(std::atomic<bool>& bRunning) {
     SchedulerRun run{bRunning, {}, std::nullopt};
     SchedulerSignal& signal = TheSchedulerSignal();
     steady_clock::time_point lastPass = steady_clock::now();  // the first pass a second after the start
     while (bRunning) {
-        signal.Wait([&] { return !bRunning || Woken(); });
+        signal.Wait([&] { return !bRunning || SchedulerWoken(); });
         signal.WaitUntil(lastPass + kPassPeriod, [&] { return !bRunning; });
         if (!bRunning) return 0;
         // An open reminder dialog or task list holds the lock for as long as it is open;
         // reminders that come due meanwhile are told all the same, from that thread.
         bool mustPass = false;
-        while (!g_lockNotice.LockUnless([&] { return !bRunning || Woken(); })) {
+        while (!g_lockNotice.LockUnless([&] { return !bRunning || SchedulerWoken(); })) {
             if (!bRunning) break;
-            TakeWakes();
+            TakeSchedulerWakes();
             RunStoreErrand([skipped = run.refused.Ids()] { LookAtWaiting(nullptr, skipped); });
             // What it told now waits for its pop-up.
             mustPass = true;
         }
         if (!bRunning) break;
         StoreLockHeld held;
-        mustPass |= TakeWakes().change;
+        mustPass |= TakeSchedulerWakes().change;
         // A look that let the wake go by is no pass: the next may come at once.
         if (RunPassHeld(run, mustPass)) lastPass = steady_clock::now();
     }
@@ -190,13 +161,10 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     g_noticeStore.SetChangeListener(&WakeNoticeScheduler);
     // "完成任务" on a repeating reminder needs the calendar code, loaded only then.
     g_noticeStore.SetNextOccurrence(&NextOccurrenceThroughModule);
-    WatchNoticeStoreFile(&WakeForStoreFile);
+    WatchNoticeStoreFile(&WakeNoticeSchedulerForStoreFile);
     StartDueAlarm(&WakeNoticeScheduler);
     // The first pass comes a second after the start.
-    TheSchedulerSignal().Change([] {
-        g_changeWake = true;
-        g_fileWake = false;
-    });
+    ResetSchedulerWakes();
     bRunning = true;
     hThread = std::thread([&bRunning] { NoticeThreadProc(bRunning); });
     // A name to tell it by in /proc and in a debugger.
