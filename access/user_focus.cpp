@@ -73,6 +73,9 @@ UserFocusGate* GateOf(QWidget& window) {
 }  // namespace
 
 void TakeFocusOnlyFromTheUser(QWidget& window) {
+    // X11, XWayland included, where window managers give the focus on their own; a native
+    // Wayland surface asks the compositor for it itself.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     if (GateOf(window) == nullptr) new UserFocusGate(window);
 }
 

@@ -9,7 +9,8 @@
 
 class QWidget;
 
-// Before `window` is first shown.
+// Before `window` is first shown; on X11 (XWayland too), where window managers give windows
+// the focus of their own accord.
 void TakeFocusOnlyFromTheUser(QWidget& window);
 
 // The user hands the keyboard to `window` (Tab from another of these windows): it may

@@ -13,6 +13,7 @@
 #include "desktop/front_window.h"
 #include "desktop/reminder_notification.h"
 #include "reminders/dlg_notice.h"
+#include "reminders/due_notice.h"
 #include "reminders/stored_text.h"
 #include "reminders/user_settings.h"
 
@@ -29,12 +30,7 @@ NoticeAnswer AnswerOf(const CDlgNotice& dialog) {
 // The notification answers through the pop-up, as if the user had answered there: the
 // pass that waits for it stores the answer under the lock it holds.
 DueReminderNotice NoticeFor(CDlgNotice* dialog, const sNotice& notice, const UserSettings& settings) {
-    DueReminderNotice announced;
-    announced.reminder = notice.ID;
-    announced.text = FromStoredText(notice.noticeContent);
-    announced.dueTime = notice.noticeTime;
-    announced.snoozeChoices = settings.snoozeChoices;
-    announced.sound = settings.sound;
+    DueReminderNotice announced = DescribeDueReminder(notice, settings);
     QPointer<CDlgNotice> guarded(dialog);
     announced.finish = [guarded] {
         if (guarded && guarded->isVisible()) guarded->OnFinish();

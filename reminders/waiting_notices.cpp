@@ -7,11 +7,11 @@
 #include "desktop/reminder_notification.h"
 #include "reminders/notice_pass.h"
 #include "reminders/process_objects.h"
+#include "reminders/due_notice.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/reminder_windows.h"
 #include "reminders/scheduler_popup.h"
 #include "reminders/store_errands.h"
-#include "reminders/stored_text.h"
 #include "reminders/user_settings.h"
 
 namespace {
@@ -37,13 +37,7 @@ void AnswerTold(const sNotice& told, const NoticeAnswer& answer) {
 }  // namespace
 
 void TellWaitingReminder(const sNotice& row, size_t waiting, WaitsBehind behind) {
-    const UserSettings settings = LoadUserSettings();
-    DueReminderNotice notice;
-    notice.reminder = row.ID;
-    notice.text = FromStoredText(row.noticeContent);
-    notice.dueTime = row.noticeTime;
-    notice.snoozeChoices = settings.snoozeChoices;
-    notice.sound = settings.sound;
+    DueReminderNotice notice = DescribeDueReminder(row, LoadUserSettings());
     notice.queued = PopupQueue{behind == WaitsBehind::Window, waiting};
     notice.finish = [row] {
         NoticeAnswer finished;

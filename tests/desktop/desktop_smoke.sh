@@ -8,10 +8,8 @@
 # weekly reminder; the tray menu's quit ends the helper like its close button.
 set -u
 bin=$1
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/../support/private-bus.conf" -- \
-        bash ${TAVRO_TRACE:+-x} "$0" "$@"
-fi
+# shellcheck source=../support/private_bus.sh
+source "$(dirname "$0")/../support/private_bus.sh"
 helper="$bin/TavroHelper"
 recorder="$bin/../tests/notification_recorder"
 # shellcheck source=../support/xvfb.sh

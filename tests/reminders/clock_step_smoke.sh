@@ -8,10 +8,8 @@
 # session bus, logind stood in for on a private system bus.
 set -u
 bin=$1
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/../support/private-bus.conf" -- \
-        bash "$0" "$@"
-fi
+# shellcheck source=../support/private_bus.sh
+source "$(dirname "$0")/../support/private_bus.sh"
 helper="$bin/TavroHelper"
 tests="$bin/../tests"
 # shellcheck source=../support/xvfb.sh

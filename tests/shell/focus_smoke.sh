@@ -8,10 +8,8 @@
 # with XWayland, where the panels are inside the cloud's window.
 set -u
 bin=$1
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/../support/private-bus.conf" -- \
-        bash "$0" "$@"
-fi
+# shellcheck source=../support/private_bus.sh
+source "$(dirname "$0")/../support/private_bus.sh"
 helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"

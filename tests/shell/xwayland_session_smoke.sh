@@ -6,10 +6,9 @@
 # with a tray icon shown it hides after ten idle seconds, and the icon brings it back.
 set -u
 bin=$1
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    # A bus of its own, without a StatusNotifierItem host: the tray is the XEmbed one.
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session --config-file="$(dirname "$0")/../support/private-bus.conf" -- bash "$0" "$@"
-fi
+# A bus of its own, without a StatusNotifierItem host: the tray is the XEmbed one.
+# shellcheck source=../support/private_bus.sh
+source "$(dirname "$0")/../support/private_bus.sh"
 helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
