@@ -20,8 +20,9 @@ for needed in fonts-noto-cjk qt6-translations-l10n qt6-wayland libcanberra0 soun
     libsqlite3-0 libjsoncpp25 libc6; do
     grep -q "\b$needed\b" <<<"$depends" || fail "$needed is not a dependency: $depends"
 done
-# Every dependency is one this machine has, so the package would install here.
-apt-get install --simulate --no-download "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
+# Every dependency is one this machine has, so the package would install here (what it
+# only recommends may be missing).
+apt-get install --simulate --no-download --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
 
 recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q '\bbash-completion\b' <<<"$recommends" || fail "bash-completion is not recommended: $recommends"
