@@ -16,7 +16,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session --config-file="$root/tests/support/private-bus.conf" -- bash "$0" "$@"
+    TAVRO_PRIVATE_BUS=1 exec bash "$root/tests/support/private-bus.sh" bash "$0" "$@"
 fi
 bin=$(cd "${1:-$root/build/bin}" && pwd)
 rounds=${2:-20}

@@ -8,8 +8,9 @@
 # weekly reminder; the tray menu's quit ends the helper like its close button.
 set -u
 bin=$1
-# shellcheck source=../support/private_bus.sh
-source "$(dirname "$0")/../support/private_bus.sh"
+if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash ${TAVRO_TRACE:+-x} "$0" "$@"
+fi
 helper="$bin/TavroHelper"
 recorder="$bin/../tests/notification_recorder"
 # shellcheck source=../support/xvfb.sh

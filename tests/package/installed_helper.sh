@@ -67,7 +67,7 @@ check_installed_helper() {
 check_notification_icon() {
     local prefix=$1 recorder=$2 data=${XDG_DATA_HOME:?}/tavro dirs
     local bus=$scratch/notification-bus log=$scratch/notifications.log
-    dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/../support/private-bus.conf" --nofork \
+    dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/../support/session-bus.conf" --nofork \
         --print-address=1 >"$bus" 2>/dev/null &
     track_pid $!
     wait_for test -s "$bus" || fail "no private session bus"

@@ -8,8 +8,9 @@
 # session bus, logind stood in for on a private system bus.
 set -u
 bin=$1
-# shellcheck source=../support/private_bus.sh
-source "$(dirname "$0")/../support/private_bus.sh"
+if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
+fi
 helper="$bin/TavroHelper"
 tests="$bin/../tests"
 # shellcheck source=../support/xvfb.sh
@@ -34,7 +35,7 @@ WAIT_TRIES=300 wait_for server_up || fail "the notification recorder did not sta
 
 # The system bus of this test, and logind on it.
 system_address="$HOME/system-bus"
-dbus-daemon --config-file="$(dirname "$0")/../support/private-bus.conf" --nofork --print-address=1 \
+dbus-daemon --config-file="$(dirname "$0")/../support/session-bus.conf" --nofork --print-address=1 \
     >"$system_address" 2>/dev/null &
 track_pid $!
 WAIT_TRIES=100 wait_for test -s "$system_address" || fail "no private system bus"

@@ -8,8 +8,9 @@
 # with XWayland, where the panels are inside the cloud's window.
 set -u
 bin=$1
-# shellcheck source=../support/private_bus.sh
-source "$(dirname "$0")/../support/private_bus.sh"
+if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
+fi
 helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"

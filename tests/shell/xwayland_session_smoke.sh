@@ -6,9 +6,10 @@
 # with a tray icon shown it hides after ten idle seconds, and the icon brings it back.
 set -u
 bin=$1
-# A bus of its own, without a StatusNotifierItem host: the tray is the XEmbed one.
-# shellcheck source=../support/private_bus.sh
-source "$(dirname "$0")/../support/private_bus.sh"
+if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
+    # A bus of its own, without a StatusNotifierItem host: the tray is the XEmbed one.
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
+fi
 helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
