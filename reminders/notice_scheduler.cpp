@@ -141,7 +141,11 @@ int NoticeThreadProc(std::atomic<bool>& bRunning) {
         while (!g_lockNotice.LockUnless([&] { return !bRunning || SchedulerWoken(); })) {
             if (!bRunning) break;
             TakeSchedulerWakes();
-            RunStoreErrand([skipped = run.refused.Ids()] { LookAtWaiting(nullptr, skipped); });
+            // Run here only by the window's thread: should this thread take the lock first,
+            // its pass looks for itself, knowing which pop-up is up.
+            RunStoreErrand([skipped = run.refused.Ids(), self = std::this_thread::get_id()] {
+                if (std::this_thread::get_id() != self) LookAtWaiting(nullptr, skipped);
+            });
             // What it told now waits for its pop-up.
             mustPass = true;
         }

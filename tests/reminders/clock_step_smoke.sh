@@ -42,10 +42,11 @@ WAIT_TRIES=100 wait_for test -s "$system_address" || fail "no private system bus
 export DBUS_SYSTEM_BUS_ADDRESS
 DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$system_address")
 mkfifo "$HOME/logind-input"
-"$tests/fake_logind" <"$HOME/logind-input" >"$HOME/logind.out" &
+"$tests/fake_logind" <"$HOME/logind-input" >"$HOME/logind.out" 2>&1 &
 track_pid $!
 exec {logind}>"$HOME/logind-input"
-WAIT_TRIES=100 wait_for grep -q ready "$HOME/logind.out" || fail "the stand-in for logind did not start"
+WAIT_TRIES=300 wait_for grep -q ready "$HOME/logind.out" ||
+    fail "the stand-in for logind did not start: $(cat "$HOME/logind.out")"
 
 preload="$tests/libtavro_clock_shift.so"
 # A sanitizer's runtime must come first among the libraries.
