@@ -287,6 +287,29 @@ private slots:
         QVERIFY2(SchedulerWakeups() - before <= 1, qPrintable(QString::number(SchedulerWakeups() - before)));
     }
 
+    // A reminder changed by another program while its pop-up is up: the pop-up goes, and
+    // comes again as the reminder is now while it is still due; finished, it does not.
+    void popupOfAReminderChangedElsewhereGoesAndComesAgainAsItIs() {
+        const int64_t id = AddNotice("as shown", NowSeconds32() - 10, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        NoticeStore another(GetNoticeDbPath());
+        sNotice asRead = *PeekNotice(id);
+        sNotice changed = asRead;
+        changed.noticeContent = "edited elsewhere";
+        QCOMPARE(another.UpdateIfUnchanged(asRead, changed), NoticeStore::Written::Stored);
+        QTRY_VERIFY_WITH_TIMEOUT(Popups().size() == 1 && PopupText(Popups()[0]) == QStringLiteral("edited elsewhere"),
+                                 kWait);
+        asRead = changed;
+        changed.isOver = 1;
+        QCOMPARE(another.UpdateIfUnchanged(asRead, changed), NoticeStore::Written::Stored);
+        QTRY_VERIFY_WITH_TIMEOUT(Popups().isEmpty(), kWait);
+        QTest::qWait(1500);
+        QVERIFY(Popups().isEmpty());
+        QVERIFY(VisibleWindows<QMessageBox>().isEmpty());
+        QCOMPARE(*PeekNotice(id), changed);
+    }
+
     // Another process holding the settings file cannot keep the stop from ending.
     void stopGivesUpOnAHeldSettingsFile() {
         AddNotice("shown at stop", NowSeconds32() - 10, 300);
