@@ -35,6 +35,7 @@ WAIT_TRIES=300 wait_for server_up || fail "the notification recorder did not sta
 
 # The system bus of this test, and logind on it.
 system_address="$HOME/system-bus"
+rm -f "$system_address" "$HOME/logind-input"
 dbus-daemon --config-file="$(dirname "$0")/../support/session-bus.conf" --nofork --print-address=1 \
     >"$system_address" 2>/dev/null &
 track_pid $!
