@@ -14,15 +14,15 @@ set -euo pipefail
 source "$(dirname "$0")/../support/helper_bench_start.sh" "$@"
 # shellcheck source=../../tests/support/xvfb.sh
 source "$root/tests/support/xvfb.sh"
-# shellcheck source=../../tests/support/radicale.sh
-source "$root/tests/support/radicale.sh"
+# shellcheck source=../../tests/support/dav_servers.sh
+source "$root/tests/support/dav_servers.sh"
 work=$(mktemp -d)
 trap '_xvfb_cleanup; rm -rf "$work"' EXIT
 
 start_xvfb 1920x1080x24
 start_compositor
-start_radicale "$work/radicale"
-track_pid "$radicale_pid"
+start_dav_server radicale "$work/radicale"
+track_pid "$dav_pid"
 xdotool mousemove 5 1075
 
 rss_mib() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
@@ -33,11 +33,11 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 account_home=$work/account-home
 store=$account_home/data/tavro/notice.db
 mkdir -p "$account_home/data/tavro"
-"$bin/tavro" --db "$work/phone.db" account add "$radicale_url" --user alice --password-command "echo secret" \
+"$bin/tavro" --db "$work/phone.db" account add "$dav_url" --user alice --password-command "echo secret" \
     --calendar Bench >/dev/null
 for i in $(seq 20); do "$bin/tavro" --db "$work/phone.db" add "task $i" --at +${i}h >/dev/null; done
 "$bin/tavro" --db "$work/phone.db" sync >/dev/null
-"$bin/tavro" --db "$store" account add "$radicale_url" --user alice --password-command "echo secret" \
+"$bin/tavro" --db "$store" account add "$dav_url" --user alice --password-command "echo secret" \
     --calendar Bench >/dev/null
 
 # measure KEY FROM_HOME PROGRAM...: one start; prints "rss mapped wake_s".

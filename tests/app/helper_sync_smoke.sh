@@ -10,8 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 phone="$here/../sync/phone.py"
 # shellcheck source=../support/xvfb.sh
 source "$here/../support/xvfb.sh"
-# shellcheck source=../support/radicale.sh
-source "$here/../support/radicale.sh"
+# shellcheck source=../support/dav_servers.sh
+source "$here/../support/dav_servers.sh"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/tavro"
 db="$data/notice.db"
@@ -42,10 +42,10 @@ mapped "$helper" tavro-sync.so && fail "a helper without an account loaded the s
 mapped "$helper" libQt6Network && fail "a helper without an account loaded Qt Network"
 
 # An account added while it runs; the phone's task pops up fifteen seconds from now.
-start_radicale "$scratch/radicale" || fail "no server"
-track_pid "$radicale_pid"
+start_dav_server radicale "$scratch/radicale" || fail "no server"
+track_pid "$dav_pid"
 add_account() {  # add_account STORE
-    "$bin/tavro" --db "$1" account add "$radicale_url" --user alice --password-command "echo secret" \
+    "$bin/tavro" --db "$1" account add "$dav_url" --user alice --password-command "echo secret" \
         --calendar Smoke >"$scratch/account.out" 2>&1 || fail "account add: $(cat "$scratch/account.out")"
 }
 # Another store makes the calendar, so that the phone's task is there before the helper's account.
@@ -54,13 +54,13 @@ calendar=$(sed -n 's/.* at \(http[^ ]*\).*/\1/p' "$scratch/account.out")
 due=$(date -u -d "@$(($(date +%s) + 15))" +%Y%m%dT%H%M%SZ)
 printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:smoke-phone\r\nSUMMARY:from the phone\r\nDUE:%s\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT0S\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n' \
     "$due" >"$scratch/task.ics"
-/usr/bin/python3 "$phone" "$radicale_url" alice secret "$calendar" put "$scratch/task.ics" || fail "the phone could not put its task"
+/usr/bin/python3 "$phone" "$dav_url" alice secret "$calendar" put "$scratch/task.ics" || fail "the phone could not put its task"
 add_account "$db"
 arrived() { [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM INFO WHERE noticeContent = 'from the phone';")" = 1 ]; }
 WAIT_TRIES=200 wait_for arrived || fail "the phone's task did not arrive: $(cat "$scratch/helper.log")"
 mapped "$helper" tavro-sync.so && mapped "$helper" libQt6Network || fail "the helper with an account did not load the sync module"
 # What was here before the account went up too.
-on_phone() { /usr/bin/python3 "$phone" "$radicale_url" alice secret "$calendar" list | grep -q "	$1	"; }
+on_phone() { /usr/bin/python3 "$phone" "$dav_url" alice secret "$calendar" list | grep -q "	$1	"; }
 WAIT_TRIES=100 wait_for on_phone "no account here" || fail "the reminder made before the account did not go up"
 WAIT_TRIES=300 wait_for window_of "Dialog" || fail "no pop-up for the phone's task at its alarm"
 

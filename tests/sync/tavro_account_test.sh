@@ -7,18 +7,18 @@
 set -euo pipefail
 tavro=$1
 scratch=$(mktemp -d)
-radicale_pid=
+dav_pid=
 cleanup() {
-  [ -n "$radicale_pid" ] && kill "$radicale_pid" 2>/dev/null && wait "$radicale_pid" 2>/dev/null
+  [ -n "$dav_pid" ] && kill "$dav_pid" 2>/dev/null && wait "$dav_pid" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# shellcheck source=../support/radicale.sh
-source "$(dirname "$0")/../support/radicale.sh"
-start_radicale "$scratch" || fail "no server"
-url=$radicale_url
+# shellcheck source=../support/dav_servers.sh
+source "$(dirname "$0")/../support/dav_servers.sh"
+start_dav_server radicale "$scratch/radicale" || fail "no server"
+url=$dav_url
 db="$scratch/notice.db"
 
 expect_status() {  # expect_status STATUS PATTERN COMMAND...
@@ -66,5 +66,5 @@ grep -q 'calendar "Keyring" at' "$scratch/session.out" || fail "no calendar: $(c
 grep -q '"uploaded":1' "$scratch/session.out" || fail "nothing uploaded: $(cat "$scratch/session.out")"
 grep -q 'password from the secret service' "$scratch/session.out" || fail "list: $(cat "$scratch/session.out")"
 grep -q 'removed the account' "$scratch/session.out" || fail "remove: $(cat "$scratch/session.out")"
-grep -rq "SUMMARY:from the keyring" "$scratch/data" || fail "the server has no task"
+grep -rq "SUMMARY:from the keyring" "$scratch/radicale/data" || fail "the server has no task"
 echo "tavro account and sync: passed"
