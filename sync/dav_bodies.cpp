@@ -36,9 +36,18 @@ QByteArray Propfind(const std::vector<std::pair<QString, QString>>& names) {
 
 }  // namespace
 
-QByteArray PrincipalPropfind() { return Propfind({{kDav, QStringLiteral("current-user-principal")}}); }
+QByteArray PrincipalPropfind() {
+    return Propfind({{kDav, QStringLiteral("current-user-principal")},
+                     {kDav, QStringLiteral("resourcetype")},
+                     {kDav, QStringLiteral("displayname")},
+                     {kCalDav, QStringLiteral("supported-calendar-component-set")}});
+}
 
-QByteArray HomeSetPropfind() { return Propfind({{kCalDav, QStringLiteral("calendar-home-set")}}); }
+QByteArray HomeSetPropfind() {
+    return Propfind({{kCalDav, QStringLiteral("calendar-home-set")},
+                     {kCalDav, QStringLiteral("schedule-inbox-URL")},
+                     {kCalDav, QStringLiteral("schedule-outbox-URL")}});
+}
 
 QByteArray CalendarsPropfind() {
     return Propfind({{kDav, QStringLiteral("resourcetype")},

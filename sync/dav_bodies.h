@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-QByteArray PrincipalPropfind();  // current-user-principal
-QByteArray HomeSetPropfind();    // calendar-home-set
+QByteArray PrincipalPropfind();  // current-user-principal, and what the address itself is
+QByteArray HomeSetPropfind();    // calendar-home-set and the scheduling inbox and outbox
 QByteArray CalendarsPropfind();  // each calendar's name, type, components, ctag and token
 QByteArray EtagPropfind();       // each member's ETag
 QByteArray SyncCollectionReport(const QString& token);

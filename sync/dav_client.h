@@ -30,6 +30,8 @@ struct DavReply {
     QByteArray etag;
     QByteArray retryAfter;
     QString error;  // no answer, a refused redirect or certificate: one line
+    bool redirectRefused = false;
+    QByteArray untrustedSha256;  // hex: the certificate met that no authority or pin vouches for
 
     bool ok() const { return error.isEmpty() && status / 100 == 2; }
 };
@@ -46,10 +48,9 @@ public:
 
     DavReply Send(const DavRequest& request);
 
-    // Hex SHA-256 of a certificate to accept although no authority vouches for it.
+    // Hex SHA-256 of a certificate to accept although no authority vouches for it, as
+    // NormalizeFingerprint gives it.
     void SetPinnedCertificate(const QByteArray& sha256Hex) { m_pinned = sha256Hex.toLower(); }
-    // The fingerprint of the last untrusted certificate met, for the user to accept.
-    const QByteArray& UntrustedCertificate() const { return m_untrusted; }
     int RequestCount() const { return m_requests; }
     // Once `*stop` is set (from any thread), an exchange under way is cut off and every
     // later one fails at once: a helper that quits does not wait for the network.
@@ -63,7 +64,6 @@ private:
     QString m_password;
     int m_timeoutMs;
     QByteArray m_pinned;
-    QByteArray m_untrusted;
     int m_requests = 0;
     const std::atomic<bool>* m_stop = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -71,3 +71,10 @@ private:
 
 // One line for a reply that is not a success: the HTTP status in words, or the error.
 QString DescribeFailure(const DavReply& reply, const QString& doing);
+// What we were doing, for DescribeFailure: looking at (PROPFIND) the address.
+QString LookingAt(const QUrl& url);
+
+// A SHA-256 fingerprint as the user gives it (hex in any case, with or without colons,
+// as openssl and browsers print it) in lower-case hex without colons; empty when it is
+// not 64 hex digits.
+QByteArray NormalizeFingerprint(const QString& text);

@@ -8,6 +8,7 @@
 #include "sync/password_source.h"
 #include "sync/sync_engine.h"
 #include "sync/sync_lock.h"
+#include "sync/sync_text.h"
 
 namespace {
 const auto Failed = FailedBefore<SyncReport>;
@@ -15,13 +16,16 @@ const auto Failed = FailedBefore<SyncReport>;
 
 SyncReport RunSync(const SyncRunOptions& options) {
     CLockNamedMutex lock;
-    if (!TakeSyncLock(lock, options.dbPath)) return Failed(SyncFailure::Busy, "another sync of this store is running");
+    if (!TakeSyncLock(lock, options.dbPath)) return Failed(SyncFailure::Busy, SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储的另一次同步正在进行")).toStdString());
     std::string error;
     auto db = NoticeDb::Open(options.dbPath, error);
     if (!db) return Failed(SyncFailure::Store, error);
     std::optional<SyncAccount> account;
     if (!SyncStore(*db).ReadAccount(account)) return Failed(SyncFailure::Store, db->Error());
-    if (!account) return Failed(SyncFailure::NoAccount, "this store has no account: add one with tavro account add");
+    if (!account) {
+        return Failed(SyncFailure::NoAccount,
+                      SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储没有账户：请用 tavro account add 添加")).toStdString());
+    }
     bool changed = true;
     if (options.onlyWhenChangedHere && !SyncStore(*db).HasChanges(changed)) {
         return Failed(SyncFailure::Store, db->Error());

@@ -43,7 +43,7 @@ bool SyncSession::FailReply(const DavReply& reply, const QString& doing) {
             m_report.retryAfterSeconds = *wait;
         }
     }
-    const SyncFailure kind = reply.status == 0 && !reply.error.contains(QLatin1String("redirect"))
+    const SyncFailure kind = reply.status == 0 && !reply.redirectRefused
                                  ? SyncFailure::Unreachable
                                  : SyncFailure::Refused;
     return Fail(kind, DescribeFailure(reply, doing).toStdString());
