@@ -200,7 +200,7 @@ QString Listed(const std::vector<CalendarInfo>& calendars, const std::vector<siz
     QStringList items;
     for (size_t i : which) {
         items << (urls ? QString::fromStdString(calendars[i].url)
-                       : QStringLiteral("“%1”").arg(QString::fromStdString(calendars[i].name)));
+                       : SyncText(QT_TRANSLATE_NOOP("SyncText", "“%1”")).arg(QString::fromStdString(calendars[i].name)));
     }
     return items.join(SyncText(QT_TRANSLATE_NOOP("SyncText", "、")));
 }

@@ -19,7 +19,7 @@ const QTranslator& English() {
 }
 }  // namespace
 
-void SpeakInterfaceLanguage() { g_interface = true; }
+void SpeakInterfaceLanguage(bool yes) { g_interface = yes; }
 
 QString SyncText(const char* source) {
     if (g_interface) return QCoreApplication::translate("SyncText", source);

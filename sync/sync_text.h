@@ -9,8 +9,9 @@
 
 #include "i18n/translatable.h"
 
-// From now on, in this process, in the interface language of the installed translators.
-void SpeakInterfaceLanguage();
+// From now on, in this process, in the interface language of the installed translators
+// (or, with false, in English again).
+void SpeakInterfaceLanguage(bool yes = true);
 
 // `source` as marked above, in the process's language.
 QString SyncText(const char* source);

@@ -968,5 +968,9 @@
             <source>这个存储没有账户：请用 tavro account add 添加</source>
             <translation>this store has no account: add one with tavro account add</translation>
         </message>
+        <message>
+            <source>“%1”</source>
+            <translation>&quot;%1&quot;</translation>
+        </message>
     </context>
 </TS>

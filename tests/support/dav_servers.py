@@ -10,7 +10,9 @@ KIND is one of
   davical           DAViCal from Debian: PostgreSQL, php-fpm and nginx
   radicale-proxied  Radicale behind nginx with TLS at /dav/, nginx doing the login (a
                     self-signed certificate made here)
-Users alice and bob, password "secret" (Xandikos checks none). FOLDER is emptied first.
+Users alice and bob, password "secret" (Xandikos checks none); on DAViCal each has a
+calendar ("Alice calendar", "Bob calendar") beside the scheduling inbox and outbox, and
+Bob's is shared with Alice to read and write. FOLDER is emptied first.
 
 Once every process answers, FOLDER/ready is written (JSON: "url" the bare server address;
 "sha256" and "certificate" where it speaks https with a self-signed certificate; "pids")
@@ -18,8 +20,9 @@ and the script stays in the foreground until SIGTERM or SIGINT, or until the pro
 started it goes; then it stops every server it started, by PID, newest first. When a
 server does not come up, FOLDER/failed says why in one line and the script ends with 1.
 
-As root the database and the web workers run as nobody (PostgreSQL refuses root), so
-FOLDER is opened for others to pass through.
+As root, PostgreSQL (which refuses root) runs as nobody with its data and socket in a
+folder of its own under the temporary folder, where nobody can reach them whatever FOLDER's
+parents allow; it is removed when the script ends.
 """
 import ctypes
 import json
@@ -30,6 +33,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE_USERS = (("alice", "Alice"), ("bob", "Bob"))
@@ -39,6 +43,7 @@ DAVICAL = "/usr/share/davical"
 START_SECONDS = 60
 
 started = []  # Popen objects, oldest first
+removed_at_end = []  # folders outside FOLDER
 
 
 PR_SET_PDEATHSIG = 1
@@ -74,7 +79,7 @@ def is_root():
 
 
 def worker_ids():
-    """The user the database and the web workers run as: ourselves, or nobody under root."""
+    """The user the database runs as: ourselves, or nobody under root."""
     if not is_root():
         return None
     nobody = pwd.getpwnam("nobody")
@@ -195,8 +200,8 @@ def nginx(folder, port, server_block):
     """nginx in the foreground with one server block; temporary files and logs in FOLDER/nginx."""
     prefix = os.path.join(folder, "nginx")
     os.makedirs(prefix, exist_ok=True)
-    give_to_worker(prefix)
-    user = "user nobody nogroup;\n" if is_root() else ""
+    # The workers read FOLDER's files (the logins), whose parents may be closed to others.
+    user = "user root root;\n" if is_root() else ""
     temp = "".join("%s_temp_path %s/%s;\n" % (t, prefix, t) for t in ("client_body", "proxy", "fastcgi", "uwsgi",
                                                                         "scgi"))
     write(os.path.join(prefix, "nginx.conf"),
@@ -250,13 +255,24 @@ INSERT INTO collection (user_no, parent_container, dav_name, dav_etag, dav_displ
    '<DAV::collection/><urn:ietf:params:carddav:addressbook/>');
 """
 
+# Bob lets Alice read and write his calendar (/caldav.php/bob/calendar/).
+SHARE_SQL = """
+INSERT INTO grants (by_collection, to_principal, privileges, is_group)
+  SELECT c.collection_id, p.principal_id, privilege_to_bits(ARRAY['DAV::read', 'DAV::write']), FALSE
+  FROM collection c, principal p JOIN usr u USING (user_no)
+  WHERE c.dav_name = '/bob/calendar/' AND u.username = 'alice';
+"""
+
 
 def davical(folder, port):
     """DAViCal as Debian installs it, with /etc/davical/config.php reaching our own database through
     libpq's PGHOST, which php-fpm passes on."""
     worker = as_worker()
-    pg = os.path.join(folder, "pg")
-    sockets = os.path.join(folder, "sockets")
+    pg = tempfile.mkdtemp(prefix="tavro-pg-") if is_root() else os.path.join(folder, "pg")
+    if is_root():
+        os.chmod(pg, 0o755)
+        removed_at_end.append(pg)
+    sockets = os.path.join(pg, "sockets")
     for d in (pg, sockets):
         os.makedirs(d, exist_ok=True)
         give_to_worker(d)
@@ -272,18 +288,17 @@ def davical(folder, port):
     run([DAVICAL + "/dba/create-database.sh", "davical", "admin-" + PASSWORD], env=env)
     sql = "".join(USERS_SQL % {"no": 1001 + i, "user": u, "full": f, "password": PASSWORD}
                   for i, (u, f) in enumerate(HERE_USERS))
-    run(["/usr/bin/psql", "-qX", "-v", "ON_ERROR_STOP=1", "-c", sql, "davical"], env=env)
+    run(["/usr/bin/psql", "-qX", "-v", "ON_ERROR_STOP=1", "-c", sql + SHARE_SQL, "davical"], env=env)
 
-    fpm_socket = os.path.join(sockets, "php-fpm.sock")
-    ids = worker_ids()
-    pool_user = "user = nobody\ngroup = nogroup\nlisten.owner = nobody\nlisten.group = nogroup\n" if ids else ""
+    fpm_socket = os.path.join(folder, "php-fpm.sock")
     write(os.path.join(folder, "php-fpm.conf"),
           "[global]\npid = %s/php-fpm.pid\nerror_log = %s/php-fpm-errors.log\ndaemonize = no\n"
-          "[davical]\n%slisten = %s\nlisten.mode = 0600\npm = static\npm.max_children = 4\n"
+          "[davical]\nlisten = %s\nlisten.mode = 0600\npm = static\npm.max_children = 4\n"
           "clear_env = yes\nenv[PGHOST] = %s\nenv[PGPORT] = 5432\n"
           "php_admin_value[error_log] = %s/php-errors.log\nphp_admin_flag[log_errors] = on\n"
-          % (folder, folder, pool_user, fpm_socket, sockets, folder))
-    start(folder, "php-fpm", ["/usr/sbin/php-fpm8.2", "-F", "-y", folder + "/php-fpm.conf", "-p", folder])
+          % (folder, folder, fpm_socket, sockets, folder))
+    start(folder, "php-fpm", ["/usr/sbin/php-fpm8.2", "-F", "-y", folder + "/php-fpm.conf", "-p", folder] +
+          (["--allow-to-run-as-root"] if is_root() else []))
     wait_for("php-fpm", lambda: os.path.exists(fpm_socket), folder, "php-fpm")
     nginx(folder, port,
           "    root %s/htdocs;\n    index index.php;\n"
@@ -311,6 +326,8 @@ def stop_all():
                 process.kill()
                 process.wait()
     started.clear()
+    for path in removed_at_end:
+        shutil.rmtree(path, ignore_errors=True)
 
 
 def main():
@@ -322,8 +339,6 @@ def main():
     options = dict(zip(args[2::2], args[3::2]))
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    if is_root():
-        os.chmod(folder, 0o755)
     parent = os.getppid()
     # The servers go with whoever started us, even when it dies without a word.
     libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
