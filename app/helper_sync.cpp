@@ -43,7 +43,24 @@ AccountRequest RequestOf(const SyncAccountForm& form, const std::string& store) 
     request.user = form.user.toStdString();
     request.password = form.password.toStdString();
     request.calendar = form.calendar.toStdString();
+    request.certificateSha256 = form.certificate.toStdString();
     return request;
+}
+
+// The engine's line, and what to do about it in this dialog.
+SyncAccountAnswer Refusal(const QString& what, const AccountOutcome& outcome) {
+    QString line = what.arg(QString::fromStdString(outcome.error));
+    switch (outcome.hint) {
+    case AccountHint::None: break;
+    case AccountHint::TrustTheCertificate:
+        line += HelperSync::tr("如果这是服务器自己的证书，请核对下面的指纹，勾选“信任这个证书”后再试。");
+        break;
+    case AccountHint::NameACalendar: line += HelperSync::tr("请在“日历”中填写其中一个的名称。"); break;
+    case AccountHint::GiveTheCalendarUrl:
+        line += HelperSync::tr("请在“服务器地址”中填写那个日历本身的地址，“日历”留空。");
+        break;
+    }
+    return {false, line, QString::fromStdString(outcome.untrustedSha256)};
 }
 
 // What a call comes to when the sync module cannot be loaded to make it.
@@ -77,6 +94,8 @@ const SyncModuleCalls* HelperSync::Module(QString& error) {
     static std::string failure;
     std::call_once(once, [] {
         calls = static_cast<const SyncModuleCalls*>(LoadModuleCalls(kSyncModuleFile, kSyncModuleEntry, failure));
+        // What the engine says shows in the helper's windows, in their language.
+        if (calls != nullptr) calls->speakInterfaceLanguage(true);
     });
     error = QString::fromStdString(failure);
     return calls;
@@ -238,6 +257,7 @@ void HelperSync::ShowSettings() {
         current.url = QString::fromStdString(m_account->url);
         current.user = QString::fromStdString(m_account->user);
         current.calendar = QString::fromStdString(m_account->calendarName);
+        current.certificate = QString::fromStdString(m_account->pinnedSha256);
     }
     auto test = [this](const SyncAccountForm& form, const SyncAccountDialog::Answer& answer) {
         AccountRequest request = RequestOf(form, m_store);
@@ -245,11 +265,11 @@ void HelperSync::ShowSettings() {
         AccountCall(request, [answer](const AccountOutcome& outcome) {
             const QString name = QString::fromStdString(outcome.account.calendarName);
             if (!outcome.ok()) {
-                answer(false, tr("连接失败：%1").arg(QString::fromStdString(outcome.error)));
+                answer(Refusal(tr("连接失败：%1。"), outcome));
             } else if (outcome.calendarAbsent) {
-                answer(true, tr("连接成功；保存时将创建日历“%1”。").arg(name));
+                answer({true, tr("连接成功；保存时将创建日历“%1”。").arg(name), {}});
             } else {
-                answer(true, tr("连接成功：日历“%1”。").arg(name));
+                answer({true, tr("连接成功：日历“%1”。").arg(name), {}});
             }
         });
     };
@@ -258,14 +278,14 @@ void HelperSync::ShowSettings() {
         request.replace = true;
         AccountCall(request, [this, answer](const AccountOutcome& outcome) {
             if (!outcome.ok()) {
-                answer(false, tr("无法保存：%1").arg(QString::fromStdString(outcome.error)));
+                answer(Refusal(tr("无法保存：%1。"), outcome));
                 return;
             }
             TakeUp(outcome.account);
             m_schedule.AskedNow(Now());
             Plan();
             emit stateChanged(true, StatusLine());
-            answer(true, {});
+            answer({true, {}, {}});
         });
     };
     m_dialog = new SyncAccountDialog(current, test, save);

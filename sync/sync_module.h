@@ -13,6 +13,7 @@
 struct SyncModuleCalls {
     SyncReport (*run)(const SyncRunOptions& options);             // RunSync
     AccountOutcome (*addAccount)(const AccountRequest& request);  // AddAccount (and its check)
+    void (*speakInterfaceLanguage)(bool yes);                     // sync/sync_text.h
 };
 
 // The module's file name, and the name of its one entry point, which returns the calls.

@@ -317,11 +317,11 @@
         </message>
         <message>
             <source>立即同步</source>
-            <translation>Sync Now</translation>
+            <translation>Sync now</translation>
         </message>
         <message>
             <source>同步设置…</source>
-            <translation>Sync Settings…</translation>
+            <translation>Sync settings…</translation>
         </message>
     </context>
     <context>
@@ -635,10 +635,6 @@
             <translation>Not synced yet</translation>
         </message>
         <message>
-            <source>连接失败：%1</source>
-            <translation>Connection failed: %1</translation>
-        </message>
-        <message>
             <source>连接成功；保存时将创建日历“%1”。</source>
             <translation>Connected; the calendar “%1” will be created when you save.</translation>
         </message>
@@ -647,15 +643,31 @@
             <translation>Connected: calendar “%1”.</translation>
         </message>
         <message>
-            <source>无法保存：%1</source>
-            <translation>Cannot save: %1</translation>
+            <source>如果这是服务器自己的证书，请核对下面的指纹，勾选“信任这个证书”后再试。</source>
+            <translation> If it is the server’s own certificate, check the fingerprint below, tick “Trust this certificate” and try again.</translation>
+        </message>
+        <message>
+            <source>请在“日历”中填写其中一个的名称。</source>
+            <translation> Type the name of one of them under “Calendar”.</translation>
+        </message>
+        <message>
+            <source>请在“服务器地址”中填写那个日历本身的地址，“日历”留空。</source>
+            <translation> Type that calendar’s own address as the server address and leave “Calendar” empty.</translation>
+        </message>
+        <message>
+            <source>连接失败：%1。</source>
+            <translation>Connection failed: %1.</translation>
+        </message>
+        <message>
+            <source>无法保存：%1。</source>
+            <translation>Cannot save: %1.</translation>
         </message>
     </context>
     <context>
         <name>SyncAccountDialog</name>
         <message>
             <source>同步设置</source>
-            <translation>Sync Settings</translation>
+            <translation>Sync settings</translation>
         </message>
         <message>
             <source>服务器地址</source>
@@ -740,6 +752,18 @@
         <message>
             <source>正在连接服务器…</source>
             <translation>Connecting to the server…</translation>
+        </message>
+        <message>
+            <source>信任这个证书</source>
+            <translation>Trust this certificate</translation>
+        </message>
+        <message>
+            <source>只有核对过指纹、确认这是服务器自己的证书时才勾选；它将被记住，换了证书会再次询问</source>
+            <translation>Tick only once you have checked the fingerprint and know it is the server’s own certificate; it is remembered, and another certificate is asked about again</translation>
+        </message>
+        <message>
+            <source>证书指纹（SHA-256）：%1</source>
+            <translation>Certificate fingerprint (SHA-256): %1</translation>
         </message>
     </context>
     <context>

@@ -20,9 +20,10 @@ and the script stays in the foreground until SIGTERM or SIGINT, or until the pro
 started it goes; then it stops every server it started, by PID, newest first. When a
 server does not come up, FOLDER/failed says why in one line and the script ends with 1.
 
-As root, PostgreSQL (which refuses root) runs as nobody with its data and socket in a
-folder of its own under the temporary folder, where nobody can reach them whatever FOLDER's
-parents allow; it is removed when the script ends.
+PostgreSQL's data and the sockets live in a folder of their own under the temporary
+folder (a socket's path must be short), removed when the script ends; as root PostgreSQL
+(which refuses root) runs as nobody, who can reach that folder whatever FOLDER's parents
+allow.
 """
 import ctypes
 import json
@@ -268,10 +269,9 @@ def davical(folder, port):
     """DAViCal as Debian installs it, with /etc/davical/config.php reaching our own database through
     libpq's PGHOST, which php-fpm passes on."""
     worker = as_worker()
-    pg = tempfile.mkdtemp(prefix="tavro-pg-") if is_root() else os.path.join(folder, "pg")
-    if is_root():
-        os.chmod(pg, 0o755)
-        removed_at_end.append(pg)
+    pg = tempfile.mkdtemp(prefix="tavro-dav-")
+    os.chmod(pg, 0o755)
+    removed_at_end.append(pg)
     sockets = os.path.join(pg, "sockets")
     for d in (pg, sockets):
         os.makedirs(d, exist_ok=True)
@@ -290,7 +290,7 @@ def davical(folder, port):
                   for i, (u, f) in enumerate(HERE_USERS))
     run(["/usr/bin/psql", "-qX", "-v", "ON_ERROR_STOP=1", "-c", sql + SHARE_SQL, "davical"], env=env)
 
-    fpm_socket = os.path.join(folder, "php-fpm.sock")
+    fpm_socket = os.path.join(pg, "php-fpm.sock")
     write(os.path.join(folder, "php-fpm.conf"),
           "[global]\npid = %s/php-fpm.pid\nerror_log = %s/php-fpm-errors.log\ndaemonize = no\n"
           "[davical]\nlisten = %s\nlisten.mode = 0600\npm = static\npm.max_children = 4\n"
