@@ -5,6 +5,7 @@
 
 #include <QUrl>
 
+#include "cli/followed_verbs.h"
 #include "sync/dav_client.h"
 #include "sync/dav_url.h"
 #include "sync/password_source.h"
@@ -127,5 +128,7 @@ int RunAccount(const CliCommand& command, const std::string& dbPath, const CliIo
         return List(command, dbPath, io);
     }
     if (what == "remove") return Remove(command, dbPath, io);
-    return Complain(io, kExitBadUsage, "unknown account command '" + what + "' (add, list or remove)");
+    if (what == "calendars" || what == "follow" || what == "unfollow") return RunAccountCalendars(command, dbPath, io);
+    return Complain(io, kExitBadUsage,
+                    "unknown account command '" + what + "' (add, list, remove, calendars, follow or unfollow)");
 }

@@ -11,6 +11,7 @@ QByteArray HomeSetPropfind();    // calendar-home-set and the scheduling inbox a
 QByteArray CalendarsPropfind();  // each calendar's name, type, components, ctag and token
 QByteArray EtagPropfind();       // each member's ETag
 QByteArray SyncCollectionReport(const QString& token);
-QByteArray TodoQueryReport();  // every VTODO with its data, in one answer
+QByteArray TodoQueryReport();   // every VTODO with its data, in one answer
+QByteArray EventQueryReport();  // every VEVENT with its data
 QByteArray MultigetReport(const QStringList& hrefs);
 QByteArray MakeTodoCalendar(const QString& name);

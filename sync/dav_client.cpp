@@ -38,7 +38,8 @@ DavReply DavClient::Send(const DavRequest& request) {
             stopped.error = StoppedError();
             return stopped;
         }
-        if (const QString refusal = CheckServerUrl(current.url); !refusal.isEmpty()) {
+        if (const QString refusal = m_user.isEmpty() ? CheckFeedUrl(current.url) : CheckServerUrl(current.url);
+            !refusal.isEmpty()) {
             DavReply refused;
             refused.error = refusal;
             return refused;
@@ -46,7 +47,9 @@ DavReply DavClient::Send(const DavRequest& request) {
         DavReply reply = SendOnce(current);
         if (!reply.error.isEmpty() || !IsRedirect(reply.status)) return reply;
         const QUrl target = current.url.resolved(QUrl(QString::fromUtf8(reply.body)));
-        const RedirectVerdict verdict = CheckRedirect(current.url, target, followed);
+        RedirectVerdict verdict = CheckRedirect(current.url, target, followed);
+        // No password goes anywhere: only the downgrade and the loop are refused.
+        if (m_user.isEmpty() && verdict == RedirectVerdict::OtherHost) verdict = RedirectVerdict::Follow;
         if (verdict != RedirectVerdict::Follow) {
             reply.error = RedirectRefusal(verdict, target);
             reply.redirectRefused = true;
@@ -63,12 +66,16 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     http.setTransferTimeout(m_timeoutMs);
-    http.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
+    if (!m_user.isEmpty()) {
+        http.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
+    }
     http.setRawHeader("User-Agent", "tavro/" TAVRO_VERSION);
     if (!request.contentType.isEmpty()) http.setRawHeader("Content-Type", request.contentType);
     if (request.depth >= 0) http.setRawHeader("Depth", QByteArray::number(request.depth));
     if (!request.ifMatch.isEmpty()) http.setRawHeader("If-Match", request.ifMatch);
     if (request.ifNoneMatchAny) http.setRawHeader("If-None-Match", "*");
+    if (!request.ifNoneMatch.isEmpty()) http.setRawHeader("If-None-Match", request.ifNoneMatch);
+    if (!request.ifModifiedSince.isEmpty()) http.setRawHeader("If-Modified-Since", request.ifModifiedSince);
 
     QNetworkReply* reply = m_network->sendCustomRequest(http, request.method, request.body);
     DavReply out;
@@ -102,6 +109,7 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     out.url = request.url;
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.etag = reply->rawHeader("ETag");
+    out.lastModified = reply->rawHeader("Last-Modified");
     out.retryAfter = reply->rawHeader("Retry-After");
     const QNetworkReply::NetworkError error = reply->error();
     if (IsRedirect(out.status)) {

@@ -21,6 +21,9 @@ struct DavRequest {
     int depth = -1;          // -1: no Depth header
     QByteArray ifMatch;      // an ETag
     bool ifNoneMatchAny = false;
+    // A conditional GET: the validators of the copy we hold (RFC 9110 13.1).
+    QByteArray ifNoneMatch = {};
+    QByteArray ifModifiedSince = {};
 };
 
 struct DavReply {
@@ -28,6 +31,7 @@ struct DavReply {
     QByteArray body;
     QUrl url;  // after redirects
     QByteArray etag;
+    QByteArray lastModified;
     QByteArray retryAfter;
     QString error;  // no answer, a refused redirect or certificate: one line
     bool redirectRefused = false;
@@ -41,6 +45,8 @@ inline constexpr qint64 kMaxDavBodyBytes = 256LL * 1024 * 1024;
 
 class DavClient {
 public:
+    // Without a user, no credentials are sent: a published calendar, which may then come
+    // over plain http and from wherever its address redirects (never from https to http).
     DavClient(QString user, QString password, int timeoutMs = 20000);
     ~DavClient();
     DavClient(const DavClient&) = delete;

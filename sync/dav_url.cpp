@@ -86,6 +86,11 @@ QString CheckServerUrl(const QUrl& url) {
     return SyncText(QT_TRANSLATE_NOOP("SyncText", "明文 http 只用于本机；请使用 https://%1")).arg(url.host());
 }
 
+QString CheckFeedUrl(const QUrl& url) {
+    const QString refusal = CheckServerUrl(url);
+    return url.scheme() == QLatin1String("http") && !url.host().isEmpty() ? QString() : refusal;
+}
+
 bool ParseServerAddress(const std::string& text, QUrl& url, QString& user, QString& error) {
     const QString given = QString::fromStdString(text).trimmed();
     if (given.isEmpty()) {

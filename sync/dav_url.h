@@ -30,6 +30,10 @@ bool IsLoopbackHost(const QString& host);
 // only to this machine: anything else would send the password in the clear.
 QString CheckServerUrl(const QUrl& url);
 
+// The same for a published calendar, which is fetched without a password: http or https
+// to any host.
+QString CheckFeedUrl(const QUrl& url);
+
 // The server address a user typed: with its scheme, without a password (refused), its
 // user name (if any) taken out into `user`. False with one line in `error`.
 bool ParseServerAddress(const std::string& text, QUrl& url, QString& user, QString& error);

@@ -996,5 +996,41 @@
             <source>“%1”</source>
             <translation>&quot;%1&quot;</translation>
         </message>
+        <message>
+            <source>%1 的日历无法读取（第 %2 行：%3）</source>
+            <translation>the calendar at %1 cannot be read (line %2: %3)</translation>
+        </message>
+        <message>
+            <source>取回 %1</source>
+            <translation>fetching %1</translation>
+        </message>
+        <message>
+            <source>没有订阅“%1”</source>
+            <translation>no subscription &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>没有关注日历“%1”</source>
+            <translation>no followed calendar &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>订阅地址中不能有用户名：发布的日历不需要登录</source>
+            <translation>a subscription&apos;s address takes no user name: a published calendar needs no login</translation>
+        </message>
+        <message>
+            <source>已经订阅了“%1”（%2）</source>
+            <translation>already subscribed to &quot;%1&quot; (%2)</translation>
+        </message>
+        <message>
+            <source>账户中没有日历“%1”（有：%2）</source>
+            <translation>the account has no calendar &quot;%1&quot; (it has %2)</translation>
+        </message>
+        <message>
+            <source>日历“%1”不存放日程</source>
+            <translation>the calendar &quot;%1&quot; holds no events</translation>
+        </message>
+        <message>
+            <source>已经关注了日历“%1”</source>
+            <translation>already following the calendar &quot;%1&quot;</translation>
+        </message>
     </context>
 </TS>
