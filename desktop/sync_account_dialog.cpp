@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/sync_account_dialog.h"
 
-#include <iterator>
-
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +71,11 @@ SyncAccountDialog::SyncAccountDialog(const SyncAccountForm& current, Action test
     m_trust->hide();
     m_fingerprint->hide();
 
+    m_events = new QGroupBox(tr("也提醒这些日历中的日程"), this);
+    m_events->setObjectName(QStringLiteral("syncEvents"));
+    new QVBoxLayout(m_events);
+    m_events->hide();
+
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("syncStatus"));
     m_status->setWordWrap(true);
@@ -83,25 +87,53 @@ SyncAccountDialog::SyncAccountDialog(const SyncAccountForm& current, Action test
     m_testButton = Button(tr("测试"), tr("连接服务器，找到日历，不保存"), "syncTest", this);
     m_saveButton = Button(tr("保存"), tr("保存账户并开始同步"), "syncSave", this);
     m_saveButton->setDefault(true);
-    QPushButton* cancel = Button(tr("取消"), tr("关闭，不作更改"), "syncCancel", this);
+    m_cancelButton = Button(tr("取消"), tr("关闭，不作更改"), "syncCancel", this);
     connect(m_testButton, &QPushButton::clicked, this, &SyncAccountDialog::Test);
     connect(m_saveButton, &QPushButton::clicked, this, &SyncAccountDialog::Save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_testButton);
     buttons->addStretch(1);
     buttons->addWidget(m_saveButton);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_trust);
     layout->addWidget(m_fingerprint);
+    layout->addWidget(m_events);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
-    QWidget* const order[] = {m_url, m_user, m_password, m_calendar, m_trust, m_testButton, m_saveButton, cancel};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     if (!current.certificate.isEmpty()) OfferCertificate(current.certificate, true);
+    ShowEventCalendars(current.events);
+}
+
+void SyncAccountDialog::ChainTabOrder() {
+    QList<QWidget*> order = {m_url, m_user, m_password, m_calendar, m_trust};
+    for (QCheckBox* box : m_eventBoxes) order << box;
+    order << m_testButton << m_saveButton << m_cancelButton;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void SyncAccountDialog::ShowEventCalendars(const QList<SyncEventCalendar>& calendars) {
+    // What the user ticked stays ticked when a new test lists the calendars again.
+    const SyncAccountForm before = Form();
+    qDeleteAll(m_eventBoxes);
+    m_eventBoxes.clear();
+    m_eventCalendars = calendars;
+    for (SyncEventCalendar& c : m_eventCalendars) {
+        for (const SyncEventCalendar& was : before.events) {
+            if (was.url == c.url) c.followed = was.followed;
+        }
+        auto* box = new QCheckBox(c.name, m_events);
+        box->setObjectName(QStringLiteral("syncEvent"));
+        DescribeControl(*box, c.name, tr("这个日历中日程的提醒到时在这里弹出；在这里完成或推迟不会写回日历"));
+        box->setChecked(c.followed);
+        m_events->layout()->addWidget(box);
+        m_eventBoxes << box;
+    }
+    m_events->setVisible(!m_eventBoxes.isEmpty());
+    ChainTabOrder();
 }
 
 void SyncAccountDialog::OfferCertificate(const QString& sha256, bool trusted) {
@@ -113,8 +145,10 @@ void SyncAccountDialog::OfferCertificate(const QString& sha256, bool trusted) {
 }
 
 SyncAccountForm SyncAccountDialog::Form() const {
+    QList<SyncEventCalendar> events = m_eventCalendars;
+    for (qsizetype i = 0; i < events.size() && i < m_eventBoxes.size(); ++i) events[i].followed = m_eventBoxes[i]->isChecked();
     return {m_url->text().trimmed(), m_user->text().trimmed(), m_password->text(), m_calendar->text().trimmed(),
-            m_trust->isChecked() ? m_certificate : QString()};
+            m_trust->isChecked() ? m_certificate : QString(), events};
 }
 
 QString SyncAccountDialog::Status() const { return m_status->text(); }
@@ -138,6 +172,7 @@ void SyncAccountDialog::Run(const Action& action, bool closeWhenDone) {
         self->SetBusy(false);
         self->m_status->setText(answer.line);
         if (!answer.untrustedSha256.isEmpty()) self->OfferCertificate(answer.untrustedSha256, false);
+        if (answer.events) self->ShowEventCalendars(*answer.events);
         if (answer.ok && closeWhenDone) self->accept();
     });
 }

@@ -7,14 +7,26 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include <QList>
 
 #include <QDialog>
 #include <QString>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// An event calendar of the account, whose events' alarms pop up here when followed.
+struct SyncEventCalendar {
+    QString name;
+    QString url;
+    bool followed = false;
+    bool operator==(const SyncEventCalendar&) const = default;
+};
 
 struct SyncAccountForm {
     QString url;
@@ -22,6 +34,7 @@ struct SyncAccountForm {
     QString password;
     QString calendar;
     QString certificate;  // the SHA-256 (hex) of a certificate the user trusts; empty: none
+    QList<SyncEventCalendar> events;  // as the boxes are ticked
 };
 
 // How a test or a save went.
@@ -29,6 +42,7 @@ struct SyncAccountAnswer {
     bool ok = false;
     QString line;
     QString untrustedSha256;  // the server's certificate, which nobody vouches for: offered to trust
+    std::optional<QList<SyncEventCalendar>> events;  // a test found the account's event calendars
 };
 
 class SyncAccountDialog : public QDialog {
@@ -55,6 +69,9 @@ private:
     void SetBusy(bool busy);
     // Offers the certificate `sha256` (hex) to be trusted, ticked or not.
     void OfferCertificate(const QString& sha256, bool trusted);
+    // One box per event calendar, ticked where followed (or ticked before by the user).
+    void ShowEventCalendars(const QList<SyncEventCalendar>& calendars);
+    void ChainTabOrder();
 
     Action m_test;
     Action m_save;
@@ -65,7 +82,11 @@ private:
     QCheckBox* m_trust;
     QLabel* m_fingerprint;
     QString m_certificate;
+    QGroupBox* m_events;
+    QList<QCheckBox*> m_eventBoxes;
+    QList<SyncEventCalendar> m_eventCalendars;
     QLabel* m_status;
     QPushButton* m_testButton;
     QPushButton* m_saveButton;
+    QPushButton* m_cancelButton;
 };

@@ -242,7 +242,7 @@ bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& 
                                     QString::fromStdString(start.calendar->name), QString::fromStdString(wanted));
             return false;
         }
-        found = {start.calendar->name, start.calendar->url, false, false};
+        found = {start.calendar->name, start.calendar->url, false, false, {*start.calendar}};
         return true;
     }
     Home home;
@@ -252,13 +252,13 @@ bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& 
         return false;
     }
     if (choice.kind == CalendarChoice::Use) {
-        found = {calendars[choice.index].name, calendars[choice.index].url, false, false};
+        found = {calendars[choice.index].name, calendars[choice.index].url, false, false, calendars};
         return true;
     }
     QUrl url = home.url;
     url.setPath(home.url.path() + Slug(choice.name) + QLatin1Char('/'));
     if (!mayCreate) {
-        found = {choice.name, url.toString().toStdString(), false, true};
+        found = {choice.name, url.toString().toStdString(), false, true, calendars};
         return true;
     }
     const DavReply made =
@@ -268,7 +268,7 @@ bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& 
                                .arg(QString::fromStdString(choice.name)));
         return false;
     }
-    found = {choice.name, url.toString().toStdString(), true, false};
+    found = {choice.name, url.toString().toStdString(), true, false, calendars};
     return true;
 }
 

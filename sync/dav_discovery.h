@@ -21,6 +21,9 @@ struct DiscoveredCalendar {
     std::string url;
     bool created = false;
     bool absent = false;  // not made, as asked: it would be made at `url`
+    // Every calendar of the home (the scheduling inbox and outbox left out), or the one the
+    // address is.
+    std::vector<CalendarInfo> calendars;
 };
 
 // Why discovery failed: one line, and what the front end may offer the user.

@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "calendar/ical_import.h"
@@ -213,6 +215,32 @@ bool OpenAccount(NoticeDb& db, const FollowedRequest& request, AccountClient& op
     return true;
 }
 
+// Follows `calendar` of the account and takes its alarms at once, not at the next sync.
+FollowedOutcome FollowAndFetch(NoticeDb& db, const FollowedRequest& request, const CalendarInfo& calendar) {
+    std::string error;
+    FollowedSource source;
+    source.kind = FollowedKind::AccountCalendar;
+    source.url = calendar.url;
+    source.name = calendar.name;
+    if (!db.Begin() || !FollowedStore(db).Ensure() || !FollowedStore(db).AddSource(source) || !db.Commit()) {
+        error = db.Error();
+        db.Rollback();
+        return Failed(SyncFailure::Store, error);
+    }
+    AccountClient open;
+    SyncFailure failure = SyncFailure::None;
+    FollowedOutcome outcome;
+    outcome.source = source;
+    Fetched fetched;
+    const int32_t now = NowSeconds32();
+    if (!OpenAccount(db, request, open, failure, error) || !FetchEvents(*open.client, source, now, fetched, error) ||
+        !Merge(db, source, fetched, now, outcome.merged, error)) {
+        // Followed all the same: the next sync tries again.
+        outcome.error = error;
+    }
+    return outcome;
+}
+
 }  // namespace
 
 std::string FeedAddress(const std::string& typed) {
@@ -344,26 +372,33 @@ FollowedOutcome Follow(const FollowedRequest& request) {
     std::string error;
     auto db = OpenStore(request.dbPath, error);
     if (!db) return Failed(SyncFailure::Store, error);
-    FollowedSource source;
-    source.kind = FollowedKind::AccountCalendar;
-    source.url = chosen.calendar.url;
-    source.name = chosen.calendar.name;
-    if (!db->Begin() || !FollowedStore(*db).Ensure() || !FollowedStore(*db).AddSource(source) || !db->Commit()) {
-        error = db->Error();
-        db->Rollback();
-        return Failed(SyncFailure::Store, error);
-    }
-    // Its alarms at once, not at the next sync.
-    AccountClient open;
-    SyncFailure failure = SyncFailure::None;
+    return FollowAndFetch(*db, request, chosen.calendar);
+}
+
+FollowedOutcome SetFollowedCalendars(const FollowedRequest& request, const std::vector<CalendarInfo>& follow) {
+    std::string error;
+    auto db = OpenStore(request.dbPath, error);
+    std::vector<FollowedSource> sources;
+    if (!db || !FollowedStore(*db).Sources(sources)) return Failed(SyncFailure::Store, db ? db->Error() : error);
     FollowedOutcome outcome;
-    outcome.source = source;
-    Fetched fetched;
-    const int32_t now = NowSeconds32();
-    if (!OpenAccount(*db, request, open, failure, error) || !FetchEvents(*open.client, source, now, fetched, error) ||
-        !Merge(*db, source, fetched, now, outcome.merged, error)) {
-        // Followed all the same: the next sync tries again.
-        outcome.error = error;
+    for (const FollowedSource& s : sources) {
+        const bool kept = std::any_of(follow.begin(), follow.end(), [&](const CalendarInfo& c) { return c.url == s.url; });
+        if (s.kind != FollowedKind::AccountCalendar || kept) continue;
+        if (!db->Begin() || !FollowedStore(*db).RemoveSource(s.id) || !db->Commit()) {
+            error = db->Error();
+            db->Rollback();
+            return Failed(SyncFailure::Store, error);
+        }
+    }
+    for (const CalendarInfo& c : follow) {
+        const bool known = std::any_of(sources.begin(), sources.end(), [&](const FollowedSource& s) {
+            return s.kind == FollowedKind::AccountCalendar && s.url == c.url;
+        });
+        if (known) continue;
+        const FollowedOutcome one = FollowAndFetch(*db, request, c);
+        if (!one.ok()) return one;
+        outcome.merged.added += one.merged.added;
+        if (!one.error.empty()) outcome.error = one.error;
     }
     return outcome;
 }
@@ -397,4 +432,13 @@ FollowedReport RefreshFollowed(NoticeDb& db, DavClient* account, int32_t now, in
         }
     }
     return report;
+}
+
+bool DropAccountCalendars(NoticeDb& db) {
+    std::vector<FollowedSource> sources;
+    if (!FollowedStore(db).Sources(sources)) return false;
+    for (const FollowedSource& s : sources) {
+        if (s.kind == FollowedKind::AccountCalendar && !FollowedStore(db).RemoveSource(s.id)) return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "sync/dav_client.h"
 #include "sync/dav_discovery.h"
 #include "sync/dav_url.h"
+#include "sync/followed_calendars.h"
 #include "sync/password_source.h"
 #include "sync/sync_lock.h"
 #include "sync/sync_text.h"
@@ -89,6 +90,7 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     outcome.account = account;
     outcome.createdCalendar = found.created;
     outcome.calendarAbsent = found.absent;
+    outcome.calendars = found.calendars;
     if (request.checkOnly) return outcome;
     // Not under a sync of the store, whose state the account's change replaces.
     CLockNamedMutex syncing;
@@ -100,8 +102,10 @@ AccountOutcome AddAccount(const AccountRequest& request) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
     // Another account's state says nothing of this one: its first sync links by UID.
-    if (!db->Begin() || (existing && !store.Drop()) || !store.Ensure() || !store.WriteAccount(account) ||
-        !db->Commit()) {
+    // The calendars another account followed are that account's.
+    const bool another = existing && (existing->url != account.url || existing->user != account.user);
+    if (!db->Begin() || (existing && !store.Drop()) || (another && !DropAccountCalendars(*db)) || !store.Ensure() ||
+        !store.WriteAccount(account) || !db->Commit()) {
         const std::string failed = db->Error();
         db->Rollback();
         return Failed(SyncFailure::Store, failed);
@@ -134,7 +138,7 @@ bool RemoveAccount(const std::string& dbPath, std::string& error, std::string& w
         error = SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储没有账户")).toStdString();
         return false;
     }
-    if (!db->Begin() || !store.Drop() || !db->Commit()) {
+    if (!db->Begin() || !store.Drop() || !DropAccountCalendars(*db) || !db->Commit()) {
         error = db->Error();
         db->Rollback();
         return false;

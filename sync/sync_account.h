@@ -7,8 +7,10 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/sync_store.h"
+#include "sync/calendar_choice.h"
 #include "sync/sync_report.h"
 
 struct AccountRequest {
@@ -41,6 +43,7 @@ struct AccountOutcome {
     SyncAccount account;
     bool createdCalendar = false;
     bool calendarAbsent = false;  // with checkOnly: the calendar would be made
+    std::vector<CalendarInfo> calendars;  // the account's calendars, to follow their events
     bool ok() const { return failure == SyncFailure::None; }
 };
 

@@ -4,6 +4,6 @@
 #include "sync/sync_text.h"
 
 extern "C" __attribute__((visibility("default"))) const SyncModuleCalls* tavro_sync_calls() {
-    static const SyncModuleCalls calls{&RunSync, &AddAccount, &SpeakInterfaceLanguage};
+    static const SyncModuleCalls calls{&RunSync, &AddAccount, &SpeakInterfaceLanguage, &SetFollowedCalendars};
     return &calls;
 }

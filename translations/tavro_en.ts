@@ -765,6 +765,14 @@
             <source>证书指纹（SHA-256）：%1</source>
             <translation>Certificate fingerprint (SHA-256): %1</translation>
         </message>
+        <message>
+            <source>也提醒这些日历中的日程</source>
+            <translation>Also remind me of the events in these calendars</translation>
+        </message>
+        <message>
+            <source>这个日历中日程的提醒到时在这里弹出；在这里完成或推迟不会写回日历</source>
+            <translation>The alarms of this calendar’s events pop up here; finishing or putting one off here is not written back to the calendar</translation>
+        </message>
     </context>
     <context>
         <name>SyncText</name>
