@@ -88,7 +88,7 @@ function(tavro_add_qttest_run name)
   cmake_parse_arguments(T "SESSION_BUS" "TARGET" "ENVIRONMENT" ${ARGN})
   set(command ${T_TARGET})
   if(T_SESSION_BUS)
-    set(command dbus-run-session -- $<TARGET_FILE:${T_TARGET}>)
+    set(command bash ${CMAKE_SOURCE_DIR}/tests/support/private-bus.sh $<TARGET_FILE:${T_TARGET}>)
   endif()
   add_test(NAME ${name} COMMAND ${command})
   tavro_test_environment(${name} LABELS unit
