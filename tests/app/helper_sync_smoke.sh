@@ -3,7 +3,8 @@
 # TavroHelper with and without a sync account, on Xvfb against Radicale. Without one it
 # never maps the sync module or Qt Network, not even after a change. Once tavro adds one
 # it takes a task made on "the phone" (python3-caldav), raises it at its alarm, and sends
-# a reminder made here with tavro a few seconds later.
+# a reminder made here with tavro a few seconds later. An event of a calendar subscribed to
+# pops up at its alarm the same way, and its answer stays with the subscription.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,5 +68,33 @@ WAIT_TRIES=300 wait_for window_of "Dialog" || fail "no pop-up for the phone's ta
 # A reminder made here with tavro goes up a few seconds later.
 "$bin/tavro" add "made on the desktop" --at +1h >/dev/null || fail "tavro add failed"
 WAIT_TRIES=200 wait_for on_phone "made on the desktop" || fail "the helper did not send the new reminder"
+
+# The phone's task answered with 完成任务, where the pop-up's focus is.
+answer_popup() {
+    local dialog
+    dialog=$(window_of "Dialog") || fail "no pop-up to answer"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    xdotool key --window "$dialog" Return
+    xdotool keyup Return
+    WAIT_TRIES=100 wait_for bash -c "! xdotool search --onlyvisible --name '^Dialog\$' >/dev/null" ||
+        fail "the pop-up stayed after its answer"
+}
+answer_popup
+# A published calendar whose event's alarm comes ten seconds from now.
+feed="$scratch/open-day.ics"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//School//EN\r\nBEGIN:VEVENT\r\nUID:open-day\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:%s\r\nSUMMARY:Open day\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT1M\r\nDESCRIPTION:Open day\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    "$(date -u -d "@$(($(date +%s) + 70))" +%Y%m%dT%H%M%SZ)" >"$feed"
+feed_port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 "$here/../support/feed_server.py" "$feed_port" "$feed" &
+track_pid $!
+WAIT_TRIES=100 wait_for bash -c "exec 3<>/dev/tcp/127.0.0.1/$feed_port" 2>/dev/null || fail "no feed server"
+"$bin/tavro" subscribe "http://127.0.0.1:$feed_port/open-day.ics" >"$scratch/subscribe.out" 2>&1 ||
+    fail "subscribe: $(cat "$scratch/subscribe.out")"
+WAIT_TRIES=300 wait_for window_of "Dialog" || fail "no pop-up for the subscribed event's alarm: $(cat "$scratch/helper.log")"
+answer_popup
+finished() { [ "$(sqlite3 "$db" "SELECT FINISHED FROM FOLLOWED_ALARM WHERE UID = 'open-day';")" = 1 ]; }
+WAIT_TRIES=100 wait_for finished || fail "the answer to the event's alarm was not kept with the subscription"
+[ "$(sqlite3 "$db" "SELECT COUNT(*) FROM INFO WHERE noticeContent = 'Open day';")" = 0 ] ||
+    fail "the subscribed event became a reminder of the store"
 stop_helper
 echo "helper sync smoke: passed"
