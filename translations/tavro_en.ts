@@ -1040,5 +1040,53 @@
             <source>已经关注了日历“%1”</source>
             <translation>already following the calendar &quot;%1&quot;</translation>
         </message>
+        <message>
+            <source>询问服务器有哪些更改</source>
+            <translation>asking the server what changed</translation>
+        </message>
+        <message>
+            <source>列出日历</source>
+            <translation>listing the calendar</translation>
+        </message>
+        <message>
+            <source>下载日历</source>
+            <translation>downloading the calendar</translation>
+        </message>
+        <message>
+            <source>下载更改过的任务</source>
+            <translation>downloading changed tasks</translation>
+        </message>
+        <message>
+            <source>日历的 %2 个任务中有 %1 个已从服务器上消失；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们</source>
+            <translation>%1 of the calendar&apos;s %2 tasks are gone from the server; nothing was deleted here: run tavro sync --confirm-deletes to delete them here too</translation>
+        </message>
+        <message>
+            <source>日历的 %2 个任务中有 %1 个已从服务器上消失（服务器说它们被删除了）；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们</source>
+            <translation>%1 of the calendar&apos;s %2 tasks are gone from the server (it says they were deleted); nothing was deleted here: run tavro sync --confirm-deletes to delete them here too</translation>
+        </message>
+        <message>
+            <source>检查 %1 的上传</source>
+            <translation>checking the upload of %1</translation>
+        </message>
+        <message>
+            <source>上传 %1</source>
+            <translation>uploading %1</translation>
+        </message>
+        <message>
+            <source>服务器一再拒绝 %1 的更改（412）</source>
+            <translation>the server kept refusing the change of %1 (412)</translation>
+        </message>
+        <message>
+            <source>删除 %1</source>
+            <translation>deleting %1</translation>
+        </message>
+        <message>
+            <source>读取日历</source>
+            <translation>reading the calendar</translation>
+        </message>
+        <message>
+            <source>服务器没有描述日历 %1</source>
+            <translation>the server did not describe the calendar %1</translation>
+        </message>
     </context>
 </TS>
