@@ -15,6 +15,7 @@
 
 #include "app/helper_sync.h"
 #include "caldav_server.h"
+#include "data/followed_store.h"
 #include "data/notice_db.h"
 #include "data/notice_store.h"
 #include "desktop/sync_account_dialog.h"
@@ -51,6 +52,7 @@ private slots:
     void engineLinesComeInTheInterfaceLanguage();
     void anUntrustedCertificateIsTrustedOnlyWhenTicked();
     void tabAndAssistiveTechnologyFollowTheScreen();
+    void anEventCalendarTickedIsFollowed();
     void cleanupTestCase();
 
 private:
@@ -205,6 +207,43 @@ void SyncSettingsTest::tabAndAssistiveTechnologyFollowTheScreen() {
         last = at;
     }
     QCOMPARE(read, expected);
+    dialog->close();
+}
+
+// The account's event calendars are offered after a test; the one ticked is followed once
+// saved, and shown ticked again.
+void SyncSettingsTest::anEventCalendarTickedIsFollowed() {
+    const PhoneRun made = Phone(m_server->url(), "-", {"make-calendar", "Team"}, "alice", m_server->certificate());
+    QVERIFY2(made.status == 0, made.output.c_str());
+    QPointer<SyncAccountDialog> dialog = Open();
+    Fill(*dialog, QString::fromStdString(m_server->url()), "secret");
+    const QString line = Tested(*dialog);
+    QVERIFY2(line.contains(QLatin1String("Tavro")), qPrintable(line));
+    QCheckBox* team = nullptr;
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>("syncEvent")) {
+        QVERIFY(!box->accessibleName().isEmpty() && InTheLanguage(box->toolTip()));
+        if (box->text() == QLatin1String("Team")) team = box;
+    }
+    QVERIFY2(team != nullptr && team->isVisible() && !team->isChecked(), "no box for the event calendar");
+    team->setChecked(true);
+    // Not while the sync that the last save started runs: saving would be refused as busy.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sync->Syncing(), kWait);
+    dialog->findChild<QPushButton*>("syncSave")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !dialog || dialog->findChild<QPushButton*>("syncSave")->isEnabled(); }, kWait));
+    QVERIFY2(!dialog, dialog ? qPrintable(dialog->Status()) : "");
+    std::string error;
+    {
+        auto db = NoticeDb::Open(m_store, error);
+        std::vector<FollowedSource> sources;
+        QVERIFY(db && FollowedStore(*db).Sources(sources));
+        QCOMPARE(sources.size(), size_t(1));
+        QCOMPARE(sources.front().name, std::string("Team"));
+        QVERIFY(sources.front().kind == FollowedKind::AccountCalendar);
+    }
+    dialog = Open();
+    bool ticked = false;
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>("syncEvent")) ticked = ticked || box->isChecked();
+    QVERIFY(ticked);
     dialog->close();
 }
 
