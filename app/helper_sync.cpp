@@ -54,7 +54,7 @@ SyncAccountAnswer Refusal(const QString& what, const AccountOutcome& outcome) {
     switch (outcome.hint) {
     case AccountHint::None: break;
     case AccountHint::TrustTheCertificate:
-        line += HelperSync::tr("如果这是服务器自己的证书，请核对下面的指纹，勾选“信任这个证书”后再试。");
+        line += HelperSync::tr("如果这是服务器自己的证书，请核对上面的指纹，勾选“信任这个证书”后再试。");
         break;
     case AccountHint::NameACalendar: line += HelperSync::tr("请在“日历”中填写其中一个的名称。"); break;
     case AccountHint::GiveTheCalendarUrl:

@@ -99,8 +99,8 @@ SyncAccountDialog::SyncAccountDialog(const SyncAccountForm& current, Action test
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(m_trust);
     layout->addWidget(m_fingerprint);
+    layout->addWidget(m_trust);
     layout->addWidget(m_events);
     layout->addWidget(m_status);
     layout->addLayout(buttons);

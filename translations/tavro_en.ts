@@ -643,10 +643,6 @@
             <translation>Connected: calendar “%1”.</translation>
         </message>
         <message>
-            <source>如果这是服务器自己的证书，请核对下面的指纹，勾选“信任这个证书”后再试。</source>
-            <translation> If it is the server’s own certificate, check the fingerprint below, tick “Trust this certificate” and try again.</translation>
-        </message>
-        <message>
             <source>请在“日历”中填写其中一个的名称。</source>
             <translation> Type the name of one of them under “Calendar”.</translation>
         </message>
@@ -661,6 +657,10 @@
         <message>
             <source>无法保存：%1。</source>
             <translation>Cannot save: %1.</translation>
+        </message>
+        <message>
+            <source>如果这是服务器自己的证书，请核对上面的指纹，勾选“信任这个证书”后再试。</source>
+            <translation> If it is the server’s own certificate, check the fingerprint above, tick “Trust this certificate” and try again.</translation>
         </message>
     </context>
     <context>
