@@ -46,7 +46,8 @@ int Add(const CliCommand& command, const std::string& dbPath, const CliIo& io) {
         return Complain(io, kExitStoreFailed, why.toStdString());
     }
     if ((!command.user || command.user->empty()) && userInUrl.isEmpty()) {
-        return Complain(io, kExitBadUsage, "'account add' needs --user NAME (or the user in the URL, https://NAME@host/)");
+        return Complain(io, kExitBadUsage,
+                        "'account add' needs --user NAME (or the user in the URL, https://NAME@host/)");
     }
     if (command.passwordStdin == command.passwordCommand.has_value()) {
         return Complain(io, kExitBadUsage, "'account add' needs one of --password-command CMD and --password-stdin");
@@ -99,8 +100,9 @@ int List(const CliCommand& command, const std::string& dbPath, const CliIo& io) 
         return Emit(io, Json::writeString(writer, array) + '\n');
     }
     if (!account) return kExitOk;
-    return Emit(io, account->user + " at " + ShownAddress(account->url).toStdString() + ": calendar \"" + account->calendarName + "\" at " +
-                        ShownAddress(account->calendarUrl).toStdString() + ", password from the " + password + "\n");
+    return Emit(io, account->user + " at " + ShownAddress(account->url).toStdString() + ": calendar \"" +
+                        account->calendarName + "\" at " + ShownAddress(account->calendarUrl).toStdString() +
+                        ", password from the " + password + "\n");
 }
 
 int Remove(const CliCommand& command, const std::string& dbPath, const CliIo& io) {

@@ -38,13 +38,13 @@ int Calendars(const CliCommand& command, const std::string& dbPath, const CliIo&
     std::string lines;
     for (const AccountCalendar& c : outcome.calendars) {
         const std::string holds = c.calendar.holdsEvents && c.calendar.holdsTodos ? "events, to-dos"
-                                  : c.calendar.holdsEvents                         ? "events"
-                                  : c.calendar.holdsTodos                          ? "to-dos"
-                                                                                   : "-";
+                                  : c.calendar.holdsEvents                        ? "events"
+                                  : c.calendar.holdsTodos                         ? "to-dos"
+                                                                                  : "-";
         const std::string role = c.reminders && c.followed ? "reminders, followed"
-                                 : c.reminders              ? "reminders"
-                                 : c.followed               ? "followed"
-                                                            : "-";
+                                 : c.reminders             ? "reminders"
+                                 : c.followed              ? "followed"
+                                                           : "-";
         lines += VisibleText(c.calendar.name) + "\t" + c.calendar.url + "\t" + holds + "\t" + role + "\n";
         Json::Value item(Json::objectValue);
         item["name"] = c.calendar.name;

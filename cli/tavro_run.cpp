@@ -107,8 +107,9 @@ int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
     if (IsSyncVerb(command.verb)) {
         const int status = RunSyncVerb(command, command.db ? *command.db : GetNoticeDbPath(), io);
         // A running helper takes up a new account or subscription, or leaves a removed one, at once.
-        const bool looks = command.verb == "subscriptions" ||
-                           (command.verb == "account" && (command.operands[0] == "list" || command.operands[0] == "calendars"));
+        const bool looks =
+            command.verb == "subscriptions" ||
+            (command.verb == "account" && (command.operands[0] == "list" || command.operands[0] == "calendars"));
         if (status == kExitOk && command.verb != "sync" && !looks) {
             AskRunningHelper(HelperRequest::StoreChanged);
         }

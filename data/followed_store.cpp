@@ -141,9 +141,8 @@ bool ReadAlarms(sqlite3* raw, const std::string& where, Bind bind, std::vector<F
 
 bool FollowedStore::Alarms(int64_t source, std::vector<FollowedAlarm>& alarms) {
     return ReadAlarms(
-        m_db.m_db, "WHERE SOURCE = ?1 ORDER BY ID;",
-        [source](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, source); }, alarms,
-        [this](int rc) { return m_db.Fail(rc); });
+        m_db.m_db, "WHERE SOURCE = ?1 ORDER BY ID;", [source](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, source); },
+        alarms, [this](int rc) { return m_db.Fail(rc); });
 }
 
 bool FollowedStore::AllAlarms(bool includeFinished, std::vector<FollowedAlarm>& alarms) {
@@ -152,8 +151,8 @@ bool FollowedStore::AllAlarms(bool includeFinished, std::vector<FollowedAlarm>& 
     if (!Exists(exists)) return false;
     if (!exists) return true;
     return ReadAlarms(
-        m_db.m_db, includeFinished ? "ORDER BY ID;" : "WHERE FINISHED = 0 ORDER BY ID;", [](sqlite3_stmt*) {},
-        alarms, [this](int rc) { return m_db.Fail(rc); });
+        m_db.m_db, includeFinished ? "ORDER BY ID;" : "WHERE FINISHED = 0 ORDER BY ID;", [](sqlite3_stmt*) {}, alarms,
+        [this](int rc) { return m_db.Fail(rc); });
 }
 
 bool FollowedStore::FindAlarm(int64_t id, std::optional<FollowedAlarm>& alarm) {

@@ -146,9 +146,14 @@ void SyncAccountDialog::OfferCertificate(const QString& sha256, bool trusted) {
 
 SyncAccountForm SyncAccountDialog::Form() const {
     QList<SyncEventCalendar> events = m_eventCalendars;
-    for (qsizetype i = 0; i < events.size() && i < m_eventBoxes.size(); ++i) events[i].followed = m_eventBoxes[i]->isChecked();
-    return {m_url->text().trimmed(), m_user->text().trimmed(), m_password->text(), m_calendar->text().trimmed(),
-            m_trust->isChecked() ? m_certificate : QString(), events};
+    for (qsizetype i = 0; i < events.size() && i < m_eventBoxes.size(); ++i)
+        events[i].followed = m_eventBoxes[i]->isChecked();
+    return {m_url->text().trimmed(),
+            m_user->text().trimmed(),
+            m_password->text(),
+            m_calendar->text().trimmed(),
+            m_trust->isChecked() ? m_certificate : QString(),
+            events};
 }
 
 QString SyncAccountDialog::Status() const { return m_status->text(); }

@@ -33,7 +33,7 @@ struct SyncAccountForm {
     QString user;
     QString password;
     QString calendar;
-    QString certificate;  // the SHA-256 (hex) of a certificate the user trusts; empty: none
+    QString certificate;              // the SHA-256 (hex) of a certificate the user trusts; empty: none
     QList<SyncEventCalendar> events;  // as the boxes are ticked
 };
 

@@ -83,9 +83,8 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
 std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused, AlarmSource* alarms) {
     // Rows with a kept answer stay due in the store; their kept times count instead.
     std::optional<int32_t> next;
-    for (const std::optional<int32_t> due :
-         {store.EarliestRaisedDue(refused.Ids()), refused.NextTime(),
-          alarms ? alarms->NextDue() : std::optional<int32_t>()}) {
+    for (const std::optional<int32_t> due : {store.EarliestRaisedDue(refused.Ids()), refused.NextTime(),
+                                             alarms ? alarms->NextDue() : std::optional<int32_t>()}) {
         if (due && (!next || *due < *next)) next = due;
     }
     return next;

@@ -7,8 +7,8 @@
 
 struct CalendarInfo {
     std::string url;
-    std::string name;         // display name, else the last path segment
-    bool holdsTodos = true;   // no component set given counts as holding everything
+    std::string name;        // display name, else the last path segment
+    bool holdsTodos = true;  // no component set given counts as holding everything
     bool holdsEvents = true;
 };
 

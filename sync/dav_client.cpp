@@ -129,7 +129,8 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
         if (Stopped()) {
             out.error = StoppedError();
         } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
-            out.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 在 %2 秒内没有回答")).arg(host).arg(m_timeoutMs / 1000);
+            out.error =
+                SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 在 %2 秒内没有回答")).arg(host).arg(m_timeoutMs / 1000);
         } else if (error == QNetworkReply::SslHandshakeFailedError && !untrusted.isEmpty()) {
             out.untrustedSha256 = untrusted;
             out.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 的证书不受信任（SHA-256 %2）"))
@@ -188,7 +189,8 @@ QByteArray NormalizeFingerprint(const QString& text) {
     QByteArray hex;
     for (QChar c : text.trimmed().toLower()) {
         if (c == QLatin1Char(':')) continue;
-        const bool digit = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+        const bool digit =
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
         if (!digit) return {};
         hex += static_cast<char>(c.unicode());
     }

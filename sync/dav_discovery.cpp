@@ -80,7 +80,8 @@ struct Start {
 
 // A status that says "nothing of CalDAV here" rather than "not you" or "not now".
 bool NoDavHere(const DavReply& reply) {
-    return reply.error.isEmpty() && (reply.status == 404 || reply.status == 405 || (reply.status / 100 == 2 && reply.status != 207));
+    return reply.error.isEmpty() &&
+           (reply.status == 404 || reply.status == 405 || (reply.status / 100 == 2 && reply.status != 207));
 }
 
 bool FindStart(DavClient& client, const QUrl& server, Start& start, DiscoveryFailure& failure) {
@@ -121,10 +122,9 @@ bool FindStart(DavClient& client, const QUrl& server, Start& start, DiscoveryFai
         // A web server's root before a CalDAV server at a sub-path (a reverse proxy).
         QUrl example = AsCollection(server);
         example.setPath(example.path() + QStringLiteral("dav/"));
-        failure.text = SyncText(QT_TRANSLATE_NOOP("SyncText",
-                                                  "%1 上没有 CalDAV 服务器：请给出 CalDAV 服务器本身的地址，例如 %2"))
-                           .arg(server.toDisplayString(QUrl::RemoveUserInfo),
-                                example.toDisplayString(QUrl::RemoveUserInfo));
+        failure.text =
+            SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 上没有 CalDAV 服务器：请给出 CalDAV 服务器本身的地址，例如 %2"))
+                .arg(server.toDisplayString(QUrl::RemoveUserInfo), example.toDisplayString(QUrl::RemoveUserInfo));
     }
     return false;
 }
@@ -142,9 +142,12 @@ bool FindHome(DavClient& client, const QUrl& principal, Home& home, DiscoveryFai
     QUrl href;
     if (!FollowHref(answer, &DavResource::homeSetHref, href, failure)) return false;
     if (href.isEmpty() || !href.isValid()) {
-        failure.text = SyncText(QT_TRANSLATE_NOOP("SyncText",
-                                                  "服务器没有给出这个用户的日历主目录（calendar-home-set，于 %1）：这是 CalDAV 服务器的地址吗？"))
-                           .arg(principal.toDisplayString(QUrl::RemoveUserInfo));
+        failure.text =
+            SyncText(
+                QT_TRANSLATE_NOOP(
+                    "SyncText",
+                    "服务器没有给出这个用户的日历主目录（calendar-home-set，于 %1）：这是 CalDAV 服务器的地址吗？"))
+                .arg(principal.toDisplayString(QUrl::RemoveUserInfo));
         return false;
     }
     home.url = AsCollection(href);
@@ -199,8 +202,9 @@ QString Slug(const std::string& name) {
 QString Listed(const std::vector<CalendarInfo>& calendars, const std::vector<size_t>& which, bool urls) {
     QStringList items;
     for (size_t i : which) {
-        items << (urls ? QString::fromStdString(calendars[i].url)
-                       : SyncText(QT_TRANSLATE_NOOP("SyncText", "“%1”")).arg(QString::fromStdString(calendars[i].name)));
+        items << (urls
+                      ? QString::fromStdString(calendars[i].url)
+                      : SyncText(QT_TRANSLATE_NOOP("SyncText", "“%1”")).arg(QString::fromStdString(calendars[i].name)));
     }
     return items.join(SyncText(QT_TRANSLATE_NOOP("SyncText", "、")));
 }
@@ -264,8 +268,8 @@ bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& 
     const DavReply made =
         client.Send({"MKCALENDAR", url, MakeTodoCalendar(QString::fromStdString(choice.name)), kXml, -1, {}, false});
     if (made.status != 201) {
-        failure.Take(made, SyncText(QT_TRANSLATE_NOOP("SyncText", "创建日历“%1”"))
-                               .arg(QString::fromStdString(choice.name)));
+        failure.Take(made,
+                     SyncText(QT_TRANSLATE_NOOP("SyncText", "创建日历“%1”")).arg(QString::fromStdString(choice.name)));
         return false;
     }
     found = {choice.name, url.toString().toStdString(), true, false, calendars};

@@ -29,8 +29,8 @@ struct DiscoveredCalendar {
 // Why discovery failed: one line, and what the front end may offer the user.
 struct DiscoveryFailure {
     QString text;
-    bool unreachable = false;     // no answer at all (else the server refused or answered wrongly)
-    QByteArray untrustedSha256;   // a certificate met that nobody vouches for, to be accepted by the user
+    bool unreachable = false;    // no answer at all (else the server refused or answered wrongly)
+    QByteArray untrustedSha256;  // a certificate met that nobody vouches for, to be accepted by the user
     enum class Hint {
         None,
         NameACalendar,       // several calendars might hold the reminders: name one

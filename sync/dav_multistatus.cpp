@@ -60,7 +60,8 @@ private:
     bool Text(QString& text) {
         text = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
         if (text.size() > kMaxDavPropertyBytes) {
-            m_error = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器发来的属性超过 %1 MiB")).arg(kMaxDavPropertyBytes >> 20);
+            m_error =
+                SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器发来的属性超过 %1 MiB")).arg(kMaxDavPropertyBytes >> 20);
             return false;
         }
         return !m_xml.hasError();

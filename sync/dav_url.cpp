@@ -63,9 +63,9 @@ QString RedirectRefusal(RedirectVerdict verdict, const QUrl& to) {
 QString HrefRefusal(const QUrl& from, const QUrl& href) {
     if (CheckRedirect(from, href, 0) == RedirectVerdict::Follow) return {};
     return SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器指向另一台主机或另一个端口上的 %1；密码只发往 %2"))
-        .arg(href.toDisplayString(QUrl::RemoveUserInfo), from.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
-                                                                       QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                                                             .toDisplayString());
+        .arg(href.toDisplayString(QUrl::RemoveUserInfo),
+             from.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                 .toDisplayString());
 }
 
 bool IsLoopbackHost(const QString& host) {
@@ -107,8 +107,9 @@ bool ParseServerAddress(const std::string& text, QUrl& url, QString& user, QStri
     if (!url.password().isEmpty()) {
         // An address is kept and shown; a password must be neither, and one typed into a
         // command line is already in the shell's history.
-        error = SyncText(QT_TRANSLATE_NOOP("SyncText",
-                                           "地址中含有密码：请给出不含密码的地址（%1），密码另行输入；地址会被保存和显示，密码不会"))
+        error = SyncText(QT_TRANSLATE_NOOP(
+                             "SyncText",
+                             "地址中含有密码：请给出不含密码的地址（%1），密码另行输入；地址会被保存和显示，密码不会"))
                     .arg(url.toDisplayString(QUrl::RemoveUserInfo));
         return false;
     }

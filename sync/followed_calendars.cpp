@@ -84,37 +84,36 @@ bool FetchFeed(FollowedSource& source, int32_t now, int timeoutMs, const std::at
     return true;
 }
 
+// One request whose answer must be a whole multistatus.
+bool Ask(DavClient& client, const DavRequest& request, DavReply& reply, DavMultistatus& answer, std::string& error) {
+    reply = client.Send(request);
+    QString why;
+    if (reply.status != 207) {
+        error = DescribeFailure(reply, LookingAt(request.url)).toStdString();
+        return false;
+    }
+    if (ParseMultistatus(reply.body, answer, why)) return true;
+    error = why.toStdString();
+    return false;
+}
+
 // The events of an account's calendar; nothing when its ctag (or sync token) has not moved.
 bool FetchEvents(DavClient& client, FollowedSource& source, int32_t now, Fetched& fetched, std::string& error) {
     const QUrl url(QString::fromStdString(source.url));
-    DavReply reply = client.Send({"PROPFIND", url, CalendarsPropfind(), kXml, 0, {}, false});
+    DavReply reply;
     DavMultistatus answer;
-    QString why;
-    if (reply.status != 207) {
-        error = DescribeFailure(reply, LookingAt(url)).toStdString();
-        return false;
-    }
-    if (!ParseMultistatus(reply.body, answer, why)) {
-        error = why.toStdString();
-        return false;
-    }
+    if (!Ask(client, {"PROPFIND", url, CalendarsPropfind(), kXml, 0, {}, false}, reply, answer, error)) return false;
     std::string state;
     for (const DavResource& r : answer.responses) {
-        if (IsSameCollection(ResolveHref(reply.url, r.href), url)) state = (r.ctag + QLatin1Char('|') + r.syncToken).toStdString();
+        if (IsSameCollection(ResolveHref(reply.url, r.href), url)) {
+            state = (r.ctag + QLatin1Char('|') + r.syncToken).toStdString();
+        }
     }
     if (state != "|" && state == source.etag) {
         fetched.notModified = true;
         return true;
     }
-    reply = client.Send({"REPORT", url, EventQueryReport(), kXml, 1, {}, false});
-    if (reply.status != 207) {
-        error = DescribeFailure(reply, LookingAt(url)).toStdString();
-        return false;
-    }
-    if (!ParseMultistatus(reply.body, answer, why)) {
-        error = why.toStdString();
-        return false;
-    }
+    if (!Ask(client, {"REPORT", url, EventQueryReport(), kXml, 1, {}, false}, reply, answer, error)) return false;
     for (const DavResource& r : answer.responses) {
         if (!r.hasCalendarData) continue;
         if (!ReadItems(r.calendarData.toStdString(), ResolveHref(reply.url, r.href).toString().toStdString(), now,
@@ -130,7 +129,8 @@ bool Merge(NoticeDb& db, FollowedSource& source, const Fetched& fetched, int32_t
            std::string& error) {
     FollowedStore store(db);
     source.checkedAt = now;
-    if (!db.Begin() || !store.Ensure() || (!fetched.notModified && !MergeFollowedItems(store, source.id, fetched.items, count)) ||
+    if (!db.Begin() || !store.Ensure() ||
+        (!fetched.notModified && !MergeFollowedItems(store, source.id, fetched.items, count)) ||
         !store.SaveRefresh(source) || !db.Commit()) {
         error = db.Error();
         db.Rollback();
@@ -139,9 +139,7 @@ bool Merge(NoticeDb& db, FollowedSource& source, const Fetched& fetched, int32_t
     return true;
 }
 
-std::unique_ptr<NoticeDb> OpenStore(const std::string& path, std::string& error) {
-    return NoticeDb::Open(path, error);
-}
+std::unique_ptr<NoticeDb> OpenStore(const std::string& path, std::string& error) { return NoticeDb::Open(path, error); }
 
 bool FindSource(NoticeDb& db, FollowedKind kind, const std::string& what, std::optional<FollowedSource>& found,
                 std::string& error) {
@@ -168,9 +166,8 @@ FollowedOutcome RemoveFollowed(const FollowedRequest& request, FollowedKind kind
     if (!FindSource(*db, kind, request.what, found, error)) return Failed(SyncFailure::Store, error);
     if (!found) {
         return Failed(SyncFailure::Refused,
-                      SyncText(kind == FollowedKind::Subscription
-                                   ? QT_TRANSLATE_NOOP("SyncText", "没有订阅“%1”")
-                                   : QT_TRANSLATE_NOOP("SyncText", "没有关注日历“%1”"))
+                      SyncText(kind == FollowedKind::Subscription ? QT_TRANSLATE_NOOP("SyncText", "没有订阅“%1”")
+                                                                  : QT_TRANSLATE_NOOP("SyncText", "没有关注日历“%1”"))
                           .arg(QString::fromStdString(request.what))
                           .toStdString());
     }
@@ -272,15 +269,15 @@ FollowedOutcome Subscribe(const FollowedRequest& request) {
     source.kind = FollowedKind::Subscription;
     source.url = url.toString().toStdString();
     std::optional<FollowedSource> known;
-    if (!FindSource(*db, FollowedKind::Subscription, source.url, known, error)) return Failed(SyncFailure::Store, error);
+    if (!FindSource(*db, FollowedKind::Subscription, source.url, known, error))
+        return Failed(SyncFailure::Store, error);
     if (!known && !request.name.empty() && !FindSource(*db, FollowedKind::Subscription, request.name, known, error)) {
         return Failed(SyncFailure::Store, error);
     }
     if (known) {
-        return Failed(SyncFailure::Refused,
-                      SyncText(QT_TRANSLATE_NOOP("SyncText", "已经订阅了“%1”（%2）"))
-                          .arg(QString::fromStdString(known->name), Shown(known->url))
-                          .toStdString());
+        return Failed(SyncFailure::Refused, SyncText(QT_TRANSLATE_NOOP("SyncText", "已经订阅了“%1”（%2）"))
+                                                .arg(QString::fromStdString(known->name), Shown(known->url))
+                                                .toStdString());
     }
     const int32_t now = NowSeconds32();
     Fetched fetched;
@@ -299,9 +296,13 @@ FollowedOutcome Subscribe(const FollowedRequest& request) {
     return outcome;
 }
 
-FollowedOutcome Unsubscribe(const FollowedRequest& request) { return RemoveFollowed(request, FollowedKind::Subscription); }
+FollowedOutcome Unsubscribe(const FollowedRequest& request) {
+    return RemoveFollowed(request, FollowedKind::Subscription);
+}
 
-FollowedOutcome Unfollow(const FollowedRequest& request) { return RemoveFollowed(request, FollowedKind::AccountCalendar); }
+FollowedOutcome Unfollow(const FollowedRequest& request) {
+    return RemoveFollowed(request, FollowedKind::AccountCalendar);
+}
 
 AccountCalendarsOutcome ListAccountCalendars(const FollowedRequest& request) {
     AccountCalendarsOutcome outcome;
@@ -326,8 +327,9 @@ AccountCalendarsOutcome ListAccountCalendars(const FollowedRequest& request) {
         return outcome;
     }
     for (const CalendarInfo& c : calendars) {
-        AccountCalendar entry{c, IsSameCollection(QUrl(QString::fromStdString(c.url)),
-                                                  QUrl(QString::fromStdString(open.account->calendarUrl))),
+        AccountCalendar entry{c,
+                              IsSameCollection(QUrl(QString::fromStdString(c.url)),
+                                               QUrl(QString::fromStdString(open.account->calendarUrl))),
                               false};
         for (const FollowedSource& s : sources) {
             entry.followed = entry.followed || (s.kind == FollowedKind::AccountCalendar && s.url == c.url);
@@ -349,14 +351,17 @@ FollowedOutcome Follow(const FollowedRequest& request) {
         for (const AccountCalendar* c : matches) names << QString::fromStdString(c->calendar.url);
         if (matches.empty()) {
             for (const AccountCalendar& c : listed.calendars) {
-                if (c.calendar.holdsEvents) names << SyncText(QT_TRANSLATE_NOOP("SyncText", "“%1”")).arg(QString::fromStdString(c.calendar.name));
+                if (c.calendar.holdsEvents)
+                    names
+                        << SyncText(QT_TRANSLATE_NOOP("SyncText", "“%1”")).arg(QString::fromStdString(c.calendar.name));
             }
         }
-        return Failed(SyncFailure::Refused,
-                      SyncText(matches.empty() ? QT_TRANSLATE_NOOP("SyncText", "账户中没有日历“%1”（有：%2）")
-                                               : QT_TRANSLATE_NOOP("SyncText", "有几个日历都叫“%1”（%2）"))
-                          .arg(QString::fromStdString(request.what), names.join(SyncText(QT_TRANSLATE_NOOP("SyncText", "、"))))
-                          .toStdString());
+        return Failed(
+            SyncFailure::Refused,
+            SyncText(matches.empty() ? QT_TRANSLATE_NOOP("SyncText", "账户中没有日历“%1”（有：%2）")
+                                     : QT_TRANSLATE_NOOP("SyncText", "有几个日历都叫“%1”（%2）"))
+                .arg(QString::fromStdString(request.what), names.join(SyncText(QT_TRANSLATE_NOOP("SyncText", "、"))))
+                .toStdString());
     }
     const AccountCalendar& chosen = *matches.front();
     if (!chosen.calendar.holdsEvents) {
@@ -382,7 +387,8 @@ FollowedOutcome SetFollowedCalendars(const FollowedRequest& request, const std::
     if (!db || !FollowedStore(*db).Sources(sources)) return Failed(SyncFailure::Store, db ? db->Error() : error);
     FollowedOutcome outcome;
     for (const FollowedSource& s : sources) {
-        const bool kept = std::any_of(follow.begin(), follow.end(), [&](const CalendarInfo& c) { return c.url == s.url; });
+        const bool kept =
+            std::any_of(follow.begin(), follow.end(), [&](const CalendarInfo& c) { return c.url == s.url; });
         if (s.kind != FollowedKind::AccountCalendar || kept) continue;
         if (!db->Begin() || !FollowedStore(*db).RemoveSource(s.id) || !db->Commit()) {
             error = db->Error();

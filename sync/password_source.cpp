@@ -34,7 +34,8 @@ struct KeychainAnswer {
 KeychainAnswer AnswerOf(QKeychain::Job& job) {
     KeychainAnswer answer;
     answer.ok = job.error() == QKeychain::NoError;
-    if (!answer.ok) answer.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "桌面密钥服务出错：%1")).arg(job.errorString());
+    if (!answer.ok)
+        answer.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "桌面密钥服务出错：%1")).arg(job.errorString());
     if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(&job); read && answer.ok) answer.text = read->textData();
     return answer;
 }
@@ -159,7 +160,9 @@ bool RunPasswordCommand(const QString& command, QString& password, QString& erro
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "密码命令 %1 失败（退出状态 %2）")).arg(program).arg(process.exitCode());
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "密码命令 %1 失败（退出状态 %2）"))
+                    .arg(program)
+                    .arg(process.exitCode());
         return false;
     }
     const QByteArray output = process.readAllStandardOutput();

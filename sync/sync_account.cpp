@@ -24,7 +24,8 @@ AccountHint HintOf(DiscoveryFailure::Hint hint) {
 }  // namespace
 
 std::string MalformedFingerprint(const std::string& given) {
-    return SyncText(QT_TRANSLATE_NOOP("SyncText", "“%1”不是证书的 SHA-256 指纹：应为 64 个十六进制数字（冒号可有可无）"))
+    return SyncText(
+               QT_TRANSLATE_NOOP("SyncText", "“%1”不是证书的 SHA-256 指纹：应为 64 个十六进制数字（冒号可有可无）"))
         .arg(QString::fromStdString(given))
         .toStdString();
 }
@@ -56,10 +57,11 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     std::optional<SyncAccount> existing;
     if (!store.ReadAccount(existing)) return Failed(SyncFailure::Store, db->Error());
     if (existing && !request.replace && !request.checkOnly) {
-        return Failed(SyncFailure::Refused,
-                      SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储已有账户（%1，于 %2）：请先用 tavro account remove 删除它"))
-                          .arg(QString::fromStdString(existing->user), ShownAddress(existing->url))
-                          .toStdString());
+        return Failed(
+            SyncFailure::Refused,
+            SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储已有账户（%1，于 %2）：请先用 tavro account remove 删除它"))
+                .arg(QString::fromStdString(existing->user), ShownAddress(existing->url))
+                .toStdString());
     }
     QString password;
     if (request.password) {

@@ -15,10 +15,10 @@
 
 struct AccountRequest {
     std::string dbPath;
-    std::string url;   // as typed: a user name in it is taken (and not kept there), a password refused
-    std::string user;  // empty: the one in `url`
-    std::string calendar;                 // empty: the usual choice
-    std::string passwordCommand;          // one of these two
+    std::string url;              // as typed: a user name in it is taken (and not kept there), a password refused
+    std::string user;             // empty: the one in `url`
+    std::string calendar;         // empty: the usual choice
+    std::string passwordCommand;  // one of these two
     std::optional<std::string> password;  // given once, kept in the secret service
     std::string certificateSha256;        // a self-signed certificate the user accepted (NormalizeFingerprint)
     int timeoutMs = 20000;
@@ -42,7 +42,7 @@ struct AccountOutcome {
     std::string untrustedSha256;
     SyncAccount account;
     bool createdCalendar = false;
-    bool calendarAbsent = false;  // with checkOnly: the calendar would be made
+    bool calendarAbsent = false;          // with checkOnly: the calendar would be made
     std::vector<CalendarInfo> calendars;  // the account's calendars, to follow their events
     bool ok() const { return failure == SyncFailure::None; }
 };

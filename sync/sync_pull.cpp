@@ -171,7 +171,8 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
             asked[HrefKey(QUrl(href))] = QUrl(href).path();
         }
         const DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false});
-        if (!collect(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "下载更改过的任务"))) || !applyCollected()) return false;
+        if (!collect(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "下载更改过的任务"))) || !applyCollected())
+            return false;
     }
     return true;
 }
@@ -201,15 +202,12 @@ bool SyncSession::ApplyRemovals(const QStringList& hrefs, bool completeListing) 
     for (const SyncItem* item : gone) deletions += !item->deleted && !item->dirty() ? 1 : 0;
     const int size = static_cast<int>(m_byHref.size());
     if (!m_options.allowMassDelete && size > kMassDeleteFloor && deletions * 2 > size) {
-        return Fail(SyncFailure::NeedsConfirmation,
-                    SyncText(completeListing
-                                 ? QT_TRANSLATE_NOOP("SyncText",
-                                                     "日历的 %2 个任务中有 %1 个已从服务器上消失；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们")
-                                 : QT_TRANSLATE_NOOP("SyncText",
-                                                     "日历的 %2 个任务中有 %1 个已从服务器上消失（服务器说它们被删除了）；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们"))
-                        .arg(deletions)
-                        .arg(size)
-                        .toStdString());
+        // clang-format off
+        const char* const said = completeListing
+            ? QT_TRANSLATE_NOOP("SyncText", "日历的 %2 个任务中有 %1 个已从服务器上消失；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们")
+            : QT_TRANSLATE_NOOP("SyncText", "日历的 %2 个任务中有 %1 个已从服务器上消失（服务器说它们被删除了）；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们");
+        // clang-format on
+        return Fail(SyncFailure::NeedsConfirmation, SyncText(said).arg(deletions).arg(size).toStdString());
     }
     if (!m_db.Begin()) return StoreFailed();
     for (const SyncItem* item : gone) {

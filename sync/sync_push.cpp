@@ -44,7 +44,8 @@ bool SyncSession::EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArra
     // Some servers leave it out: ask, so that the next change can be conditional. What
     // answers that with no multistatus (a web page that says 200 to anything) took nothing.
     const DavReply asked = m_client.Send({"PROPFIND", url, EtagPropfind(), kXmlType, 0, {}, false});
-    if (asked.status != 207) return FailReply(asked, SyncText(QT_TRANSLATE_NOOP("SyncText", "检查 %1 的上传")).arg(url.toString()));
+    if (asked.status != 207)
+        return FailReply(asked, SyncText(QT_TRANSLATE_NOOP("SyncText", "检查 %1 的上传")).arg(url.toString()));
     DavMultistatus answer;
     QString error;
     if (!ParseMultistatus(asked.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
@@ -154,7 +155,8 @@ bool SyncSession::PushChange(SyncItem item) {
                 item.agreed.clear();
                 return PushCreate(item);
             }
-            if (!reply.ok()) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "上传 %1")).arg(url.toString()));
+            if (!reply.ok())
+                return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "上传 %1")).arg(url.toString()));
             QByteArray etag;
             if (!EtagAfterPut(reply, url, etag)) return false;
             item.etag = etag.toStdString();
@@ -165,8 +167,9 @@ bool SyncSession::PushChange(SyncItem item) {
         if (!m_db.Begin() || !m_store.Save(item, item.changes) || !m_db.Commit()) return StoreFailed();
         return true;
     }
-    return Fail(SyncFailure::Refused,
-                SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器一再拒绝 %1 的更改（412）")).arg(QString::fromStdString(item.uid)).toStdString());
+    return Fail(SyncFailure::Refused, SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器一再拒绝 %1 的更改（412）"))
+                                          .arg(QString::fromStdString(item.uid))
+                                          .toStdString());
 }
 
 bool SyncSession::MergeServerCopy(SyncItem& item, bool& gone) {
@@ -197,7 +200,8 @@ bool SyncSession::PushDelete(SyncItem& item) {
         ++m_report.deletedOnServer;
         return true;
     }
-    if (reply.status != 412) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "删除 %1")).arg(url.toString()));
+    if (reply.status != 412)
+        return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "删除 %1")).arg(url.toString()));
     // Changed on the server since: an edit beats a delete, so the task comes back here.
     std::optional<RemoteObject> remote;
     if (!FetchObject(url.toString(), remote)) return false;

@@ -29,7 +29,9 @@ SyncReport WithFollowed(SyncReport report, NoticeDb& db, DavClient* account, con
 
 SyncReport RunSync(const SyncRunOptions& options) {
     CLockNamedMutex lock;
-    if (!TakeSyncLock(lock, options.dbPath)) return Failed(SyncFailure::Busy, SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储的另一次同步正在进行")).toStdString());
+    if (!TakeSyncLock(lock, options.dbPath))
+        return Failed(SyncFailure::Busy,
+                      SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储的另一次同步正在进行")).toStdString());
     std::string error;
     auto db = NoticeDb::Open(options.dbPath, error);
     if (!db) return Failed(SyncFailure::Store, error);
@@ -39,8 +41,9 @@ SyncReport RunSync(const SyncRunOptions& options) {
     if (!FollowedStore(*db).Sources(followed)) return Failed(SyncFailure::Store, db->Error());
     if (!account && (followed.empty() || options.onlyWhenChangedHere)) {
         if (!followed.empty()) return {};
-        return Failed(SyncFailure::NoAccount,
-                      SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储没有账户：请用 tavro account add 添加")).toStdString());
+        return Failed(
+            SyncFailure::NoAccount,
+            SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储没有账户：请用 tavro account add 添加")).toStdString());
     }
     if (!account) return WithFollowed({}, *db, nullptr, options);
     bool changed = true;

@@ -44,9 +44,8 @@ bool SyncSession::FailReply(const DavReply& reply, const QString& doing) {
             m_report.retryAfterSeconds = *wait;
         }
     }
-    const SyncFailure kind = reply.status == 0 && !reply.redirectRefused
-                                 ? SyncFailure::Unreachable
-                                 : SyncFailure::Refused;
+    const SyncFailure kind =
+        reply.status == 0 && !reply.redirectRefused ? SyncFailure::Unreachable : SyncFailure::Refused;
     return Fail(kind, DescribeFailure(reply, doing).toStdString());
 }
 
@@ -77,8 +76,9 @@ bool SyncSession::Prepare() {
     std::optional<SyncAccount> account;
     if (!m_store.ReadAccount(account)) return StoreFailed();
     if (!account) {
-        return Fail(SyncFailure::NoAccount,
-                    SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储没有账户：请用 tavro account add 添加")).toStdString());
+        return Fail(
+            SyncFailure::NoAccount,
+            SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储没有账户：请用 tavro account add 添加")).toStdString());
     }
     m_calendar = AsCollection(QUrl(QString::fromStdString(account->calendarUrl)));
     // A reminder goes up under the UID an export gives it: the one its calendar file
@@ -104,8 +104,9 @@ bool SyncSession::FetchCollectionState(SyncCalendarState& state) {
         state.ctag = r.ctag.toStdString();
         return true;
     }
-    return Fail(SyncFailure::Refused,
-                SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器没有描述日历 %1")).arg(m_calendar.toString()).toStdString());
+    return Fail(
+        SyncFailure::Refused,
+        SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器没有描述日历 %1")).arg(m_calendar.toString()).toStdString());
 }
 
 bool SyncSession::FirstSync() {

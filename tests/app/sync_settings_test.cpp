@@ -187,8 +187,8 @@ void SyncSettingsTest::tabAndAssistiveTechnologyFollowTheScreen() {
         QVERIFY2(w->isVisible(), qPrintable(w->accessibleName()));
         names << w->objectName();
     }
-    const QStringList expected = {"syncUrl", "syncUser", "syncPassword", "syncCalendar", "syncTrust",
-                                  "syncTest", "syncSave", "syncCancel"};
+    const QStringList expected = {"syncUrl",   "syncUser", "syncPassword", "syncCalendar",
+                                  "syncTrust", "syncTest", "syncSave",     "syncCancel"};
     QCOMPARE(names, expected);
     // Assistive technology reads the controls in the same order, which is the screen's:
     // top to bottom, then left to right along the buttons.
@@ -229,7 +229,8 @@ void SyncSettingsTest::anEventCalendarTickedIsFollowed() {
     // Not while the sync that the last save started runs: saving would be refused as busy.
     QTRY_VERIFY_WITH_TIMEOUT(!m_sync->Syncing(), kWait);
     dialog->findChild<QPushButton*>("syncSave")->click();
-    QVERIFY(QTest::qWaitFor([&] { return !dialog || dialog->findChild<QPushButton*>("syncSave")->isEnabled(); }, kWait));
+    QVERIFY(
+        QTest::qWaitFor([&] { return !dialog || dialog->findChild<QPushButton*>("syncSave")->isEnabled(); }, kWait));
     QVERIFY2(!dialog, dialog ? qPrintable(dialog->Status()) : "");
     std::string error;
     {

@@ -114,8 +114,10 @@ void CaldavServer::Stop() {
 
 PhoneRun Phone(const std::string& serverUrl, const std::string& calendarUrl, const std::vector<std::string>& args,
                const std::string& user, const std::string& certificate) {
-    std::vector<std::string> argv = {"/usr/bin/env", "PHONE_CA_FILE=" + certificate, "/usr/bin/python3",
-                                     TAVRO_PHONE_SCRIPT, serverUrl, user, "secret", calendarUrl};
+    std::vector<std::string> argv = {"/usr/bin/env",     "PHONE_CA_FILE=" + certificate,
+                                     "/usr/bin/python3", TAVRO_PHONE_SCRIPT,
+                                     serverUrl,          user,
+                                     "secret",           calendarUrl};
     argv.insert(argv.end(), args.begin(), args.end());
     const CommandResult result = RunCommand(argv);
     return {result.status.value_or(-1), result.output};

@@ -26,7 +26,8 @@ namespace {
 CaldavServer& ServerOf(ServerKind kind) {
     static std::map<ServerKind, std::unique_ptr<CaldavServer>> servers;
     auto& server = servers[kind];
-    if (!server) server = std::make_unique<CaldavServer>(kind, FreshFolder(std::string("discovery-") + ServerName(kind)));
+    if (!server)
+        server = std::make_unique<CaldavServer>(kind, FreshFolder(std::string("discovery-") + ServerName(kind)));
     return *server;
 }
 
@@ -181,10 +182,17 @@ TEST_F(SetUpTest, ASharedCalendarByItsAddressAndByDavicalsBind) {
 
     // Bound into Alice's home, it is one of her calendars, found by its name.
     DavClient client("alice", "secret", 10000);
-    const QByteArray bind = "<?xml version=\"1.0\"?><D:bind xmlns:D=\"DAV:\"><D:segment>bobs</D:segment>"
-                            "<D:href>/caldav.php/bob/calendar/</D:href></D:bind>";
-    ASSERT_EQ(client.Send({"BIND", QUrl(QString::fromStdString(davical.url() + "caldav.php/alice/")), bind,
-                           "application/xml", -1, {}, false})
+    const QByteArray bind =
+        "<?xml version=\"1.0\"?><D:bind xmlns:D=\"DAV:\"><D:segment>bobs</D:segment>"
+        "<D:href>/caldav.php/bob/calendar/</D:href></D:bind>";
+    ASSERT_EQ(client
+                  .Send({"BIND",
+                         QUrl(QString::fromStdString(davical.url() + "caldav.php/alice/")),
+                         bind,
+                         "application/xml",
+                         -1,
+                         {},
+                         false})
                   .status,
               201);
     AccountRequest bound = Request(davical.url());
@@ -234,8 +242,12 @@ TEST_F(SetUpTest, WhatCannotBeUsedSaysWhatToDoInBothLanguages) {
          "127.0.0.1 的证书不受信任", AccountHint::TrustTheCertificate},
         {"malformed pin", proxied.url(), "6F:31", "\"6F:31\" is not a certificate's SHA-256 fingerprint",
          "“6F:31”不是证书的 SHA-256 指纹", AccountHint::None},
-        {"a web root before it", root, colons, "there is no CalDAV server at " + root + ": give the address of the "
-         "CalDAV server itself, such as " + root + "dav/", "上没有 CalDAV 服务器", AccountHint::None},
+        {"a web root before it", root, colons,
+         "there is no CalDAV server at " + root +
+             ": give the address of the "
+             "CalDAV server itself, such as " +
+             root + "dav/",
+         "上没有 CalDAV 服务器", AccountHint::None},
         {"http to the https port", plain, colons, "speaks https: use " + proxied.url(), "使用 https：请改用",
          AccountHint::None},
         {"wrong password", proxied.url(), colons, "the server refused the user name or password (401)",
@@ -279,8 +291,8 @@ TEST_F(SetUpTest, HrefsToAnotherHostOrPortAreNotFollowed) {
     WriteFile(otherRules, "");
     const pid_t proxy = StartProcess(
         "/usr/bin/python3", {TAVRO_FAULT_PROXY, std::to_string(front), std::to_string(radicale.port()), rules});
-    const pid_t other = StartProcess(
-        "/usr/bin/python3", {TAVRO_FAULT_PROXY, std::to_string(elsewhere), std::to_string(radicale.port()), otherRules});
+    const pid_t other = StartProcess("/usr/bin/python3", {TAVRO_FAULT_PROXY, std::to_string(elsewhere),
+                                                          std::to_string(radicale.port()), otherRules});
     ASSERT_TRUE(WaitUntil([&] { return PortAnswers(front) && PortAnswers(elsewhere); }, 30s));
     const std::string away = "http://127.0.0.1:" + std::to_string(elsewhere) + "/alice/";
     for (const bool principal : {true, false}) {
@@ -291,13 +303,17 @@ TEST_F(SetUpTest, HrefsToAnotherHostOrPortAreNotFollowed) {
         WriteFile(dir.file("answer.xml"),
                   "<d:multistatus xmlns:d=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><d:response>"
                   "<d:href>/alice/</d:href><d:propstat><d:prop>" +
-                      props + "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>");
+                      props +
+                      "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>");
         // The first answer (what the address is), or the one after it (the principal's).
-        WriteFile(rules, principal ? "PROPFIND body:207:answer.xml 1\n" : "PROPFIND delay:0 1\nPROPFIND body:207:answer.xml 1\n");
+        WriteFile(rules, principal ? "PROPFIND body:207:answer.xml 1\n"
+                                   : "PROPFIND delay:0 1\nPROPFIND body:207:answer.xml 1\n");
         const AccountOutcome outcome = AddAccount(Request("http://127.0.0.1:" + std::to_string(front) + "/alice/"));
         ASSERT_FALSE(outcome.ok());
-        EXPECT_NE(outcome.error.find("the server points to " + away + ", on another host or port; the password goes "
-                                     "only to http://127.0.0.1:" + std::to_string(front)),
+        EXPECT_NE(outcome.error.find("the server points to " + away +
+                                     ", on another host or port; the password goes "
+                                     "only to http://127.0.0.1:" +
+                                     std::to_string(front)),
                   std::string::npos)
             << outcome.error;
     }

@@ -208,8 +208,11 @@ TEST(CalendarChoiceTest, NamedOnlyTodoOrTavro) {
         {"several, one is Tavro", {mixed[1], mixed[2], {"u/t/", "Tavro", true}}, "", CalendarChoice::Use, "u/t/"},
         {"several", mixed, "", CalendarChoice::SeveralHoldTodos, ""},
         {"a name borne twice", {mixed[1], {"v/work/", "Work", true}}, "Work", CalendarChoice::SeveralNamed, ""},
-        {"Tavro twice", {mixed[1], mixed[2], {"u/t/", "Tavro", true}, {"v/t/", "Tavro", true}}, "",
-         CalendarChoice::SeveralNamed, ""},
+        {"Tavro twice",
+         {mixed[1], mixed[2], {"u/t/", "Tavro", true}, {"v/t/", "Tavro", true}},
+         "",
+         CalendarChoice::SeveralNamed,
+         ""},
     };
     for (const auto& c : cases) {
         const CalendarChoice choice = ChooseCalendar(c.calendars, c.wanted);
