@@ -255,7 +255,9 @@ FollowedOutcome Subscribe(const FollowedRequest& request) {
     QUrl url;
     QString user;
     QString why;
-    if (!ParseServerAddress(address, url, user, why) && !(url.isValid() && CheckFeedUrl(url).isEmpty())) {
+    // The rules of an account's address, but for plain http, which carries no password here.
+    const bool parsed = ParseServerAddress(address, url, user, why);
+    if (!parsed && (!url.password().isEmpty() || !url.isValid() || !CheckFeedUrl(url).isEmpty())) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
     if (!user.isEmpty()) {

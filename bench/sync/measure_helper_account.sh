@@ -41,7 +41,11 @@ for i in $(seq 20); do "$bin/tavro" --db "$work/phone.db" add "task $i" --at +${
 "$bin/tavro" --db "$store" account add "$dav_url" --user alice --password-command "echo secret" \
     --calendar Bench >/dev/null
 
-# The same, following an event calendar and a published calendar, 20 events each.
+# The same, following an event calendar and a published calendar, 20 events each (a build
+# that cannot follow calendars measures the other kinds alone).
+kinds=(floor bare account)
+if "$bin/tavro" --help | grep -q '^  subscribe '; then
+kinds+=(followed)
 followed_home=$work/followed-home
 cp -a "$account_home" "$followed_home"
 events() {  # events UID-PREFIX: a VCALENDAR of 20 events a day apart, each with an alarm
@@ -75,6 +79,7 @@ sleep 1
 followed_store=$followed_home/data/tavro/notice.db
 "$bin/tavro" --db "$followed_store" account follow "Bench events" >/dev/null
 "$bin/tavro" --db "$followed_store" subscribe "http://127.0.0.1:$feed_port/feed.ics" >/dev/null
+fi
 
 # measure KEY FROM_HOME PROGRAM...: one start; prints "rss mapped wake_s".
 measure() {
@@ -105,7 +110,7 @@ measure() {
 }
 
 echo "Radicale $(/usr/bin/python3 -c 'import radicale; print(radicale.VERSION)'), $(nproc) cores, $runs runs of ${span} s idle"
-for kind in floor bare account followed; do
+for kind in "${kinds[@]}"; do
     case $kind in
         floor) from="" program=("$bin/helper_translucent_floor") ;;
         bare) from="" program=("$bin/TavroHelper") ;;

@@ -77,6 +77,9 @@ out=$(t subscribe "http://127.0.0.1:$port/school.ics") || fail "subscribe: $out"
 t subscribe "http://127.0.0.1:$port/school.ics" 2>"$scratch/err" && fail "a second subscription to the same address"
 grep -q 'already subscribed to "School year"' "$scratch/err" || fail "second subscription: $(cat "$scratch/err")"
 t subscriptions --json | grep -q '"name":"School year"' || fail "subscriptions: $(t subscriptions --json)"
+t subscribe "http://u:hunter2@127.0.0.1:$port/school.ics" 2>"$scratch/err" && fail "a password in a feed's address was taken"
+grep -q "the address holds a password" "$scratch/err" || fail "password in the feed address: $(cat "$scratch/err")"
+t subscriptions | grep -q hunter2 && fail "a feed's password was kept"
 
 # Listed after the reminders, each marked with where it comes from.
 t add "my own" --at "2030-01-01 08:00" >/dev/null
