@@ -211,6 +211,28 @@ TEST_F(TavroCliTest, AddListDoneEditDelete) {
     EXPECT_EQ(ListJson({"--all"}).size(), 2u);
 }
 
+// A time that has passed is kept as given, and said: the helper raises it at once. One that
+// never pops up, or a repeat that moves on to its next occurrence, needs no word.
+TEST_F(TavroCliTest, APastTimeIsSaidAndKept) {
+    const ToolRun past = OnStore({"add", "交报告", "--at", "2020-01-01 10:00"});
+    EXPECT_EQ(past.status, 0);
+    EXPECT_EQ(past.out, "1\n");
+    EXPECT_EQ(past.err, "tavro: warning: 2020-01-01 10:00:00 has passed: reminder 1 comes up at once\n");
+    EXPECT_EQ(ListJson()[0]["due"].asString(), "2020-01-01T10:00:00+00:00");
+    for (const std::vector<std::string>& quiet : std::vector<std::vector<std::string>>{
+             {"add", "只列出", "--at", "2020-01-01 10:00", "--every", "none"},
+             {"add", "每周", "--at", "2020-01-01 10:00", "--repeat", "weekly"},
+             {"edit", "1", "--text", "交报告！"}}) {
+        const ToolRun run = OnStore(quiet);
+        EXPECT_EQ(run.status, 0) << quiet[1];
+        EXPECT_EQ(run.err, "") << quiet[1];
+    }
+    EXPECT_GT(ListJson()[2]["due_epoch"].asInt64(), std::time(nullptr));
+    const ToolRun edit = OnStore({"edit", "1", "--at", "2020-02-01 10:00"});
+    EXPECT_EQ(edit.status, 0);
+    EXPECT_NE(edit.err.find("reminder 1 comes up at once"), std::string::npos) << edit.err;
+}
+
 // Putting a reminder off, as the notification's "later" does, in every form of WHEN; a
 // finished one comes back; bad usage changes nothing.
 TEST_F(TavroCliTest, SnoozePutsAReminderOff) {
