@@ -5,6 +5,7 @@
 set(TAVRO_TEST_ROOT ${CMAKE_BINARY_DIR}/test-home)
 set(TAVRO_OFFSCREEN_CONFIG ${CMAKE_SOURCE_DIR}/tests/support/offscreen-1920x1080.json)
 set(TAVRO_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
+set(TAVRO_PRIVATE_BUS_CONFIG ${CMAKE_SOURCE_DIR}/tests/support/private-session-bus.conf)
 
 # Whatever shell runs ctest (no locale, no sbin folders, a desktop session of its own), every
 # test starts from the same environment: a UTF-8 locale, one time zone, the system's PATH
@@ -65,7 +66,7 @@ endfunction()
 
 # tavro_add_qttest(name SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value...] [SESSION_BUS]): a
 # Qt Test binary on the offscreen platform with a 1920x1080 screen; with SESSION_BUS, on a
-# private D-Bus session bus of its own.
+# private D-Bus session bus of its own, which starts no service on demand.
 function(tavro_add_qttest name)
   cmake_parse_arguments(T "SESSION_BUS" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -84,7 +85,7 @@ function(tavro_add_qttest_run name)
   cmake_parse_arguments(T "SESSION_BUS" "TARGET" "ENVIRONMENT" ${ARGN})
   set(command ${T_TARGET})
   if(T_SESSION_BUS)
-    set(command dbus-run-session -- $<TARGET_FILE:${T_TARGET}>)
+    set(command dbus-run-session --config-file=${TAVRO_PRIVATE_BUS_CONFIG} -- $<TARGET_FILE:${T_TARGET}>)
   endif()
   add_test(NAME ${name} COMMAND ${command})
   tavro_test_environment(${name} LABELS unit

@@ -86,12 +86,12 @@ bool TryTime(Region& region, size_t from, size_t to, bool atStart, int32_t now, 
     if (candidate.begin == candidate.end) return false;
     const TypedTime read = ReadTypedTime(std::string(candidate.Text()), now);
     if (!read.timeForm) return false;
+    out.timeSpan = LineSpan{candidate.begin, candidate.end};
     if (!read.ok) {
         out.timeError = read.error;
         return true;
     }
     out.at = read.seconds;
-    out.timeSpan = LineSpan{candidate.begin, candidate.end};
     if (atStart) {
         region.begin = to;
     } else {

@@ -22,11 +22,11 @@ struct LineSpan {
 struct QuickAddLine {
     std::string text;                  // the reminder's text: the line without what was taken
     std::optional<int32_t> at;         // the time the line names
-    std::optional<LineSpan> timeSpan;  // the words taken as that time
+    std::optional<LineSpan> timeSpan;  // the words read as that time
     std::optional<std::string> rule;   // the RRULE value of a repeat word
     std::optional<LineSpan> ruleSpan;  // the repeat word
-    // Words written as a time that names none the store can keep ("2025-02-30 9:00"): why.
-    // They stay in the text, and nothing should be stored while this is said.
+    // Why the words of timeSpan, written as a time, name none the store can keep
+    // ("2025-02-30 9:00"). They stay in the text then, and nothing should be stored.
     std::string timeError;
 };
 

@@ -135,6 +135,7 @@ TEST_F(BerlinTime, QuickAddKeepsATimeItCannotStoreAndSaysWhy) {
     const QuickAddLine read = ReadQuickAddLine("2025-02-30 10:00 开会", kNow);
     EXPECT_FALSE(read.at);
     EXPECT_EQ(read.text, "2025-02-30 10:00 开会");
+    EXPECT_EQ(read.timeSpan, (LineSpan{0, 16}));
     EXPECT_NE(read.timeError.find("no such day"), std::string::npos) << read.timeError;
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 TEST(HelperRequest, LinesRoundTripAndOthersAreRefused) {
-    for (HelperRequest r : {HelperRequest::Show, HelperRequest::StoreChanged}) {
+    for (HelperRequest r : {HelperRequest::Show, HelperRequest::StoreChanged, HelperRequest::QuickAdd}) {
         std::string_view line = RequestLine(r);
         ASSERT_EQ(line.back(), '\n');
         line.remove_suffix(1);

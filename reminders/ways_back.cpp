@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#include "reminders/ways_back.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("WaysBack", text); }
+}  // namespace
+
+QString WaysBackText(const WaysBack& ways) {
+    QStringList lines;
+    if (ways.heldButton) lines << Tr("在屏幕任何地方按住鼠标左键约一秒；");
+    if (ways.trayIcon) lines << Tr("点一下托盘里的 TavroHelper 图标；");
+    lines << Tr("或者再启动一次 TavroHelper。");
+    return lines.join(QLatin1Char('\n'));
+}
