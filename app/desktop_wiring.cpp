@@ -45,7 +45,9 @@ void HoldQuickAddKeys(DesktopIntegration& desktop) {
     const QKeySequence keys = QKeySequence::fromString(LoadUserSettings().quickAddKeys, QKeySequence::PortableText);
     const GlobalShortcut::State state = shortcut->Hold(keys);
     if (state == GlobalShortcut::State::Taken) {
-        std::fprintf(stderr, "TavroHelper: %s is held by another program: the quick add has no key (see 设置)\n",
+        std::fprintf(stderr,
+                     "TavroHelper: %s is held by another program: the quick add has no key (another can be chosen in "
+                     "its settings)\n",
                      keys.toString(QKeySequence::PortableText).toUtf8().constData());
     }
     auto showKeys = [&desktop, shortcut] {
