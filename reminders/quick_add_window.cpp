@@ -33,9 +33,7 @@ QuickAddWindow::QuickAddWindow(int32_t interval, QWidget* parent) : QDialog(pare
     m_line = new QLineEdit(this);
     m_line->setObjectName(QStringLiteral("quickAddLine"));
     m_line->setPlaceholderText(tr("明天 9:00 给妈妈打电话"));
-    DescribeControl(*m_line, tr("快速添加"),
-                    tr("一行写下时间和内容，如“明天 9:00 给妈妈打电话”、“+10m 喝水”、“周五 17:30 交周报 每周”；"
-                       "回车保存，Esc 关闭"));
+    DescribeControl(*m_line, tr("快速添加"), tr("一行写下时间和内容，如“+10m 喝水”；回车保存，Esc 关闭"));
     layout->addWidget(m_line);
 
     m_preview = new QLabel(this);
@@ -90,8 +88,8 @@ void QuickAddWindow::Reread() {
     m_notice.isOver = 0;
     m_notice.noticeContent = m_read.text;
     m_notice.noticeInterval = m_interval;
-    m_notice.noticeTime = FirstPopUp(m_read.at, m_interval, m_series ? &m_series->series : nullptr, now,
-                                     &NextOccurrenceThroughModule);
+    m_notice.noticeTime =
+        FirstPopUp(m_read.at, m_interval, m_series ? &m_series->series : nullptr, now, &NextOccurrenceThroughModule);
     QuickAddPreview preview = PreviewQuickAdd(line, m_read, m_notice, repeat, now);
     // A repeat word that the calendar code could not make into a series is no repeat.
     if (m_read.rule && !m_series && preview.storable) {

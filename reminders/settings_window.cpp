@@ -155,10 +155,12 @@ QWidget* SettingsWindow::MakeQuickAddSection() {
 }
 
 void SettingsWindow::ShowQuickAddState() {
+    // Wayland: the desktop runs the command at a key of its own.
+    const QString desktopBindsIt =
+        tr("这个桌面不让程序自己占用全局快捷键：请在桌面的键盘设置里把命令 %1 设为自定义快捷键。")
+            .arg(QString::fromLatin1(kQuickAddCommand));
     if (IsWaylandSession(SessionEnvironment::FromProcess())) {
-        m_quickAddState->setText(tr("Wayland 桌面不让程序自己占用全局快捷键。请在桌面的键盘设置里添加一个自定义快捷键，"
-                                    "命令填写：%1")
-                                     .arg(QString::fromLatin1(kQuickAddCommand)));
+        m_quickAddState->setText(desktopBindsIt);
         return;
     }
     const GlobalShortcut* shortcut = GlobalShortcut::Running();
@@ -170,18 +172,16 @@ void SettingsWindow::ShowQuickAddState() {
         m_quickAddState->setText(tr("按“确定”后，%1 在任何程序里都能打开快速添加。").arg(shown));
     } else {
         switch (shortcut->Current()) {
-        case GlobalShortcut::State::Held: m_quickAddState->setText(tr("在任何程序里按 %1 打开快速添加。").arg(shown)); break;
+        case GlobalShortcut::State::Held:
+            m_quickAddState->setText(tr("在任何程序里按 %1 打开快速添加。").arg(shown));
+            break;
         case GlobalShortcut::State::Taken:
             m_quickAddState->setText(tr("%1 已被其他程序占用，没有启用；请换一组键。").arg(shown));
             break;
         case GlobalShortcut::State::Unusable:
             m_quickAddState->setText(tr("%1 不能用作全局快捷键：请用 Ctrl、Alt 或 Super 加一个键。").arg(shown));
             break;
-        case GlobalShortcut::State::NotOnThisDesktop:
-            m_quickAddState->setText(
-                tr("这个桌面不让程序占用全局快捷键：请在桌面的键盘设置里把命令 %1 设为自定义快捷键。")
-                    .arg(QString::fromLatin1(kQuickAddCommand)));
-            break;
+        case GlobalShortcut::State::NotOnThisDesktop: m_quickAddState->setText(desktopBindsIt); break;
         case GlobalShortcut::State::Off: m_quickAddState->setText(tr("没有快捷键：快速添加从托盘菜单打开。")); break;
         }
     }
@@ -193,8 +193,9 @@ void SettingsWindow::OnRingChosen(int index) {
         return;
     }
     // Window-modal and without a loop of its own, as the other file dialogs of the helper.
-    auto* dialog = new QFileDialog(this, tr("选择铃声文件"), QFileInfo(QString::fromStdString(ChosenRing().file)).path(),
-                                   tr("声音文件 (*.oga *.ogg *.wav)"));
+    auto* dialog =
+        new QFileDialog(this, tr("选择铃声文件"), QFileInfo(QString::fromStdString(ChosenRing().file)).path(),
+                        tr("声音文件 (*.oga *.ogg *.wav)"));
     dialog->setObjectName(QStringLiteral("ringFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
