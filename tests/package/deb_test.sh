@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Debian package: named tavro_<version>_<arch>.deb, library dependencies computed
-# and fonts-noto-cjk among them, stripped programs, no lintian errors (warnings are
-# shown); installed with dpkg into a scratch root, its helper runs from there.
+# and fonts-noto-cjk among them, a colour emoji font recommended, stripped programs, no
+# lintian errors (warnings are shown); installed with dpkg into a scratch root, its helper
+# runs from there.
 set -u
 build=$1
 # shellcheck source=installed_helper.sh
@@ -18,6 +19,17 @@ for needed in fonts-noto-cjk qt6-translations-l10n qt6-wayland libcanberra0 soun
     libsqlite3-0 libjsoncpp25 libc6; do
     grep -q "\b$needed\b" <<<"$depends" || fail "$needed is not a dependency: $depends"
 done
+# Reminder texts often hold emoji.
+dpkg-deb -f "$deb" Recommends | grep -q '\bfonts-noto-color-emoji\b' ||
+    fail "no colour emoji font recommended: $(dpkg-deb -f "$deb" Recommends)"
+# The AppStream component in lower case, the desktop entry under its old name; an upgrade
+# replaces the old metainfo file, so no second component is left behind.
+listing=$(dpkg-deb -c "$deb")
+grep -q ' \./usr/share/metainfo/io\.github\.tavro\.tavrohelper\.metainfo\.xml$' <<<"$listing" ||
+    fail "no lower-case metainfo: $(grep metainfo <<<"$listing")"
+grep -q 'metainfo/io\.github\.tavro\.TavroHelper\.' <<<"$listing" && fail "the old metainfo file is still shipped"
+grep -q ' \./usr/share/applications/io\.github\.tavro\.TavroHelper\.desktop$' <<<"$listing" ||
+    fail "the desktop entry lost its name"
 # Every dependency is one this machine has, so the package would install here.
 apt-get install --simulate --no-download "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
 
