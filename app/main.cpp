@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "access/labelled_combo_box.h"
 #include "i18n/translations.h"
 #include "platform/platform.h"
 #include "env/module_paths.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     QtArguments qtArguments(argc, argv, SessionEnvironment::FromProcess());
     CVeldtApp app(qtArguments.Argc(), qtArguments.Argv(), instance);
     InstallTranslations(app);
+    KeepComboBoxNames();
     if (ReadStartRequest(args) == StartRequest::QuickAdd) app.OpenQuickAddAtStart();
     app.InitInstance();
     return app.ExitInstance();

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequenceEdit>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "access/control_text.h"
@@ -134,6 +135,10 @@ QWidget* SettingsWindow::MakeQuickAddSection() {
     auto* keysLabel = new QLabel(tr("快捷键"), section);
     keysLabel->setBuddy(m_quickAddKeys);
     DescribeControl(*m_quickAddKeys, tr("快速添加的快捷键"), tr("在任何程序里按下这组键，打开快速添加"));
+    // What takes the keys, and what a screen reader lands on, is the edit's own line.
+    if (auto* line = m_quickAddKeys->findChild<QLineEdit*>()) {
+        DescribeControl(*line, m_quickAddKeys->accessibleName(), m_quickAddKeys->toolTip());
+    }
     DescribeControl(*off, tr("不用快捷键"), tr("快速添加只从托盘菜单打开"));
     form->addRow(keysLabel, keysRow);
     m_quickAddState = new QLabel(section);

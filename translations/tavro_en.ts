@@ -795,6 +795,10 @@
             <source>秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。</source>
             <translation>Stopwatch: each reset ends the current lap and logs it to time.txt in the working folder.</translation>
         </message>
+        <message>
+            <source>这一圈的用时</source>
+            <translation>Time of this lap</translation>
+        </message>
     </context>
     <context>
         <name>HelperSync</name>
