@@ -64,10 +64,9 @@ UserSettings LoadUserSettings() {
     }
     if (file.contains(kQuickAddKeys)) {
         const QString keys = file.value(kQuickAddKeys).toString();
+        const QKeySequence read = QKeySequence::fromString(keys, QKeySequence::PortableText);
         // An empty value turns the combination off; one Qt cannot read keeps the default.
-        if (keys.isEmpty() || !QKeySequence::fromString(keys, QKeySequence::PortableText).isEmpty()) {
-            settings.quickAddKeys = keys;
-        }
+        if (keys.isEmpty() || (!read.isEmpty() && read[0].key() != Qt::Key_unknown)) settings.quickAddKeys = keys;
     }
     return settings;
 }

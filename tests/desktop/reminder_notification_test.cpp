@@ -186,7 +186,8 @@ private slots:
         file.ring.file = "/home/u/闹铃 1.oga";
         AnnounceDueReminder(popup.get(), file);
         QTRY_COMPARE_WITH_TIMEOUT(m_server.Lines(QStringLiteral("notify ")).size(), 2, kWait);
-        QVERIFY(m_server.Lines(QStringLiteral("notify ")).last().endsWith(QStringLiteral("soundfile=/home/u/闹铃 1.oga")));
+        QVERIFY(
+            m_server.Lines(QStringLiteral("notify ")).last().endsWith(QStringLiteral("soundfile=/home/u/闹铃 1.oga")));
         QVERIFY(CanberraCalls(CanberraLog()).isEmpty());
 
         m_server.Stop();
@@ -198,8 +199,8 @@ private slots:
     void ringsUntilAnsweredOrTheRingsAreSpent() {
         SoundCalls spent;
         QObject pending;
-        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(spent), {},
-                               {std::chrono::milliseconds(5), 4}, this);
+        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(spent), {}, {std::chrono::milliseconds(5), 4},
+                               this);
         QTRY_COMPARE(spent.stops, 1);
         QTest::qWait(50);
         QCOMPARE(spent.plays, 4);
@@ -217,8 +218,8 @@ private slots:
         // No sound device: one try, not one a period for a minute.
         SoundCalls silent;
         silent.playable = false;
-        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(silent), {},
-                               {std::chrono::milliseconds(5), 4}, this);
+        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(silent), {}, {std::chrono::milliseconds(5), 4},
+                               this);
         QTRY_COMPARE(silent.stops, 1);
         QTest::qWait(50);
         QCOMPARE(silent.plays, 1);
