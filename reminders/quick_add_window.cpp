@@ -44,8 +44,11 @@ QuickAddWindow::QuickAddWindow(int32_t interval, QWidget* parent) : QDialog(pare
     layout->addWidget(m_preview);
     layout->addStretch();
 
-    // Wide enough for a typical line and its preview, whatever the font's size.
-    setMinimumWidth(m_line->fontMetrics().averageCharWidth() * 56);
+    // Wide enough for a typical line and its preview, whatever the font's size, and high
+    // enough for the preview's lines wrapped, so the window does not jump as one types.
+    setMinimumWidth(m_line->fontMetrics().averageCharWidth() * 64);
+    m_preview->setMinimumHeight(m_preview->fontMetrics().lineSpacing() * 5);
+    m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(m_line, &QLineEdit::textChanged, this, &QuickAddWindow::Reread);
     connect(m_line, &QLineEdit::returnPressed, this, &QuickAddWindow::accept);
     Reread();
