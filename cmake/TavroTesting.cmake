@@ -5,7 +5,6 @@
 set(TAVRO_TEST_ROOT ${CMAKE_BINARY_DIR}/test-home)
 set(TAVRO_OFFSCREEN_CONFIG ${CMAKE_SOURCE_DIR}/tests/support/offscreen-1920x1080.json)
 set(TAVRO_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
-set(TAVRO_PRIVATE_BUS_CONFIG ${CMAKE_SOURCE_DIR}/tests/support/private-session-bus.conf)
 
 # Whatever shell runs ctest (no locale, no sbin folders, a desktop session of its own), every
 # test starts from the same environment: a UTF-8 locale, one time zone, the system's PATH
@@ -37,6 +36,10 @@ function(tavro_test_environment name)
     "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "LANGUAGE="
     "TZ=UTC"
     "PATH=${TAVRO_TEST_PATH}"
+    # The real sound library plays to nothing: the machine's sound setup differs from one
+    # machine to the next (ALSA's own configuration leaks when libcanberra unloads its
+    # backend); what the helper asks to play the tests read from a fake libcanberra.
+    "CANBERRA_DRIVER=null"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "LSAN_OPTIONS=suppressions=${TAVRO_LSAN_SUPPRESSIONS}:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
@@ -66,7 +69,7 @@ endfunction()
 
 # tavro_add_qttest(name SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value...] [SESSION_BUS]): a
 # Qt Test binary on the offscreen platform with a 1920x1080 screen; with SESSION_BUS, on a
-# private D-Bus session bus of its own, which starts no service on demand.
+# private D-Bus session bus of its own.
 function(tavro_add_qttest name)
   cmake_parse_arguments(T "SESSION_BUS" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -85,7 +88,7 @@ function(tavro_add_qttest_run name)
   cmake_parse_arguments(T "SESSION_BUS" "TARGET" "ENVIRONMENT" ${ARGN})
   set(command ${T_TARGET})
   if(T_SESSION_BUS)
-    set(command dbus-run-session --config-file=${TAVRO_PRIVATE_BUS_CONFIG} -- $<TARGET_FILE:${T_TARGET}>)
+    set(command bash ${CMAKE_SOURCE_DIR}/tests/support/private-bus.sh $<TARGET_FILE:${T_TARGET}>)
   endif()
   add_test(NAME ${name} COMMAND ${command})
   tavro_test_environment(${name} LABELS unit

@@ -8,10 +8,8 @@
 set -u
 bin=$1
 here=$(dirname "$0")
-# A bus that starts no service on demand: a desktop installed on the machine must not be
-# started for the first start's notification, which nothing here receives.
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session --config-file="$here/../support/private-session-bus.conf" -- bash "$0" "$@"
+    TAVRO_PRIVATE_BUS=1 exec bash "$here/../support/private-bus.sh" bash "$0" "$@"
 fi
 # shellcheck source=../support/xvfb.sh
 source "$here/../support/xvfb.sh"

@@ -6,6 +6,8 @@
 # runs from there.
 set -u
 build=$1
+# dpkg runs ldconfig and start-stop-daemon from the sbin folders, which a user's PATH lacks.
+export PATH="$PATH:/usr/sbin:/sbin"
 # shellcheck source=installed_helper.sh
 source "$(dirname "$0")/installed_helper.sh"
 work=$scratch
@@ -19,24 +21,28 @@ for needed in fonts-noto-cjk qt6-translations-l10n qt6-wayland libcanberra0 soun
     libsqlite3-0 libjsoncpp25 libc6; do
     grep -q "\b$needed\b" <<<"$depends" || fail "$needed is not a dependency: $depends"
 done
+# Every dependency is one this machine has, so the package would install here (what it
+# only recommends may be missing).
+apt-get install --simulate --no-download --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
+
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q '\bbash-completion\b' <<<"$recommends" || fail "bash-completion is not recommended: $recommends"
 # Reminder texts often hold emoji.
-dpkg-deb -f "$deb" Recommends | grep -q '\bfonts-noto-color-emoji\b' ||
-    fail "no colour emoji font recommended: $(dpkg-deb -f "$deb" Recommends)"
+grep -q '\bfonts-noto-color-emoji\b' <<<"$recommends" || fail "no colour emoji font recommended: $recommends"
+
+# The listing is read whole: grep -q stopping early would kill dpkg-deb's tar mid-way.
+contents=$(dpkg-deb -c "$deb")
+grep -q ' \./usr/share/bash-completion/completions/tavro$' <<<"$contents" ||
+    fail "no bash completion for tavro: $(grep -i compl <<<"$contents")"
 # The AppStream component in lower case, the desktop entry under its old name; an upgrade
 # replaces the old metainfo file, so no second component is left behind.
-listing=$(dpkg-deb -c "$deb")
-grep -q ' \./usr/share/metainfo/io\.github\.tavro\.tavrohelper\.metainfo\.xml$' <<<"$listing" ||
-    fail "no lower-case metainfo: $(grep metainfo <<<"$listing")"
-grep -q 'metainfo/io\.github\.tavro\.TavroHelper\.' <<<"$listing" && fail "the old metainfo file is still shipped"
-grep -q ' \./usr/share/applications/io\.github\.tavro\.TavroHelper\.desktop$' <<<"$listing" ||
+grep -q ' \./usr/share/metainfo/io\.github\.tavro\.tavrohelper\.metainfo\.xml$' <<<"$contents" ||
+    fail "no lower-case metainfo: $(grep metainfo <<<"$contents")"
+grep -q 'metainfo/io\.github\.tavro\.TavroHelper\.' <<<"$contents" && fail "the old metainfo file is still shipped"
+grep -q ' \./usr/share/applications/io\.github\.tavro\.TavroHelper\.desktop$' <<<"$contents" ||
     fail "the desktop entry lost its name"
-# Every dependency is one this machine has, so the package would install here.
-apt-get install --simulate --no-download "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
 
-dpkg-deb -c "$deb" | grep -q ' \./usr/share/bash-completion/completions/tavro$' ||
-    fail "no bash completion for tavro: $(dpkg-deb -c "$deb" | grep -i compl)"
-
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
