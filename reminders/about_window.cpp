@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "access/control_text.h"
 #include "data/data_paths.h"
 #include "desktop/front_window.h"
 #include "env/module_paths.h"
@@ -38,8 +39,9 @@ AboutWindow::AboutWindow(const WaysBack& ways, QWidget* parent) : QDialog(parent
     QString html = QStringLiteral("<h3>TavroHelper %1</h3>").arg(QStringLiteral(TAVRO_VERSION));
     html += QStringLiteral("<p>%1</p>").arg(tr("浮在桌面上的云朵：网页搜索、定时提醒和秒表。").toHtmlEscaped());
     html += Paragraph(tr("云朵隐藏以后"), WaysBackText(ways));
-    html += Paragraph(tr("说明书"), manuals.isEmpty() ? tr("man TavroHelper、man tavro、man lapsa")
-                                                     : tr("man TavroHelper、man tavro、man lapsa（在 %1）").arg(manuals));
+    html +=
+        Paragraph(tr("说明书"), manuals.isEmpty() ? tr("man TavroHelper、man tavro、man lapsa")
+                                                  : tr("man TavroHelper、man tavro、man lapsa（在 %1）").arg(manuals));
     html += Paragraph(tr("提醒和设置存放在"), tr("提醒：%1\n设置：%2").arg(data, UserSettingsPath()));
     m_text = new QLabel(html, this);
     m_text->setObjectName(QStringLiteral("aboutText"));
@@ -50,6 +52,7 @@ AboutWindow::AboutWindow(const WaysBack& ways, QWidget* parent) : QDialog(parent
     setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 60);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    DescribeDialogButtons(*buttons, tr("关闭这个窗口"), QString());
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }

@@ -80,6 +80,9 @@ RepeatWindow::RepeatWindow(std::optional<sNotice> notice, std::optional<RepeatCh
     for (int day = 0; day < 7; ++day) {
         m_days[day] = new QCheckBox(QCoreApplication::translate(kRepeatTextContext, WeekdayText(day)), days);
         m_days[day]->setObjectName(QStringLiteral("day%1").arg(day));
+        // "一" alone says little to a screen reader.
+        const QString weekday = tr("星期%1").arg(m_days[day]->text());
+        DescribeControl(*m_days[day], weekday, weekday);
         dayRow->addWidget(m_days[day]);
     }
     form->addRow(tr("星期"), days);
@@ -136,6 +139,7 @@ RepeatWindow::RepeatWindow(std::optional<sNotice> notice, std::optional<RepeatCh
     form->addRow(tr("提醒频率"), m_interval);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    DescribeDialogButtons(*m_buttons, tr("保存这条重复提醒"), tr("不保存，关闭"));
     form->addRow(m_buttons);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &RepeatWindow::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &RepeatWindow::reject);

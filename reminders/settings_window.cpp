@@ -49,7 +49,8 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout(reminders);
     m_sound = new QCheckBox(tr("到期时响铃"), reminders);
     m_sound->setObjectName(QStringLiteral("sound"));
-    m_sound->setToolTip(tr("通知服务不放提示音时，由 TavroHelper 自己响铃，直到提醒得到答复，最多一分钟"));
+    DescribeControl(*m_sound, m_sound->text(),
+                    tr("通知服务不放提示音时，由 TavroHelper 自己响铃，直到提醒得到答复，最多一分钟"));
     form->addRow(m_sound);
     auto* ringLabel = new QLabel(tr("铃声"), reminders);
     QWidget* ringRow = MakeRingRow(reminders);
@@ -64,6 +65,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     for (const SnoozeChoiceInfo& choice : SnoozeChoices()) {
         auto* box = new QCheckBox(QCoreApplication::translate(kSnoozeTextContext, choice.text), snooze);
         box->setObjectName(QStringLiteral("snooze:") + QString::fromLatin1(choice.key));
+        DescribeControl(*box, box->text(), tr("到期提醒的通知上提供的选项"));
         snoozeRow->addWidget(box);
         m_snooze.push_back(box);
     }
@@ -85,10 +87,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
 
     m_runAtLogin = new QCheckBox(tr("开机启动"), this);
     m_runAtLogin->setObjectName(QStringLiteral("runAtLogin"));
-    m_runAtLogin->setToolTip(tr("登录桌面时自动启动 TavroHelper"));
+    DescribeControl(*m_runAtLogin, m_runAtLogin->text(), tr("登录桌面时自动启动 TavroHelper"));
     m_layout->addWidget(m_runAtLogin);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    DescribeDialogButtons(*m_buttons, tr("保存这些设置"), tr("不保存，关闭"));
     m_layout->addWidget(m_buttons);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &SettingsWindow::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &SettingsWindow::reject);

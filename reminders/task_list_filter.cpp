@@ -14,7 +14,6 @@ TaskListFilter::TaskListFilter(QDialog* list, QTableView* table, TaskSortFilter*
     : QObject(list), m_list(list), m_table(table), m_rows(rows), m_line(new QLineEdit(list)) {
     m_line->setObjectName(QStringLiteral("m_editFilter"));
     m_line->setPlaceholderText(tr("筛选：提醒内容或时间"));
-    m_line->setClearButtonEnabled(true);
     DescribeControl(*m_line, tr("筛选提醒"), tr("只列出内容或下次提醒时间里有这些字的提醒；Esc 清除"));
     m_line->hide();
     connect(m_line, &QLineEdit::textChanged, m_rows, &TaskSortFilter::SetFilterText);

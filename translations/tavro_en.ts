@@ -575,6 +575,18 @@
             <source>结束日期在开始日期之前</source>
             <translation>The end date is before the start date</translation>
         </message>
+        <message>
+            <source>星期%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>保存这条重复提醒</source>
+            <translation>Store this repeating reminder</translation>
+        </message>
+        <message>
+            <source>不保存，关闭</source>
+            <translation>Close without storing</translation>
+        </message>
     </context>
     <context>
         <name>SettingsWindow</name>
@@ -705,6 +717,14 @@
         <message>
             <source>这个桌面不让程序自己占用全局快捷键：请在桌面的键盘设置里把命令 %1 设为自定义快捷键。</source>
             <translation>This desktop lets no program hold a shortcut of its own: make the command %1 a custom shortcut in the desktop&apos;s keyboard settings.</translation>
+        </message>
+        <message>
+            <source>保存这些设置</source>
+            <translation>Keep these settings</translation>
+        </message>
+        <message>
+            <source>不保存，关闭</source>
+            <translation>Close without keeping them</translation>
         </message>
     </context>
     <context>
@@ -969,6 +989,10 @@
 设置：%2</source>
             <translation>Reminders: %1
 Settings: %2</translation>
+        </message>
+        <message>
+            <source>关闭这个窗口</source>
+            <translation>Close this window</translation>
         </message>
     </context>
     <context>
