@@ -41,19 +41,8 @@ visible() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; }
 WAIT_TRIES=300 wait_for visible "TavroHelper tools" || fail "the helper shows no tool strip"
 xdotool mousemove 1700 170
 
-# The tray icon: the helper's window of that name no bigger than 64 pixels.
-tray_icon() {
-    local w width height
-    for w in $(xdotool search --class TavroHelper 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = TavroHelper ] || continue
-        xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
-        read -r _ _ width height < <(window_geometry "$w")
-        [ "$width" -le 64 ] && [ "$height" -le 64 ] && echo "$w" && return 0
-    done
-    return 1
-}
-WAIT_TRIES=100 wait_for tray_icon || fail "no tray icon"
-read -r tx ty tw th < <(window_geometry "$(tray_icon)")
+WAIT_TRIES=100 wait_for helper_tray_icon || fail "no tray icon"
+read -r tx ty tw th < <(window_geometry "$(helper_tray_icon)")
 tray_entry() {
     local before
     before=$(xdotool search --onlyvisible --class TavroHelper | wc -l)

@@ -36,10 +36,7 @@ class QuickAddTest : public QObject {
 
 private slots:
     void init() { ClearStore(); }
-    void cleanup() {
-        CloseReminderWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { CloseReminderWindowsNow(); }
 
     void thePreviewMarksTheTimeAndEnterStoresWhatItSays() {
         QuickAddWindow* window = OpenOne();

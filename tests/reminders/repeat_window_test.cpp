@@ -46,10 +46,7 @@ class RepeatWindowTest : public QObject {
 
 private slots:
     void init() { ClearStore(); }
-    void cleanup() {
-        CloseReminderWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { CloseReminderWindowsNow(); }
 
     void storesEachRepeatAtItsNextOccurrence_data() {
         QTest::addColumn<int>("kind");
@@ -212,12 +209,7 @@ private slots:
 
     void aRuleTheWindowCannotShowIsLeftToTavro() {
         const int64_t id = AddNotice("imported", NowSeconds32() + 3600, 300);
-        std::string error;
-        {
-            auto db = NoticeDb::Open(GetNoticeDbPath(), error);
-            QVERIFY(db && db->Begin() && db->EnsureCalendarTables());
-            QVERIFY(db->SetSeries(id, {"FREQ=MONTHLY;BYMONTHDAY=15", "kept as it is"}) && db->Commit());
-        }
+        QVERIFY(SetStoredSeries(id, {"FREQ=MONTHLY;BYMONTHDAY=15", "kept as it is"}));
         CDialogTaskList list;
         list.show();
         const QAbstractItemModel* model = list.m_listTasks->model();

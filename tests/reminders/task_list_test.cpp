@@ -518,12 +518,7 @@ private slots:
         const int64_t past = AddNotice("旧的", NowSeconds32() - 60, -1);
         AddNotice("将来", NowSeconds32() + 3600, -1);
         const int64_t repeating = AddNotice("每天", NowSeconds32() + 3600, 300);
-        std::string error;
-        {
-            auto db = NoticeDb::Open(GetNoticeDbPath(), error);
-            QVERIFY(db && db->Begin() && db->EnsureCalendarTables());
-            QVERIFY(db->SetSeries(repeating, {"FREQ=DAILY", "series"}) && db->Commit());
-        }
+        QVERIFY(SetStoredSeries(repeating, {"FREQ=DAILY", "series"}));
         CDialogTaskList list;
         list.show();
         QAbstractItemModel* model = list.m_listTasks->model();
