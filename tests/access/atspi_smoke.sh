@@ -41,8 +41,8 @@ visible() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; }
 WAIT_TRIES=300 wait_for visible "TavroHelper tools" || fail "the helper shows no tool strip"
 xdotool mousemove 1700 170
 
-WAIT_TRIES=100 wait_for helper_tray_icon || fail "no tray icon"
-read -r tx ty tw th < <(window_geometry "$(helper_tray_icon)")
+WAIT_TRIES=100 wait_for helper_window icon || fail "no tray icon"
+read -r tx ty tw th < <(window_geometry "$(helper_window icon)")
 tray_entry() {
     local before
     before=$(xdotool search --onlyvisible --class TavroHelper | wc -l)

@@ -41,19 +41,6 @@ server_up() {
 WAIT_TRIES=300 wait_for server_up || fail "the notification recorder did not start"
 
 window_of() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; }
-# The helper's shown window of that kind: its tray icon bears its name as the cloud does
-# (though not as WM_NAME, so a search by name misses it), and is told apart by its size.
-helper_window() {
-    local w width height
-    for w in $(xdotool search --class TavroHelper 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = TavroHelper ] || continue
-        xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
-        read -r _ _ width height < <(window_geometry "$w")
-        if [ "$1" = icon ] && [ "$width" -le 64 ] && [ "$height" -le 64 ]; then echo "$w" && return 0; fi
-        if [ "$1" = cloud ] && [ "$width" -gt 64 ]; then echo "$w" && return 0; fi
-    done
-    return 1
-}
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # The reminders' notifications (urgent), apart from the first start's word on the ways back.
 reminder_notes() { grep '^notify ' "$log" | grep ' urgency=2 '; }
