@@ -22,6 +22,7 @@ test_packages=(
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
   man-db ccache
+  at-spi2-core python3-pyatspi
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in
