@@ -3,13 +3,6 @@
 
 #include <algorithm>
 
-#include "desktop/alarm_sound.h"
-
-namespace {
-// The sound theme's name for a reminder or alarm that has come due.
-constexpr char kReminderSound[] = "alarm-clock-elapsed";
-}  // namespace
-
 AlarmRinger::AlarmRinger(std::unique_ptr<AlarmSound> sound, RingTiming timing, QObject* parent)
     : QObject(parent), m_sound(std::move(sound)), m_timing(timing) {
     m_timer.setInterval(m_timing.period);
@@ -20,10 +13,11 @@ AlarmRinger::~AlarmRinger() {
     if (m_sound) m_sound->Stop();
 }
 
-void AlarmRinger::RingWhile(QObject* answerPending) {
+void AlarmRinger::RingWhile(QObject* answerPending, ReminderSound what) {
     if (answerPending == nullptr || m_sound == nullptr || m_timing.rings < 1) return;
     m_pending.emplace_back(answerPending);
     connect(answerPending, &QObject::destroyed, this, &AlarmRinger::Forget, Qt::UniqueConnection);
+    m_what = std::move(what);
     m_ringsLeft = m_timing.rings;
     m_timer.start();
     Ring();
@@ -44,7 +38,7 @@ void AlarmRinger::Ring() {
     --m_ringsLeft;
     // Without a sound device or a sound theme every later try would fail the same way (and
     // the sound library would say so on standard error each time).
-    if (!m_sound->Play(kReminderSound)) Stop();
+    if (!m_sound->Play(m_what)) Stop();
 }
 
 void AlarmRinger::Forget(QObject* answered) {

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
-class AlarmSound;
+#include "desktop/alarm_sound.h"
 
 struct RingTiming {
     std::chrono::milliseconds period{5000};
@@ -27,9 +27,9 @@ public:
     AlarmRinger(std::unique_ptr<AlarmSound> sound, RingTiming timing, QObject* parent = nullptr);
     ~AlarmRinger() override;
 
-    // Rings until `answerPending` is destroyed (and every other one given), from now on
-    // for a minute's rings at the most.
-    void RingWhile(QObject* answerPending);
+    // Rings `what` until `answerPending` is destroyed (and every other one given), from now
+    // on for a minute's rings at the most.
+    void RingWhile(QObject* answerPending, ReminderSound what);
     // `to` waits for the same answer as `from` did, which goes: the ring goes on as it was.
     void Hand(QObject* from, QObject* to);
     bool Ringing() const { return m_timer.isActive(); }
@@ -41,6 +41,7 @@ private:
 
     std::unique_ptr<AlarmSound> m_sound;
     RingTiming m_timing;
+    ReminderSound m_what;
     QTimer m_timer;
     int m_ringsLeft = 0;
     std::vector<QPointer<QObject>> m_pending;

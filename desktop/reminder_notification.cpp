@@ -34,9 +34,6 @@ const QString kDefaultAction = QStringLiteral("default");
 // notification until it is dealt with instead of letting it time out unseen, which
 // matches the pop-up that also waits for its answer.
 constexpr uchar kUrgencyCritical = 2;
-// The sound theme's name for a reminder or alarm that has come due.
-const QString kReminderSound = QStringLiteral("alarm-clock-elapsed");
-
 class ReminderNotifier : public QObject {
     Q_OBJECT
 
@@ -81,7 +78,7 @@ public:
         });
     }
 
-    void Withdraw(int64_t id) {
+    void Withdraw(const QString& id) {
         const std::shared_ptr<Reminder> reminder = Find(id);
         // A pop-up's notification goes with the pop-up.
         if (reminder && !reminder->popup) delete reminder->pending.data();
@@ -111,10 +108,10 @@ private:
                       SLOT(OnActivationToken(uint, QString)));
     }
 
-    std::shared_ptr<Reminder> Find(int64_t id) const {
-        if (id < 0) return {};
+    std::shared_ptr<Reminder> Find(const QString& key) const {
+        if (key.isEmpty()) return {};
         for (const std::shared_ptr<Reminder>& reminder : m_reminders) {
-            if (reminder->notice.reminder == id) return reminder;
+            if (reminder->notice.reminder == key) return reminder;
         }
         return {};
     }
@@ -141,7 +138,7 @@ private:
     void Ring(const Reminder& reminder) {
         if (!reminder.pending || !reminder.notice.sound) return;
         if (!m_ringer) m_ringer = new AlarmRinger(MakeCanberraSound(), RingTiming{}, this);
-        m_ringer->RingWhile(reminder.pending);
+        m_ringer->RingWhile(reminder.pending, reminder.notice.ring);
     }
 
     // Sends the notification, or sends it again over the one shown (its pop-up came up).
@@ -156,8 +153,11 @@ private:
         QVariantMap hints;
         hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kUrgencyCritical));
         // It rings once: not again when its pop-up comes up after waiting.
-        if (notice.sound && !reminder->soundAsked) {
-            hints.insert(QStringLiteral("sound-name"), kReminderSound);
+        const bool ring = notice.sound && !reminder->soundAsked;
+        if (ring && !notice.ring.file.empty()) {
+            hints.insert(QStringLiteral("sound-file"), QString::fromStdString(notice.ring.file));
+        } else if (ring) {
+            hints.insert(QStringLiteral("sound-name"), QString::fromStdString(notice.ring.themeSound));
         } else {
             hints.insert(QStringLiteral("suppress-sound"), true);
         }
@@ -257,6 +257,6 @@ void AnnounceDueReminder(QWidget* popup, DueReminderNotice notice) {
 
 void AnnounceWaitingReminder(DueReminderNotice notice) { ReminderNotifier::Instance().Announce(nullptr, std::move(notice)); }
 
-void WithdrawDueReminder(int64_t reminder) { ReminderNotifier::Instance().Withdraw(reminder); }
+void WithdrawDueReminder(const QString& reminder) { ReminderNotifier::Instance().Withdraw(reminder); }
 
 #include "reminder_notification.moc"

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include "data/snooze_choice.h"
+#include "desktop/alarm_sound.h"
 
 class QWidget;
 
@@ -29,11 +30,12 @@ struct PopupQueue {
 };
 
 struct DueReminderNotice {
-    int64_t reminder = -1;  // one notification per reminder
+    QString reminder;  // names the reminder, one notification each; empty: none to follow
     QString text;
     int32_t dueTime = 0;
     std::vector<SnoozeChoice> snoozeChoices;  // offered as actions, in this order
     bool sound = true;                        // false: silent, the server's sound too
+    ReminderSound ring;                       // what rings, by the server or the helper
     std::optional<PopupQueue> queued;         // while its pop-up waits
     // What the actions do; each answers the reminder.
     std::function<void()> finish;
@@ -49,4 +51,4 @@ void AnnounceDueReminder(QWidget* popup, DueReminderNotice notice);
 void AnnounceWaitingReminder(DueReminderNotice notice);
 // It was answered or changed where its notification does not see it: the notification goes,
 // and its ring.
-void WithdrawDueReminder(int64_t reminder);
+void WithdrawDueReminder(const QString& reminder);

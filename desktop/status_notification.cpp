@@ -3,13 +3,15 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QCoreApplication>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QStringList>
 #include <QVariantMap>
 
 #include "desktop/notification_icon.h"
 
-void AnnounceHelperStatus(const QString& text) {
+void AnnounceHelperStatus(const QString& text, std::function<void()> shown) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -24,5 +26,12 @@ void AnnounceHelperStatus(const QString& text) {
     plain.replace(QLatin1Char('&'), QChar(0xFF06));
     call << QStringLiteral("TavroHelper") << uint(0) << NotificationIcon() << QStringLiteral("TavroHelper") << plain << QStringList()
          << hints << int(-1);
-    bus.asyncCall(call);
+    const QDBusPendingCall pending = bus.asyncCall(call);
+    if (!shown) return;
+    auto* watcher = new QDBusPendingCallWatcher(pending, QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, shown = std::move(shown)] {
+                         watcher->deleteLater();
+                         if (!watcher->isError()) shown();
+                     });
 }

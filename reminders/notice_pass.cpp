@@ -43,8 +43,14 @@ bool StillAsRead(NoticeStore& store, const sNotice& read) {
 }
 }  // namespace
 
+bool StillDue(AlarmSource& alarms, const sNotice& alarm, int32_t now) {
+    const std::vector<sNotice> due = alarms.Due(now);
+    return std::find(due.begin(), due.end(), alarm) != due.end();
+}
+
 int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt, RefusedAnswers& refused,
-                  const std::function<void()>& onRefused, const std::function<void()>& onChangedElsewhere) {
+                  const std::function<void()>& onRefused, const std::function<void()>& onChangedElsewhere,
+                  AlarmSource* alarms) {
     const int32_t now = clock();
     std::vector<sNotice> due = store.Query(now, 0);
     refused.KeepOnlyUnchanged(due);
@@ -61,8 +67,8 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         if (notice.noticeInterval < 1) continue;
         // Changed: the write that changed it woke the scheduler, and the next pass reads it anew.
         if (!StillAsRead(store, stored)) continue;
-        const std::optional<NoticeAnswer> answer = prompt(notice);
-        if (!answer) break;
+        const std::optional<NoticeAnswer> answer = prompt(notice, AlarmOrigin::Store);
+        if (!answer) return answered;
         ++answered;
         const std::optional<StoredAnswer> result = StoreNoticeAnswer(store, stored, notice, *answer, now);
         if (!result) continue;
@@ -78,13 +84,25 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
             break;
         }
     }
+    if (alarms == nullptr) return answered;
+    for (const sNotice& alarm : alarms->Due(now)) {
+        // Answered from its notification while an earlier one was shown, or changed by a
+        // refresh: the next pass reads it anew.
+        if (!StillDue(*alarms, alarm, now)) continue;
+        const std::optional<NoticeAnswer> answer = prompt(alarm, AlarmOrigin::Followed);
+        if (!answer) break;
+        ++answered;
+        alarms->Answer(alarm, *answer, now);
+    }
     return answered;
 }
 
-std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused) {
+std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused, AlarmSource* alarms) {
     // Rows with a kept answer stay due in the store; their kept times count instead.
-    const std::optional<int32_t> stored = store.EarliestRaisedDue(refused.Ids());
-    const std::optional<int32_t> kept = refused.NextTime();
-    if (stored && kept) return std::min(*stored, *kept);
-    return stored ? stored : kept;
+    std::optional<int32_t> next;
+    for (const std::optional<int32_t> due : {store.EarliestRaisedDue(refused.Ids()), refused.NextTime(),
+                                             alarms ? alarms->NextDue(std::nullopt) : std::optional<int32_t>()}) {
+        if (due && (!next || *due < *next)) next = due;
+    }
+    return next;
 }

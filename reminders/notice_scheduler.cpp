@@ -3,15 +3,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 
 #include <pthread.h>
 
+#include "data/data_paths.h"
 #include "data/notice.h"
 #include "data/notice_time.h"
 #include "desktop/calendar_module_loader.h"
 #include "reminders/due_alarm.h"
+#include "reminders/followed_alarms.h"
 #include "reminders/notice_doc.h"
 #include "reminders/notice_pass.h"
 #include "reminders/process_objects.h"
@@ -37,6 +40,13 @@ WaitingReminders& Waiting() {
     return *waiting;
 }
 
+// The alarms of the calendars the user follows, raised beside the reminders; under
+// g_lockNotice, set while the scheduler runs.
+std::unique_ptr<FollowedAlarms>& Followed() {
+    static auto* const followed = new std::unique_ptr<FollowedAlarms>;
+    return *followed;
+}
+
 void ClearRunFlag(std::atomic<bool>& running) {
     TheSchedulerSignal().Change([&running] { running = false; });
     g_lockNotice.WakeWaiters();
@@ -48,16 +58,42 @@ void ArmForNext(std::optional<int32_t> due, int32_t now) {
     ArmDueAlarm(at);
 }
 
+// An answer on the notification of a told reminder, stored at once where its origin keeps
+// it, and only where the reminder is still as it was told; the pop-up that waits for it is
+// then passed over.
+void AnswerTold(const DueReminder& reminder, const NoticeAnswer& answer) {
+    RunStoreErrand([reminder, answer] {
+        const int32_t now = NowSeconds32();
+        const ReminderName name{reminder.origin, reminder.notice.ID};
+        if (reminder.origin == AlarmOrigin::Followed) {
+            // Changed by a refresh meanwhile: it comes again as it now is.
+            if (Followed() && StillDue(*Followed(), reminder.notice, now)) {
+                Followed()->Answer(reminder.notice, answer, now);
+            }
+            PostSettled(name);
+            return;
+        }
+        const std::optional<StoredAnswer> result =
+            StoreNoticeAnswer(g_noticeStore, reminder.notice, reminder.notice, answer, now);
+        if (!result) return;
+        switch (result->written) {
+        case NoticeStore::Written::Stored: PostSettled(name); break;
+        case NoticeStore::Written::ChangedElsewhere: ShowChangedElsewhereFromAnyThread(); break;
+        case NoticeStore::Written::Failed: ShowStoreRefusedFromAnyThread(); break;
+        }
+    });
+}
+
 // Under g_lockNotice, on the thread that holds it: the reminders that came due while their
 // pop-up must wait are told, those answered elsewhere settled, and the alarm set for the
 // next one. `shown`: the reminder whose pop-up is up, if any.
-void LookAtWaiting(const sNotice* shown, const std::set<int64_t>& skipped) {
+void LookAtWaiting(const DueReminder* shown, const std::set<int64_t>& skipped) {
     const int32_t now = NowSeconds32();
-    WaitingReminders::Look look = Waiting().LookAt(g_noticeStore, now, shown, skipped, true);
+    WaitingReminders::Look look = Waiting().LookAt(g_noticeStore, Followed().get(), now, shown, skipped, true);
     ArmForNext(look.nextDue, now);
     if (look.settled.empty() && look.told.empty()) return;
     PostWaitingChanges(std::move(look.settled), std::move(look.told), look.waiting,
-                       shown != nullptr ? WaitsBehind::Popup : WaitsBehind::Window);
+                       shown != nullptr ? WaitsBehind::Popup : WaitsBehind::Window, &AnswerTold);
 }
 
 class StoreLockHeld {
@@ -79,16 +115,20 @@ struct SchedulerRun {
 
 // A due reminder's pop-up, and until it is answered the errands and the reminders that
 // come due behind it.
-std::optional<NoticeAnswer> PromptDue(const sNotice& notice, SchedulerRun& run) {
-    std::optional<sNotice> stored;
-    g_noticeStore.Find(notice.ID, stored);
-    Waiting().Shown(notice.ID);
+std::optional<NoticeAnswer> PromptDue(const sNotice& notice, AlarmOrigin origin, SchedulerRun& run) {
+    // As the store has it: a reminder that follows a kept answer shows that answer.
+    DueReminder shown{origin, notice};
+    if (origin == AlarmOrigin::Store) {
+        std::optional<sNotice> stored;
+        if (g_noticeStore.Find(notice.ID, stored) && stored) shown.notice = *stored;
+    }
+    Waiting().Shown({origin, notice.ID});
     return PromptOnInterfaceThread(
-        notice, run.running, [] { return SchedulerWoken() || StoreErrandsWaiting(); },
+        {origin, notice}, run.running, [] { return SchedulerWoken() || StoreErrandsWaiting(); },
         [&] {
             TakeSchedulerWakes();
             RunStoreErrands();
-            LookAtWaiting(stored ? &*stored : nullptr, run.refused.Ids());
+            LookAtWaiting(&shown, run.refused.Ids());
         });
 }
 
@@ -105,16 +145,20 @@ bool RunPassHeld(SchedulerRun& run, bool mustPass) {
     if (pass) {
         run.seenVersion = version;
         RunNoticePass(
-            g_noticeStore, &NowSeconds32, [&run](const sNotice& notice) { return PromptDue(notice, run); },
-            run.refused, &ShowStoreRefusedFromAnyThread, &ShowChangedElsewhereFromAnyThread);
+            g_noticeStore, &NowSeconds32,
+            [&run](const sNotice& notice, AlarmOrigin origin) { return PromptDue(notice, origin, run); }, run.refused,
+            &ShowStoreRefusedFromAnyThread, &ShowChangedElsewhereFromAnyThread, Followed().get());
     }
     RunStoreErrands();
     // Under the lock no write of this process comes between this and the queries below.
     DropChangeWake();
     const int32_t now = NowSeconds32();
-    WaitingReminders::Look settled = Waiting().LookAt(g_noticeStore, now, nullptr, run.refused.Ids(), false);
-    if (!settled.settled.empty()) PostWaitingChanges(std::move(settled.settled), {}, 0, WaitsBehind::Popup);
-    ArmForNext(NextPassDue(g_noticeStore, run.refused), now);
+    WaitingReminders::Look settled =
+        Waiting().LookAt(g_noticeStore, Followed().get(), now, nullptr, run.refused.Ids(), false);
+    if (!settled.settled.empty()) {
+        PostWaitingChanges(std::move(settled.settled), {}, 0, WaitsBehind::Popup, &AnswerTold);
+    }
+    ArmForNext(NextPassDue(g_noticeStore, run.refused, Followed().get()), now);
     return pass;
 }
 
@@ -167,6 +211,10 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     g_noticeStore.SetNextOccurrence(&NextOccurrenceThroughModule);
     WatchNoticeStoreFile(&WakeNoticeSchedulerForStoreFile);
     StartDueAlarm(&WakeNoticeScheduler);
+    {
+        CLockScope held(&g_lockNotice);
+        Followed() = std::make_unique<FollowedAlarms>(GetNoticeDbPath(), &NextOccurrenceThroughModule);
+    }
     // The first pass comes a second after the start.
     ResetSchedulerWakes();
     bRunning = true;
@@ -182,11 +230,12 @@ void StopNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     StopDueAlarm();
     g_noticeStore.SetChangeListener({});
     DiscardSchedulerPopups();
-    std::vector<int64_t> told;
+    std::vector<ReminderName> told;
     {
         CLockScope held(&g_lockNotice);
         told = Waiting().Clear();
+        Followed().reset();
     }
-    for (const int64_t id : told) SettleDueReminder(id);
+    for (const ReminderName& name : told) SettleDueReminder(name);
     ClearNoticeDoc();
 }

@@ -14,7 +14,7 @@
 
 namespace {
 struct PopupRequest {
-    sNotice notice;
+    DueReminder reminder;
     std::atomic<bool> abandoned{false};  // the scheduler stopped waiting
     // Under TheSchedulerSignal():
     bool answered = false;
@@ -32,7 +32,7 @@ struct PopupRequest {
 // The pop-up shown for the scheduler and its reminder; passes show one at a time.
 struct ShownPopup {
     QPointer<CDlgNotice> dialog;
-    int64_t id = -1;
+    ReminderName name;
 };
 ShownPopup& Shown() {
     static ShownPopup shown;
@@ -41,19 +41,20 @@ ShownPopup& Shown() {
 
 void ShowPopup(const std::shared_ptr<PopupRequest>& request) {
     if (request->abandoned) return;
-    Shown().dialog = OpenDuePopup(request->notice, [request](NoticeAnswer answer) { request->Answer(std::move(answer)); });
-    Shown().id = request->notice.ID;
+    Shown().dialog =
+        OpenDuePopup(request->reminder, [request](NoticeAnswer answer) { request->Answer(std::move(answer)); });
+    Shown().name = {request->reminder.origin, request->reminder.notice.ID};
 }
 }  // namespace
 
-std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice, const std::atomic<bool>& running,
+std::optional<NoticeAnswer> PromptOnInterfaceThread(const DueReminder& reminder, const std::atomic<bool>& running,
                                                     const std::function<bool()>& interrupted,
                                                     const std::function<void()>& whileWaiting) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || !running) return std::nullopt;
 
     auto request = std::make_shared<PopupRequest>();
-    request->notice = notice;
+    request->reminder = reminder;
     QMetaObject::invokeMethod(
         application, [request] { ShowPopup(request); }, Qt::QueuedConnection);
 
@@ -83,7 +84,7 @@ void DiscardSchedulerPopups() {
     }
 }
 
-void DiscardSchedulerPopup(int64_t id) {
+void DiscardSchedulerPopup(const ReminderName& name) {
     const ShownPopup& shown = Shown();
-    if (shown.dialog && shown.id == id) shown.dialog->Discard();
+    if (shown.dialog && shown.name == name) shown.dialog->Discard();
 }

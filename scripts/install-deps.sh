@@ -21,7 +21,9 @@ test_packages=(
   libglib2.0-bin openbox dbus trayer weston sway xwayland python3 qt6-base-private-dev
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
+  davical postgresql php8.2-fpm nginx
   man-db ccache
+  at-spi2-core python3-pyatspi
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in

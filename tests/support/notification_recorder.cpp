@@ -30,7 +30,7 @@ public slots:
         QString oneLine = body;
         oneLine.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         Write(QStringLiteral("notify id=%1 app=%2 summary=%3 body=%4 actions=%5 urgency=%6 sound=%7 timeout=%8 "
-                             "icon=%9 entry=%10 silent=%11%12")
+                             "icon=%9 entry=%10 silent=%11 soundfile=%12%13")
                   .arg(id)
                   .arg(app, summary, oneLine, actions.join(QLatin1Char('|')))
                   .arg(hints.value(QStringLiteral("urgency")).toInt())
@@ -38,6 +38,7 @@ public slots:
                   .arg(timeout)
                   .arg(icon, hints.value(QStringLiteral("desktop-entry")).toString())
                   .arg(hints.value(QStringLiteral("suppress-sound")).toBool() ? 1 : 0)
+                  .arg(hints.value(QStringLiteral("sound-file")).toString())
                   .arg(replacing ? QStringLiteral(" replaces=%1").arg(replaces) : QString()));
         return id;
     }
