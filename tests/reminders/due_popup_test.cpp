@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include "data/data_paths.h"
+#include "data/followed_store.h"
+#include "data/notice_db.h"
 #include "data/notice_store.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
@@ -221,6 +223,51 @@ private slots:
         QVERIFY(m_server.InvokeUntil(callId, QStringLiteral("finish"), [] { return !PopupShown(); }));
         QTRY_COMPARE_WITH_TIMEOUT(PeekNotice(call)->isOver, 1, kWait);
         QCOMPARE(m_server.Lines(QStringLiteral("notify ")).size(), 3);
+    }
+
+    // An alarm of a calendar the user follows, due behind an open pop-up, is told as a
+    // reminder is and answered from its notification where it is kept, never in the
+    // store's reminders.
+    void aFollowedCalendarsAlarmDueBehindAPopupIsAnsweredWhereItIsKept() {
+        const int32_t now = NowSeconds32();
+        const int64_t first = AddNotice("first", now - 5, 300);
+        FollowedAlarm alarm;
+        {
+            std::string error;
+            auto db = NoticeDb::Open(GetNoticeDbPath(), error);
+            QVERIFY2(db, error.c_str());
+            FollowedStore followed(*db);
+            FollowedSource source;
+            source.url = "https://calendar.invalid/team.ics";
+            source.name = "Team";
+            QVERIFY(db->Begin() && followed.Ensure() && followed.AddSource(source));
+            alarm.source = source.id;
+            alarm.uid = "standup@team";
+            alarm.text = "standup";
+            alarm.due = now + 3;
+            alarm.interval = 600;
+            QVERIFY(followed.SaveAlarm(alarm) && db->Commit());
+        }
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(PopupText(), QStringLiteral("first"), kWait);
+        const QString told = QStringLiteral("body=standup\\n弹窗排在另一条提醒之后，共 1 条在等 ");
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.IdOf(told) != 0, kWait);
+        const auto finishedThere = [&] {
+            std::string error;
+            auto db = NoticeDb::Open(GetNoticeDbPath(), error);
+            std::optional<FollowedAlarm> now;
+            return db && FollowedStore(*db).FindAlarm(alarm.id, now) && now && now->finished;
+        };
+        QVERIFY(m_server.InvokeUntil(m_server.IdOf(told), QStringLiteral("finish"), finishedThere));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.Lines(QStringLiteral("close id=%1").arg(m_server.IdOf(told))).size() == 1,
+                                 kWait);
+        QCOMPARE(PeekNotice(first)->isOver, 0);
+        QCOMPARE(PopupText(), QStringLiteral("first"));
+        QTest::mouseClick(VisibleWindows<CDlgNotice>().first()->m_btnFinish, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(PeekNotice(first)->isOver, 1, kWait);
+        QTest::qWait(2500);
+        QVERIFY(!PopupShown());
+        QCOMPARE(AllNotices().size(), size_t(1));
     }
 
 private:

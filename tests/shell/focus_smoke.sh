@@ -117,17 +117,12 @@ alive || fail "openbox: Enter after a second start ended the helper"
 # icon brings the cloud back, and keeps it.
 cloud_hidden() { ! shown TavroHelper; }
 WAIT_TRIES=250 wait_for cloud_hidden || fail "openbox: the cloud did not hide"
-icon=""
-for w in $(xdotool search --class TavroHelper 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
-    read -r _ _ width height < <(window_geometry "$w")
-    [ "$width" -le 64 ] && [ "$height" -le 64 ] && icon=$w && break
-done
-[ -n "$icon" ] || fail "openbox: no tray icon"
+icon=$(helper_window icon) || fail "openbox: no tray icon"
 read -r tx ty tw th < <(window_geometry "$icon")
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 3
 sleep 0.5
-xdotool key Up Up Up Return
+# From the menu's end: 退出, 关于, 开机启动, 设置….
+xdotool key Up Up Up Up Return
 WAIT_TRIES=100 wait_for shown 设置 || fail "openbox: the tray's 设置… opened no settings window"
 settings=$(shown 设置)
 wait_for focus_on "$settings" || xdotool windowactivate --sync "$settings" || true
