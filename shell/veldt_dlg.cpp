@@ -22,6 +22,7 @@
 #include "shell/app_icon.h"
 #include "shell/launcher_step.h"
 #include "shell/layered_face.h"
+#include "shell/overlay_layer.h"
 #include "shell/screen_follow.h"
 #include "shell/widget_geometry.h"
 #include "shell/x_server_watch.h"
@@ -70,6 +71,8 @@ bool CVeldtDlg::OnInitDialog() {
     LoadSkinImage(m_imgCloud, SkinPath(ProgramSkinRootW(), skin::kCloud));
     PlaceOnPrimaryScreen();
     ApplyLayeredImage(m_imgCloud, this);
+    // Before the first show, which would make it an ordinary window.
+    m_overlay = OverlayLayer::Start(this);
     XServerWatch::Listeners x;
     // A press may start the hold that brings the hidden cloud back.
     x.leftButtonPressed = [this] {
