@@ -106,8 +106,10 @@ bool CVeldtDlg::OnInitDialog() {
     // itself only while a tray icon can bring it back (BringBackByTray), and until then
     // its timer never starts.
     const WindowSession session =
-        DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());
+        DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess(),
+                              InOverlayLayer());
     m_holdSeen = m_xServer && !session.holdUnseen;
+    m_pointerSeenOnlyOverOwnWindows = session.nativeWayland;
     if (m_holdSeen) m_autoTicks.Start(NowMs(), m_xServer->ReportsButtons());
     ArmAutoTimer();
     emit shown();
@@ -213,7 +215,7 @@ void CVeldtDlg::OnAutoTick() {
     in.visible = isVisible();
     // Once the flag is set a visit changes nothing, so the pointer is asked only until then:
     // each question is a round trip to the X server, ten times a second.
-    in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
+    in.pointerInside = in.visible && g_bStayVisible.load() == 0 && PointerOver();
     in.leftButtonDown = !in.visible && m_xServer && m_xServer->LeftButton() == platform::ButtonState::Down;
     const AutoTickAction action = m_visibility.Tick(in, g_bStayVisible);
     // The tray icon that was to bring it back may have gone since.
@@ -232,6 +234,13 @@ void CVeldtDlg::OnAutoTick() {
     }
     m_autoTicks.Ticked(in, action, g_bStayVisible.load() != 0, NowMs());
     ArmAutoTimer();
+}
+
+bool CVeldtDlg::PointerOver() const {
+    // Where the pointer is seen only over the helper's own windows, the cursor's position is
+    // the last one seen there, long after the pointer left: only entering and leaving tell.
+    if (m_pointerSeenOnlyOverOwnWindows) return underMouse();
+    return frameGeometry().contains(QCursor::pos());
 }
 
 void CVeldtDlg::ShowAllWindows(bool visible) {

@@ -103,6 +103,8 @@ private:
     void ArmAutoTimer();
     qint64 NowMs() const { return m_autoClock.elapsed(); }
     void ShowAllWindows(bool visible);
+    // The pointer is over the cloud (or its panels) now.
+    bool PointerOver() const;
     // Whether something would bring the hidden cloud back: the held button, or a tray icon.
     bool MayHide() const;
     // Nothing would: the cloud stays (or comes back) and its timer stops.
@@ -118,6 +120,7 @@ private:
     std::unique_ptr<OverlayLayer> m_overlay;  // null where the cloud is an ordinary window
     ScreenFollow* m_screens = nullptr;  // a child
     bool m_holdSeen = false;            // the X server reports the left button held over any window
+    bool m_pointerSeenOnlyOverOwnWindows = false;  // native Wayland
     std::function<bool()> m_trayShown;
 
     QElapsedTimer m_autoClock;
