@@ -22,7 +22,7 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
     qunsetenv("XDG_ACTIVATION_TOKEN");
     const WindowSession session =
         DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess(),
-                              windows.cloudInOverlayLayer);
+                              windows.cloudIsLayerSurface);
     // Natively a tray is taken up only once the desktop shows tray icons, which it may start
     // to do after the helper started: Qt would keep the first answer.
     if (session.nativeWayland) {
@@ -38,7 +38,7 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
     }
     if (session.panelsInCloudWindow) {
         EmbedPanelsInCloud(windows.cloud, windows.searchPanel, windows.searchPlace, windows.toolStrip,
-                           windows.toolPlace, session.nativeWayland && !session.overlayLayer);
+                           windows.toolPlace, session.nativeWayland && !session.layerSurface);
     }
 
     for (const std::string& dir : HelperRuntimeDirs()) {

@@ -23,7 +23,7 @@ struct HelperWindows {
     QRect searchPlace;  // in the cloud's coordinates
     QWidget* toolStrip = nullptr;
     QRect toolPlace;  // in the cloud's coordinates
-    bool cloudInOverlayLayer = false;
+    bool cloudIsLayerSurface = false;
 };
 
 class DesktopIntegration : public QObject {

@@ -27,7 +27,7 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
     windows.searchPlace = ToQRect(panel.m_rcBk);
     windows.toolStrip = &strip;
     windows.toolPlace = ToQRect(ToolPanelRect(panel.m_rcBk, CDlgClose::kWidth, CDlgClose::kHeight));
-    windows.cloudInOverlayLayer = cloud.InOverlayLayer();
+    windows.cloudIsLayerSurface = cloud.IsLayerSurface();
 
     TrayCommands commands;
     commands.show = [&cloud] { cloud.ShowFromOutside(); };

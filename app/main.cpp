@@ -13,7 +13,7 @@
 #include "env/session_platform.h"
 #include "app/start_up.h"
 #include "app/veldt_app.h"
-#include "shell/overlay_layer.h"
+#include "shell/cloud_layer.h"
 
 int main(int argc, char** argv) {
     // A reader that goes away early (a closed log pipe, a client of the socket) must not
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     QtArguments qtArguments(argc, argv, SessionEnvironment::FromProcess());
-    OverlayLayer::PrepareProcess(SessionEnvironment::FromProcess(), qtArguments.Arguments());
+    CloudLayer::PrepareProcess(SessionEnvironment::FromProcess(), qtArguments.Arguments());
     CVeldtApp app(qtArguments.Argc(), qtArguments.Argv(), instance);
     InstallTranslations(app);
     app.InitInstance();

@@ -2,10 +2,10 @@
 #include "desktop/window_session.h"
 
 WindowSession DescribeWindowSession(std::string_view qtPlatform, const SessionEnvironment& env,
-                                    bool cloudInOverlayLayer) {
+                                    bool cloudIsLayerSurface) {
     WindowSession session;
     session.nativeWayland = qtPlatform.starts_with("wayland");
-    session.overlayLayer = session.nativeWayland && cloudInOverlayLayer;
+    session.layerSurface = session.nativeWayland && cloudIsLayerSurface;
     const bool xwayland = qtPlatform == "xcb" && IsWaylandSession(env);
     session.holdUnseen = session.nativeWayland || xwayland;
     session.panelsInCloudWindow = session.nativeWayland || xwayland;
@@ -14,8 +14,8 @@ WindowSession DescribeWindowSession(std::string_view qtPlatform, const SessionEn
 
 std::string UnavailableNotice(const WindowSession& session, bool trayAvailable) {
     if (!session.holdUnseen) return {};
-    // The overlay layer places the cloud and keeps it above; the held button stays unseen.
-    const std::string what = session.nativeWayland && !session.overlayLayer
+    // A layer surface places itself and stays above; the held button stays unseen.
+    const std::string what = session.nativeWayland && !session.layerSurface
                                  ? "without the layer shell the cloud is an ordinary window: it cannot place itself, "
                                    "stay above other windows or see the left button held elsewhere"
                                  : "the left button held over other programs' windows cannot be seen";

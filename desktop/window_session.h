@@ -12,10 +12,10 @@ struct WindowSession {
     // Running as a native Wayland client: no ordinary window places itself or stays on top,
     // and none sees the pointer outside its own windows.
     bool nativeWayland = false;
-    // Natively, the cloud is in the compositor's overlay layer (the compositor offers the
+    // Natively, the cloud is a layer surface of the compositor (the compositor offers the
     // layer shell): it places itself and stays above the windows, but the compositor does
     // not move it for a drag.
-    bool overlayLayer = false;
+    bool layerSurface = false;
     // The left button held over other programs' windows cannot be seen: natively, or on
     // XWayland, whose X server sees no presses over native Wayland windows.
     bool holdUnseen = false;
@@ -25,9 +25,9 @@ struct WindowSession {
     bool panelsInCloudWindow = false;
 };
 
-// `cloudInOverlayLayer`: the cloud was made an overlay layer surface.
+// `cloudIsLayerSurface`: the cloud was made a layer surface.
 WindowSession DescribeWindowSession(std::string_view qtPlatform, const SessionEnvironment& env,
-                                    bool cloudInOverlayLayer);
+                                    bool cloudIsLayerSurface);
 
 // The one line said on standard error about what is unavailable; empty when all is. It
 // names only the ways back to the cloud that the session has: the tray icon only where

@@ -37,6 +37,9 @@ struct LayerPlace {
 // Whether the compositor gives the surface the keyboard: never, or when the user clicks it.
 enum class LayerKeyboard { None, OnClick };
 
+// The two layers above the windows: top stays under a full-screen window, overlay above it.
+enum class LayerLevel { Top, Overlay };
+
 class LayerShell {
 public:
     // Nothing when the compositor does not offer the layer shell or does not answer.
@@ -59,17 +62,17 @@ private:
     uint32_t m_version = 0;
 };
 
-// One surface in the overlay layer, above every window (full-screen ones too), never tiled.
+// One surface in a layer above the windows: the compositor never tiles or stacks it among them.
 class LayerSurface {
 public:
-    // Gives `surface`, which has neither a role nor a buffer yet, the overlay role on
+    // Gives `surface`, which has neither a role nor a buffer yet, the layer role in `level` on
     // `output` (null: the compositor's choice) at `place`, and waits for the compositor's
     // first configure, which it acknowledges: a buffer may be attached once this returns.
     // Nothing when the compositor does not answer. `closed` is called, from the caller's
     // own dispatch of its connection, when the compositor takes the surface off the screen
     // for good (its output went away).
     static std::unique_ptr<LayerSurface> Create(LayerShell& shell, wl_surface* surface, wl_output* output,
-                                                const LayerPlace& place, LayerKeyboard keyboard,
+                                                LayerLevel level, const LayerPlace& place, LayerKeyboard keyboard,
                                                 const std::string& purpose, std::function<void()> closed);
     // Destroys the role object; the surface itself stays its owner's.
     ~LayerSurface();

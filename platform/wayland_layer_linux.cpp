@@ -94,11 +94,13 @@ LayerSurface::LayerSurface(wl_surface* surface, zwlr_layer_surface_v1* layer, co
     : m_surface(surface), m_layer(layer), m_place(place), m_closed(std::move(closed)) {}
 
 std::unique_ptr<LayerSurface> LayerSurface::Create(LayerShell& shell, wl_surface* surface, wl_output* output,
-                                                   const LayerPlace& place, LayerKeyboard keyboard,
+                                                   LayerLevel level, const LayerPlace& place, LayerKeyboard keyboard,
                                                    const std::string& purpose, std::function<void()> closed) {
     if (surface == nullptr) return nullptr;
     zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(
-        shell.m_shell, surface, output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, purpose.c_str());
+        shell.m_shell, surface, output,
+        level == LayerLevel::Overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP,
+        purpose.c_str());
     if (layer == nullptr) return nullptr;
     std::unique_ptr<LayerSurface> made(new LayerSurface(surface, layer, place, std::move(closed)));
     static const zwlr_layer_surface_v1_listener listener = {&LayerSurface::OnConfigure, &LayerSurface::OnClosed};

@@ -22,7 +22,7 @@
 #include "shell/app_icon.h"
 #include "shell/launcher_step.h"
 #include "shell/layered_face.h"
-#include "shell/overlay_layer.h"
+#include "shell/cloud_layer.h"
 #include "shell/screen_follow.h"
 #include "shell/widget_geometry.h"
 #include "shell/x_server_watch.h"
@@ -72,7 +72,7 @@ bool CVeldtDlg::OnInitDialog() {
     PlaceOnPrimaryScreen();
     ApplyLayeredImage(m_imgCloud, this);
     // Before the first show, which would make it an ordinary window.
-    m_overlay = OverlayLayer::Start(this);
+    m_layer = CloudLayer::Start(this);
     XServerWatch::Listeners x;
     // A press may start the hold that brings the hidden cloud back.
     x.leftButtonPressed = [this] {
@@ -107,7 +107,7 @@ bool CVeldtDlg::OnInitDialog() {
     // its timer never starts.
     const WindowSession session =
         DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess(),
-                              InOverlayLayer());
+                              IsLayerSurface());
     m_holdSeen = m_xServer && !session.holdUnseen;
     m_pointerSeenOnlyOverOwnWindows = session.nativeWayland;
     if (m_holdSeen) m_autoTicks.Start(NowMs(), m_xServer->ReportsButtons());

@@ -21,7 +21,7 @@
 #include "shell/auto_visibility.h"
 #include "shell/modal_run.h"
 
-class OverlayLayer;
+class CloudLayer;
 class ScreenFollow;
 class XServerWatch;
 
@@ -57,9 +57,9 @@ public:
     // back. Call again whenever that may have changed.
     void BringBackByTray(std::function<bool()> trayShown);
 
-    // The cloud is in the compositor's overlay layer (native Wayland with the layer shell):
+    // The cloud is a layer surface of the compositor (native Wayland with the layer shell):
     // it places itself and stays above other windows.
-    bool InOverlayLayer() const { return m_overlay != nullptr; }
+    bool IsLayerSurface() const { return m_layer != nullptr; }
 
     // TRUE adds one to the idle count, FALSE restarts it (and the auto timer, if it rests).
     void UpdateIdleTicks(bool increment);
@@ -117,7 +117,7 @@ private:
     // Where Qt runs on X11: the pointer's button is asked there, and the cloud's edges
     // follow the compositing manager. Elsewhere (null) the button is unknown.
     std::unique_ptr<XServerWatch> m_xServer;
-    std::unique_ptr<OverlayLayer> m_overlay;  // null where the cloud is an ordinary window
+    std::unique_ptr<CloudLayer> m_layer;  // null where the cloud is an ordinary window
     ScreenFollow* m_screens = nullptr;  // a child
     bool m_holdSeen = false;            // the X server reports the left button held over any window
     bool m_pointerSeenOnlyOverOwnWindows = false;  // native Wayland

@@ -78,9 +78,9 @@ TEST(WindowSession, PanelsJoinTheCloudAndTheHoldIsUnseenUnderWayland) {
     const struct {
         const char* platform;
         SessionEnvironment env;
-        bool madeOverlay;  // the cloud was made a layer surface
+        bool madeLayer;  // the cloud was made a layer surface
         bool nativeWayland;
-        bool overlayLayer;
+        bool layerSurface;
         bool holdUnseen;  // also panels in the cloud, and a notice
     } cases[] = {
         {"xcb", {"x11", "", ":0", ""}, false, false, false, false},  // a bare X server or an X session
@@ -95,11 +95,11 @@ TEST(WindowSession, PanelsJoinTheCloudAndTheHoldIsUnseenUnderWayland) {
         {"offscreen", {"wayland", "wayland-0", "", "offscreen"}, true, false, false, false},
     };
     for (const auto& c : cases) {
-        const WindowSession s = DescribeWindowSession(c.platform, c.env, c.madeOverlay);
+        const WindowSession s = DescribeWindowSession(c.platform, c.env, c.madeLayer);
         const std::string shown =
-            std::string(c.platform) + " " + std::string(c.env.sessionType) + (c.madeOverlay ? " overlay" : "");
+            std::string(c.platform) + " " + std::string(c.env.sessionType) + (c.madeLayer ? " overlay" : "");
         EXPECT_EQ(s.nativeWayland, c.nativeWayland) << shown;
-        EXPECT_EQ(s.overlayLayer, c.overlayLayer) << shown;
+        EXPECT_EQ(s.layerSurface, c.layerSurface) << shown;
         EXPECT_EQ(s.holdUnseen, c.holdUnseen) << shown;
         EXPECT_EQ(s.panelsInCloudWindow, c.holdUnseen) << shown;
         for (const bool tray : {true, false}) {
@@ -109,7 +109,7 @@ TEST(WindowSession, PanelsJoinTheCloudAndTheHoldIsUnseenUnderWayland) {
             EXPECT_EQ(notice.find('\n'), notice.size() - 1) << "one line: " << notice;
             // The ways back it names are those there are.
             EXPECT_EQ(notice.find("tray icon") != std::string::npos, tray) << notice;
-            EXPECT_EQ(notice.find("ordinary window") != std::string::npos, c.nativeWayland && !c.overlayLayer)
+            EXPECT_EQ(notice.find("ordinary window") != std::string::npos, c.nativeWayland && !c.layerSurface)
                 << notice;
         }
     }

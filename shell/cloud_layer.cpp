@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/overlay_layer.h"
+#include "shell/cloud_layer.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,8 +43,8 @@ class LayerRole : public QObject {
     Q_OBJECT
 
 public:
-    LayerRole(platform::LayerShell& shell, QWidget* window, bool keyboardOnClick)
-        : QObject(window), m_shell(shell), m_window(window), m_keyboardOnClick(keyboardOnClick) {
+    LayerRole(platform::LayerShell& shell, QWidget* window, bool popup)
+        : QObject(window), m_shell(shell), m_window(window), m_popup(popup) {
         window->installEventFilter(this);
     }
 
@@ -72,8 +72,8 @@ public slots:
         auto* output =
             static_cast<wl_output*>(screen != nullptr ? Native()->nativeResourceForScreen("output", screen) : nullptr);
         m_surface = platform::LayerSurface::Create(
-            m_shell, surface, output, PlaceOf(*m_window),
-            m_keyboardOnClick ? platform::LayerKeyboard::OnClick : platform::LayerKeyboard::None, kPurpose,
+            m_shell, surface, output, m_popup ? platform::LayerLevel::Overlay : platform::LayerLevel::Top,
+            PlaceOf(*m_window), m_popup ? platform::LayerKeyboard::None : platform::LayerKeyboard::OnClick, kPurpose,
             [this] { ShowAgainSoon(); });
     }
 
@@ -100,7 +100,7 @@ private:
 
     platform::LayerShell& m_shell;
     QWidget* m_window;
-    bool m_keyboardOnClick;
+    bool m_popup;
     std::unique_ptr<platform::LayerSurface> m_surface;
 };
 
@@ -114,44 +114,44 @@ bool StandsOver(QWindow* window, QWindow* owner) {
 
 }  // namespace
 
-void OverlayLayer::PrepareProcess(const SessionEnvironment& env, const std::vector<std::string>& qtArguments) {
+void CloudLayer::PrepareProcess(const SessionEnvironment& env, const std::vector<std::string>& qtArguments) {
     if (!MayRunOnWayland(env, qtArguments) || !platform::CompositorOffersLayerShell()) return;
     SetToolkitVariable(kNoShellRole, "1");
     SetToolkitVariable(kOwnPlaces, "1");
     g_prepared = true;
 }
 
-OverlayLayer::OverlayLayer(std::unique_ptr<platform::LayerShell> shell, QWidget* cloud)
+CloudLayer::CloudLayer(std::unique_ptr<platform::LayerShell> shell, QWidget* cloud)
     : m_shell(std::move(shell)), m_cloud(cloud) {}
 
-OverlayLayer::~OverlayLayer() {
+CloudLayer::~CloudLayer() {
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-std::unique_ptr<OverlayLayer> OverlayLayer::Start(QWidget* cloud) {
+std::unique_ptr<CloudLayer> CloudLayer::Start(QWidget* cloud) {
     if (!g_prepared || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
     std::unique_ptr<platform::LayerShell> shell =
         platform::LayerShell::Bind(static_cast<wl_display*>(Native()->nativeResourceForIntegration("wl_display")));
     if (!shell) return nullptr;
-    std::unique_ptr<OverlayLayer> layer(new OverlayLayer(std::move(shell), cloud));
-    if (!layer->Adopt(cloud, true)) return nullptr;
+    std::unique_ptr<CloudLayer> layer(new CloudLayer(std::move(shell), cloud));
+    if (!layer->Adopt(cloud, false)) return nullptr;
     QCoreApplication::instance()->installEventFilter(layer.get());
     return layer;
 }
 
-bool OverlayLayer::Adopt(QWidget* window, bool keyboardOnClick) {
+bool CloudLayer::Adopt(QWidget* window, bool popup) {
     window->winId();
     QWindow* handle = window->windowHandle();
     if (handle == nullptr) return false;
     handle->setFlag(Qt::BypassWindowManagerHint);
-    auto* role = new LayerRole(*m_shell, window, keyboardOnClick);
+    auto* role = new LayerRole(*m_shell, window, popup);
     if (role->Follow()) return true;
     delete role;
     handle->setFlag(Qt::BypassWindowManagerHint, false);
     return false;
 }
 
-bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {
+bool CloudLayer::eventFilter(QObject* watched, QEvent* event) {
     // Sent before the window is shown: it can still be given the layer role instead of its own.
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     auto* window = static_cast<QWidget*>(watched);
@@ -159,8 +159,8 @@ bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {
     if ((type != Qt::ToolTip && type != Qt::Popup) || window->findChild<LayerRole*>(QString(), Qt::FindDirectChildrenOnly)) {
         return false;
     }
-    if (StandsOver(window->windowHandle(), m_cloud->windowHandle())) Adopt(window, false);
+    if (StandsOver(window->windowHandle(), m_cloud->windowHandle())) Adopt(window, true);
     return false;
 }
 
-#include "overlay_layer.moc"
+#include "cloud_layer.moc"
