@@ -13,10 +13,13 @@
 struct wl_display;
 struct wl_event_queue;
 struct wl_output;
+struct wl_pointer;
 struct wl_proxy;
 struct wl_surface;
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
+struct zwp_relative_pointer_manager_v1;
+struct zwp_relative_pointer_v1;
 
 namespace platform {
 
@@ -53,6 +56,7 @@ public:
 
 private:
     friend class LayerSurface;
+    friend class PointerMotion;
     LayerShell(wl_display* display, wl_event_queue* queue, wl_proxy* wrapper);
 
     wl_display* m_display;
@@ -60,6 +64,8 @@ private:
     wl_proxy* m_wrapper;  // the display, its requests on m_queue
     zwlr_layer_shell_v1* m_shell = nullptr;
     uint32_t m_version = 0;
+    // The pointer's own movements (the relative-pointer protocol), where offered.
+    zwp_relative_pointer_manager_v1* m_relativePointers = nullptr;
 };
 
 // One surface in a layer above the windows: the compositor never tiles or stacks it among them.
@@ -96,6 +102,29 @@ private:
     LayerPlace m_place;
     std::function<void()> m_closed;
     bool m_configured = false;
+};
+
+// The pointer's own movements, in surface pixels, wherever the surface under it has been
+// moved meanwhile: a layer surface is moved by its client, and what the compositor says of
+// the pointer's place on it during a drag is measured from where the surface stood at some
+// moment of its choosing.
+class PointerMotion {
+public:
+    // Nothing when the compositor does not tell them (no relative-pointer protocol) or
+    // `pointer` is null. `moved` is called from the caller's own dispatch of its connection.
+    static std::unique_ptr<PointerMotion> Follow(LayerShell& shell, wl_pointer* pointer,
+                                                 std::function<void(double dx, double dy)> moved);
+    ~PointerMotion();
+    PointerMotion(const PointerMotion&) = delete;
+    PointerMotion& operator=(const PointerMotion&) = delete;
+
+private:
+    PointerMotion(zwp_relative_pointer_v1* relative, std::function<void(double, double)> moved);
+    static void OnMotion(void* data, zwp_relative_pointer_v1*, uint32_t, uint32_t, int32_t dx, int32_t dy, int32_t,
+                         int32_t);
+
+    zwp_relative_pointer_v1* m_relative;
+    std::function<void(double, double)> m_moved;
 };
 
 }  // namespace platform

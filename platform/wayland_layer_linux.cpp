@@ -6,6 +6,7 @@
 
 #include <wayland-client.h>
 
+#include "relative-pointer-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ struct FoundShell {
     wl_registry* registry = nullptr;
     uint32_t name = 0;
     uint32_t version = 0;
+    uint32_t relativePointers = 0;  // the name of that global
 };
 
 void OnGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
@@ -27,6 +29,8 @@ void OnGlobal(void* data, wl_registry*, uint32_t name, const char* interface, ui
     if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
         found->name = name;
         found->version = version;
+    } else if (std::strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0) {
+        found->relativePointers = name;
     }
 }
 
@@ -71,6 +75,10 @@ std::unique_ptr<LayerShell> LayerShell::Bind(wl_display* display) {
         shell->m_version = std::min(found.version, kLayerShellVersion);
         shell->m_shell = static_cast<zwlr_layer_shell_v1*>(
             wl_registry_bind(found.registry, found.name, &zwlr_layer_shell_v1_interface, shell->m_version));
+        if (found.relativePointers != 0) {
+            shell->m_relativePointers = static_cast<zwp_relative_pointer_manager_v1*>(
+                wl_registry_bind(found.registry, found.relativePointers, &zwp_relative_pointer_manager_v1_interface, 1));
+        }
     }
     wl_registry_destroy(found.registry);
     if (shell->m_shell == nullptr) return nullptr;
@@ -78,6 +86,7 @@ std::unique_ptr<LayerShell> LayerShell::Bind(wl_display* display) {
 }
 
 LayerShell::~LayerShell() {
+    if (m_relativePointers != nullptr) zwp_relative_pointer_manager_v1_destroy(m_relativePointers);
     if (m_shell != nullptr) {
         if (m_version >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
             zwlr_layer_shell_v1_destroy(m_shell);
@@ -146,6 +155,31 @@ void LayerSurface::OnConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_
 void LayerSurface::OnClosed(void* data, zwlr_layer_surface_v1*) {
     auto* self = static_cast<LayerSurface*>(data);
     if (self->m_closed) self->m_closed();
+}
+
+PointerMotion::PointerMotion(zwp_relative_pointer_v1* relative, std::function<void(double, double)> moved)
+    : m_relative(relative), m_moved(std::move(moved)) {}
+
+std::unique_ptr<PointerMotion> PointerMotion::Follow(LayerShell& shell, wl_pointer* pointer,
+                                                     std::function<void(double, double)> moved) {
+    if (shell.m_relativePointers == nullptr || pointer == nullptr) return nullptr;
+    zwp_relative_pointer_v1* relative =
+        zwp_relative_pointer_manager_v1_get_relative_pointer(shell.m_relativePointers, pointer);
+    if (relative == nullptr) return nullptr;
+    // Its movements come with the owner's own events.
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(relative), nullptr);
+    std::unique_ptr<PointerMotion> made(new PointerMotion(relative, std::move(moved)));
+    static const zwp_relative_pointer_v1_listener listener = {&PointerMotion::OnMotion};
+    zwp_relative_pointer_v1_add_listener(relative, &listener, made.get());
+    return made;
+}
+
+PointerMotion::~PointerMotion() { zwp_relative_pointer_v1_destroy(m_relative); }
+
+void PointerMotion::OnMotion(void* data, zwp_relative_pointer_v1*, uint32_t, uint32_t, int32_t dx, int32_t dy, int32_t,
+                             int32_t) {
+    auto* self = static_cast<PointerMotion*>(data);
+    self->m_moved(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
 }
 
 }  // namespace platform

@@ -139,6 +139,22 @@ std::unique_ptr<CloudLayer> CloudLayer::Start(QWidget* cloud) {
     return layer;
 }
 
+bool CloudLayer::FollowPointer(std::function<void(QPoint)> moveBy) {
+    m_dragRest = QPointF();
+    m_drag = platform::PointerMotion::Follow(
+        *m_shell, static_cast<wl_pointer*>(Native()->nativeResourceForIntegration("wl_pointer")),
+        [this, moveBy = std::move(moveBy)](double dx, double dy) {
+            m_dragRest += QPointF(dx, dy);
+            const QPoint step(static_cast<int>(m_dragRest.x()), static_cast<int>(m_dragRest.y()));
+            if (step.isNull()) return;
+            m_dragRest -= step;
+            moveBy(step);
+        });
+    return m_drag != nullptr;
+}
+
+void CloudLayer::StopFollowingPointer() { m_drag.reset(); }
+
 bool CloudLayer::Adopt(QWidget* window, bool popup) {
     window->winId();
     QWindow* handle = window->windowHandle();

@@ -8,15 +8,19 @@
 // Qt 6.4 cannot make. Elsewhere nothing is made and nothing changes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
 
 struct SessionEnvironment;
 namespace platform {
 class LayerShell;
+class PointerMotion;
 }
 class QWidget;
 
@@ -31,6 +35,13 @@ public:
     static std::unique_ptr<CloudLayer> Start(QWidget* cloud);
     ~CloudLayer() override;
 
+    // A drag: the compositor moves no layer surface, and the pointer's place on the cloud
+    // during one is measured from wherever the compositor likes. Until the stop, `moveBy`
+    // gets the pointer's own movements, in whole pixels. False where the compositor does
+    // not tell them.
+    bool FollowPointer(std::function<void(QPoint step)> moveBy);
+    void StopFollowingPointer();
+
 protected:
     // The tooltips and menus of the cloud, as they are about to be shown.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,4 +53,6 @@ private:
 
     std::unique_ptr<platform::LayerShell> m_shell;
     QWidget* m_cloud;
+    std::unique_ptr<platform::PointerMotion> m_drag;
+    QPointF m_dragRest;  // the movement not yet made, below a pixel
 };

@@ -160,12 +160,20 @@ void CVeldtDlg::mousePressEvent(QMouseEvent* event) {
     grabMouse();
     m_ptDown = at;
     if (m_nDragTimer != 0) killTimer(m_nDragTimer);
+    m_nDragTimer = 0;
+    // A layer surface follows the pointer's own movements, as they come.
+    const auto followed = [this](QPoint step) {
+        move(pos() + step);
+        PlaceSearchPanel();
+    };
+    if (m_layer && m_layer->FollowPointer(followed)) return;
     m_nDragTimer = startTimer(kDragPeriodMs);
 }
 
 void CVeldtDlg::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     releaseMouse();
+    if (m_layer) m_layer->StopFollowingPointer();
     if (m_nDragTimer != 0) killTimer(m_nDragTimer);
     m_nDragTimer = 0;
 }
