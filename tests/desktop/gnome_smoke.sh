@@ -1,65 +1,45 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# TavroHelper natively on sway (headless): the cloud is a layer surface at the right edge,
-# above a tiled window and never tiled itself, its tooltips too; it takes the keyboard only
-# when clicked; a drag moves it.
+# TavroHelper on GNOME Shell (headless), which has no layer shell: natively the cloud stays an
+# ordinary window and says so once on standard error; under XWayland it is as on X, at the
+# right edge and kept above.
 set -u
 BIN=$1
 BIN_TESTS=$(dirname "$BIN")/tests
+if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
+    TAVRO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
 # shellcheck source=../support/wayland_desktops.sh
 source "$(dirname "$0")/../support/wayland_desktops.sh"
-need_tools sway grim wtype weston-fullscreen convert
+need_tools gnome-shell gjs gdbus xdotool xprop
 unset DISPLAY QT_QPA_PLATFORM
 
-start_sway
-# A window that sway tiles over the whole output, and that has the keyboard.
-weston-fullscreen -w 1920 -h 1080 >/dev/null 2>&1 &
-track_pid $!
-ours_tiled() { swaymsg -t get_tree | grep -q '"app_id": "io.github.tavro.TavroHelper"'; }
-run_helper
+start_gnome
+run_helper env QT_QPA_PLATFORM=wayland
 WAIT_TRIES=300 wait_for grep -q 'on Wayland' "$HELPER_LOG" || fail "the helper did not start: $(tail -n 5 "$HELPER_LOG")"
-[ "$(said 'on Wayland')" = 1 ] || fail "not one notice: $(cat "$HELPER_LOG")"
-[ "$(said 'ordinary window')" = 0 ] || fail "the cloud is an ordinary window on sway: $(cat "$HELPER_LOG")"
+[ "$(said 'on Wayland')" = 1 ] && [ "$(said 'ordinary window')" = 1 ] ||
+    fail "natively on GNOME the helper did not say once that the cloud is an ordinary window: $(cat "$HELPER_LOG")"
 sleep 1
-shot="$HOME/sway-cloud.png"
-screenshot "$shot"
-# The cloud's middle, at 1610,150 and 300 x 200 as on X; left of it the tiled window.
-bright "$shot" 1660 200 200 100 || fail "the cloud is not at the right edge above the tiled window (see $shot)"
-bright "$shot" 1200 200 200 100 && fail "the cloud was tiled over the output (see $shot)"
-ours_tiled && fail "sway tiled one of the helper's windows: $(swaymsg -t get_tree)"
-
-# The keyboard stays with the window that had it; a click on the search field takes it there.
-typed() { [ "$(dark_pixels "$1" 1662 257 160 13)" -gt 60 ]; }
-wtype tavro
-sleep 0.5
-screenshot "$HOME/sway-typed-elsewhere.png"
-typed "$HOME/sway-typed-elsewhere.png" && fail "typing without a click reached the cloud's field"
-"$BIN_TESTS/virtual_pointer" move 1740 262 click wait 300
-wtype tavro
-sleep 0.5
-screenshot "$HOME/sway-typed.png"
-typed "$HOME/sway-typed.png" || fail "after a click the cloud's field took no keys (see $HOME/sway-typed.png)"
-
-# A tooltip over the active cloud goes above it, not into the tiling.
-wtype -s 4000 &
-"$BIN_TESTS/virtual_pointer" move 1740 262 click wait 200 move 1878 244 wait 200 move 1882 247 wait 3000 &
-hover=$!
-sleep 2.5
-screenshot "$HOME/sway-tooltip.png"
-ours_tiled && fail "a tooltip over the cloud was tiled: $(swaymsg -t get_tree)"
-wait "$hover"
-kill -0 "$HELPER_PID" 2>/dev/null || fail "the helper is gone after its tooltip: $(tail -n 5 "$HELPER_LOG")"
-
-# A drag on the cloud's body moves it by as much as the pointer went.
-"$BIN_TESTS/virtual_pointer" move 1640 300 press wait 100 move 1500 350 wait 100 move 1140 620 wait 200 release wait 200
-sleep 0.5
-shot="$HOME/sway-dragged.png"
-screenshot "$shot"
-bright "$shot" 1160 520 200 100 || fail "the drag did not move the cloud by the pointer's way (see $shot)"
-bright "$shot" 1660 200 200 100 && fail "the cloud stayed where it was (see $shot)"
-
+screenshot "$HOME/gnome-native.png" || fail "GNOME Shell took no screenshot"
 timeout 60 "$BIN/TavroHelper" || fail "the second start ended with $?"
 stop_helper
-echo "on sway the cloud stood at the right edge above the tiling, took the keyboard only when clicked, kept its tooltip out of the tiling and followed a drag"
+
+[ -n "${GNOME_DISPLAY:-}" ] || fail "GNOME Shell has no X display for XWayland"
+xcloud() {
+    for w in $(DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY xdotool search --onlyvisible --name '^TavroHelper$' 2>/dev/null); do
+        read -r _ _ width _ < <(DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY window_geometry "$w")
+        [ "$width" -gt 64 ] && echo "$w" && return 0
+    done
+    return 1
+}
+run_helper env DISPLAY="$GNOME_DISPLAY" XAUTHORITY="$GNOME_XAUTHORITY"
+WAIT_TRIES=300 wait_for xcloud || fail "no cloud under XWayland: $(tail -n 5 "$HELPER_LOG")"
+read -r x y _ _ < <(DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY window_geometry "$(xcloud)")
+[ "$x,$y" = "1610,150" ] || fail "under XWayland the cloud stands at $x,$y, not at the right edge"
+DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY xprop -id "$(xcloud)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the cloud is not kept above"
+sleep 1
+screenshot "$HOME/gnome-xwayland.png"
+stop_helper
+echo "on GNOME the cloud was an ordinary window natively and said so once, and stood at the right edge, kept above, under XWayland"

@@ -87,7 +87,8 @@ tray_activate() {
 }
 
 # GNOME Shell headless on a virtual 1920x1080 monitor, a private bus standing in for the system
-# bus; sets WAYLAND_DISPLAY and GNOME_DISPLAY (the X display it starts XWayland on when asked).
+# bus; sets WAYLAND_DISPLAY, and GNOME_DISPLAY and GNOME_XAUTHORITY: the X display it starts
+# XWayland on when asked, and the cookie it wants.
 start_gnome() {
     local system="$HOME/system-bus" lock
     dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$system.address" 4>"$system.pid"
@@ -106,6 +107,7 @@ start_gnome() {
     for lock in /tmp/.X*-lock; do
         [ "$(tr -dc 0-9 <"$lock")" = "$shell" ] && GNOME_DISPLAY=":$(basename "$lock" | tr -dc 0-9)"
     done
+    GNOME_XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)
 }
 
 # sway headless on one 1920x1080 output, without XWayland; sets WAYLAND_DISPLAY (a path) and
