@@ -8,7 +8,7 @@ set -u
 BIN=$1
 BIN_TESTS=$(dirname "$BIN")/tests
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
 fi
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
@@ -18,7 +18,7 @@ need_tools kwin_wayland plasmashell kded5 "$(kactivitymanagerd_path)" weston-ful
 unset DISPLAY QT_QPA_PLATFORM
 
 start_kwin
-weston-fullscreen -w 1920 -h 1080 >/dev/null 2>&1 &
+weston-fullscreen -w 1920 -h 1080 >"$HOME/weston-fullscreen.log" 2>&1 &
 track_pid $!
 sleep 1
 cloud_shown() { screenshot "$1" && bright "$1" 1660 200 200 100; }
@@ -54,7 +54,8 @@ WAIT_TRIES=300 wait_for xcloud || fail "no cloud under XWayland: $(tail -n 5 "$H
 read -r x y _ _ < <(DISPLAY=$KWIN_DISPLAY window_geometry "$(xcloud)")
 [ "$x,$y" = "1610,150" ] || fail "under XWayland the cloud stands at $x,$y, not at the right edge"
 DISPLAY=$KWIN_DISPLAY xprop -id "$(xcloud)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the cloud is not kept above"
-screenshot "$HOME/kwin-xwayland.png"
+WAIT_TRIES=50 wait_for cloud_shown "$HOME/kwin-xwayland.png" ||
+    fail "under XWayland the cloud is not at the right edge above the window (see $HOME/kwin-xwayland.png)"
 WAIT_TRIES=150 wait_for bash -c "! DISPLAY=$KWIN_DISPLAY xdotool search --onlyvisible --name '^TavroHelper$'" ||
     fail "under XWayland the cloud did not hide with Plasma's tray shown"
 tray_activate || fail "the helper's icon is not in Plasma's tray under XWayland"

@@ -42,6 +42,7 @@ dark_pixels() {
 # cannot be used in a container.
 start_kwin() {
     local kwin="$HOME/kwin_wayland" env="$HOME/kwin.env"
+    rm -f "$env"
     cp "$(command -v kwin_wayland)" "$kwin"
     printf '#!/bin/sh\nenv > "%s.part" && mv "%s.part" "%s"\n' "$env" "$env" "$env" >"$HOME/kwin-env.sh"
     chmod +x "$HOME/kwin-env.sh"
