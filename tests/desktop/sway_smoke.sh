@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # TavroHelper natively on sway (headless): the cloud is a layer surface at the right edge,
 # above a tiled window and never tiled itself, its tooltips too; it takes the keyboard only
-# when clicked; a drag moves it.
+# when clicked; a drag moves it; the stopwatch it starts gets the session's environment.
 set -u
 BIN=$1
 BIN_TESTS=$(dirname "$BIN")/tests
@@ -12,6 +12,17 @@ source "$(dirname "$0")/../support/xvfb.sh"
 source "$(dirname "$0")/../support/wayland_desktops.sh"
 need_tools sway grim wtype weston-fullscreen convert
 unset DISPLAY QT_QPA_PLATFORM
+
+# A copy of the helper whose "lapsa" only writes down the environment it was given.
+app=$(mktemp -d)
+at_exit "rm -rf '$app'"
+cp "$BIN/TavroHelper" "$app/"
+cp -r "$BIN/skin" "$app/"
+environ="$HOME/lapsa.environ"
+rm -f "$environ"
+printf '#!/bin/sh\nenv > "%s.part" && mv "%s.part" "%s"\n' "$environ" "$environ" "$environ" >"$app/lapsa"
+chmod +x "$app/lapsa"
+BIN=$app
 
 start_sway
 # A window that sway tiles over the whole output, and that has the keyboard.
@@ -42,6 +53,13 @@ wtype tavro
 sleep 0.5
 screenshot "$HOME/sway-typed.png"
 typed "$HOME/sway-typed.png" || fail "after a click the cloud's field took no keys (see $HOME/sway-typed.png)"
+
+# The stopwatch ("time") gets the session's environment: none of the switches of Qt's Wayland
+# platform that make the cloud a layer surface.
+"$BIN_TESTS/virtual_pointer" move 1882 232 click wait 200
+wait_for test -f "$environ" || fail "\"time\" started no stopwatch"
+grep -q "^WAYLAND_DISPLAY=$WAYLAND_DISPLAY\$" "$environ" || fail "the stopwatch did not get the session's environment"
+if grep '^QT_WAYLAND_' "$environ"; then fail "the helper's switches of Qt's Wayland platform leaked into the stopwatch"; fi
 
 # A tooltip over the active cloud goes above it, not into the tiling.
 wtype -s 4000 &
