@@ -5,14 +5,11 @@
 # right edge and kept above.
 set -u
 BIN=$1
-BIN_TESTS=$(dirname "$BIN")/tests
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
-fi
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
 # shellcheck source=../support/wayland_desktops.sh
 source "$(dirname "$0")/../support/wayland_desktops.sh"
+on_private_bus "$@"
 need_tools gnome-shell gjs gdbus xdotool xprop
 unset DISPLAY QT_QPA_PLATFORM
 

@@ -6,14 +6,11 @@
 # back. Under XWayland it is as on X: at the right edge, kept above, hiding with the tray.
 set -u
 BIN=$1
-BIN_TESTS=$(dirname "$BIN")/tests
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
-fi
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
 # shellcheck source=../support/wayland_desktops.sh
 source "$(dirname "$0")/../support/wayland_desktops.sh"
+on_private_bus "$@"
 need_tools kwin_wayland plasmashell kded5 "$(kactivitymanagerd_path)" weston-fullscreen gdbus convert xdotool xprop
 unset DISPLAY QT_QPA_PLATFORM
 

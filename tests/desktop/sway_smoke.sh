@@ -5,7 +5,6 @@
 # when clicked; a drag moves it; the stopwatch it starts gets the session's environment.
 set -u
 BIN=$1
-BIN_TESTS=$(dirname "$BIN")/tests
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
 # shellcheck source=../support/wayland_desktops.sh
@@ -14,15 +13,8 @@ need_tools sway grim wtype weston-fullscreen convert
 unset DISPLAY QT_QPA_PLATFORM
 
 # A copy of the helper whose "lapsa" only writes down the environment it was given.
-app=$(mktemp -d)
-at_exit "rm -rf '$app'"
-cp "$BIN/TavroHelper" "$app/"
-cp -r "$BIN/skin" "$app/"
 environ="$HOME/lapsa.environ"
-rm -f "$environ"
-printf '#!/bin/sh\nenv > "%s.part" && mv "%s.part" "%s"\n' "$environ" "$environ" "$environ" >"$app/lapsa"
-chmod +x "$app/lapsa"
-BIN=$app
+BIN=$(helper_with_recording_stopwatch "$BIN" "$environ")
 
 start_sway
 # A window that sway tiles over the whole output, and that has the keyboard.

@@ -1,8 +1,17 @@
 # SPDX-License-Identifier: MIT
 # Sourced (after xvfb.sh) by the scripts that run the helper on the Wayland desktops people
 # have, each headless: KWin with Plasma's tray, GNOME Shell, sway.
-# Gives: need_tools, start_kwin, start_plasma_tray, start_gnome, start_sway, screenshot,
+# Expects BIN, the folder of the programs. Gives: on_private_bus, need_tools, start_kwin, start_plasma_tray, start_gnome, start_sway, screenshot,
 # bright, dark_pixels, tray_activate, run_helper, said, stop_helper.
+
+# The tests' own programs beside BIN.
+BIN_TESTS=$(dirname "$BIN")/tests
+
+# Runs the calling script again on the tests' private session bus, unless it runs there.
+on_private_bus() {
+    [ -n "${TAVRO_PRIVATE_BUS:-}" ] && return 0
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "${BASH_SOURCE[0]}")/private-bus.sh" bash "$0" "$@"
+}
 
 # Exits with "skipped" (77) when a desktop's programs are not installed: they are large, and
 # only scripts/install-deps.sh --desktops brings them.
