@@ -78,8 +78,8 @@ public:
     // own dispatch of its connection, when the compositor takes the surface off the screen
     // for good (its output went away).
     static std::unique_ptr<LayerSurface> Create(LayerShell& shell, wl_surface* surface, wl_output* output,
-                                                LayerLevel level, const LayerPlace& place, LayerKeyboard keyboard,
-                                                const std::string& purpose, std::function<void()> closed);
+                                                LayerLevel level, const LayerPlace& place, const std::string& purpose,
+                                                std::function<void()> closed);
     // Destroys the role object; the surface itself stays its owner's.
     ~LayerSurface();
     LayerSurface(const LayerSurface&) = delete;
@@ -87,10 +87,13 @@ public:
 
     // Moves or resizes it: committed at once, with whatever else the surface has pending.
     void Place(const LayerPlace& place);
+    // The same for whether the compositor gives it the keyboard (the start's is never: some
+    // compositors give a surface that takes it on a click the keyboard as it maps, or as it asks).
+    void SetKeyboard(LayerKeyboard keyboard);
     const LayerPlace& Where() const { return m_place; }
 
 private:
-    LayerSurface(wl_surface* surface, zwlr_layer_surface_v1* layer, const LayerPlace& place,
+    LayerSurface(wl_surface* surface, zwlr_layer_surface_v1* layer, const LayerPlace& place, bool keyboardOnClick,
                  std::function<void()> closed);
     static void OnConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
                             uint32_t height);
@@ -101,6 +104,7 @@ private:
     zwlr_layer_surface_v1* m_layer;
     LayerPlace m_place;
     std::function<void()> m_closed;
+    bool m_keyboardOnClick;  // the compositor knows the keyboard on a click
     bool m_configured = false;
 };
 

@@ -99,26 +99,24 @@ LayerShell::~LayerShell() {
 }
 
 LayerSurface::LayerSurface(wl_surface* surface, zwlr_layer_surface_v1* layer, const LayerPlace& place,
-                           std::function<void()> closed)
-    : m_surface(surface), m_layer(layer), m_place(place), m_closed(std::move(closed)) {}
+                           bool keyboardOnClick, std::function<void()> closed)
+    : m_surface(surface), m_layer(layer), m_place(place), m_closed(std::move(closed)), m_keyboardOnClick(keyboardOnClick) {}
 
 std::unique_ptr<LayerSurface> LayerSurface::Create(LayerShell& shell, wl_surface* surface, wl_output* output,
-                                                   LayerLevel level, const LayerPlace& place, LayerKeyboard keyboard,
-                                                   const std::string& purpose, std::function<void()> closed) {
+                                                   LayerLevel level, const LayerPlace& place, const std::string& purpose,
+                                                   std::function<void()> closed) {
     if (surface == nullptr) return nullptr;
     zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(
         shell.m_shell, surface, output,
         level == LayerLevel::Overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP,
         purpose.c_str());
     if (layer == nullptr) return nullptr;
-    std::unique_ptr<LayerSurface> made(new LayerSurface(surface, layer, place, std::move(closed)));
+    std::unique_ptr<LayerSurface> made(
+        new LayerSurface(surface, layer, place, shell.GivesKeyboardOnClick(), std::move(closed)));
     static const zwlr_layer_surface_v1_listener listener = {&LayerSurface::OnConfigure, &LayerSurface::OnClosed};
     zwlr_layer_surface_v1_add_listener(layer, &listener, made.get());
     zwlr_layer_surface_v1_set_anchor(layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-    zwlr_layer_surface_v1_set_keyboard_interactivity(
-        layer, keyboard == LayerKeyboard::OnClick && shell.GivesKeyboardOnClick()
-                   ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
-                   : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     made->Send(place);
     // The first commit, without a buffer, asks for the first configure.
     wl_surface_commit(surface);
@@ -143,6 +141,14 @@ void LayerSurface::Send(const LayerPlace& place) {
 void LayerSurface::Place(const LayerPlace& place) {
     if (place == m_place) return;
     Send(place);
+    wl_surface_commit(m_surface);
+}
+
+void LayerSurface::SetKeyboard(LayerKeyboard keyboard) {
+    const bool onClick = keyboard == LayerKeyboard::OnClick && m_keyboardOnClick;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(m_layer, onClick
+                                                                  ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                                                                  : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     wl_surface_commit(m_surface);
 }
 

@@ -59,6 +59,7 @@ public:
             return false;
         }
         connect(handle, &QWindow::screenChanged, this, &LayerRole::ShowAgainSoon);
+        handle->installEventFilter(this);
         // The surface made with the native window is there already.
         SurfaceMade();
         return m_surface != nullptr;
@@ -73,16 +74,20 @@ public slots:
             static_cast<wl_output*>(screen != nullptr ? Native()->nativeResourceForScreen("output", screen) : nullptr);
         m_surface = platform::LayerSurface::Create(
             m_shell, surface, output, m_popup ? platform::LayerLevel::Overlay : platform::LayerLevel::Top,
-            PlaceOf(*m_window), m_popup ? platform::LayerKeyboard::None : platform::LayerKeyboard::OnClick, kPurpose,
-            [this] { ShowAgainSoon(); });
+            PlaceOf(*m_window), kPurpose, [this] { ShowAgainSoon(); });
     }
 
     void SurfaceGone() { m_surface.reset(); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_surface) {
-            m_surface->Place(PlaceOf(*m_window));
+        if (!m_surface) return false;
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) m_surface->Place(PlaceOf(*m_window));
+        // Some compositors (sway 1.7) give a surface that takes the keyboard on a click the
+        // keyboard as soon as it asks for that, clicked or not: the cloud asks when it is
+        // clicked, which is seen on its window whatever panel or button takes the press.
+        if (event->type() == QEvent::MouseButtonPress && !m_popup) {
+            m_surface->SetKeyboard(platform::LayerKeyboard::OnClick);
         }
         return false;
     }
@@ -136,6 +141,15 @@ std::unique_ptr<CloudLayer> CloudLayer::Start(QWidget* cloud) {
     std::unique_ptr<CloudLayer> layer(new CloudLayer(std::move(shell), cloud));
     if (!layer->Adopt(cloud, false)) return nullptr;
     QCoreApplication::instance()->installEventFilter(layer.get());
+    // A menu in the layer has no grab of the compositor's to end it when the user turns to
+    // another window: it ends when the helper loses the keyboard.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, layer.get(), [](QWindow* focus) {
+        if (focus != nullptr) return;
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            if (popup->findChild<LayerRole*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) break;
+            popup->close();
+        }
+    });
     return layer;
 }
 

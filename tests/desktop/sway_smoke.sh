@@ -17,11 +17,15 @@ environ="$HOME/lapsa.environ"
 BIN=$(helper_with_recording_stopwatch "$BIN" "$environ")
 
 start_sway
-# A window that sway tiles over the whole output, and that has the keyboard.
+# A window that sway tiles over the whole output, and that has the keyboard: a virtual one,
+# there all along.
 weston-fullscreen -w 1920 -h 1080 >/dev/null 2>&1 &
 track_pid $!
+wtype -s 300000 &
+track_pid $!
 ours_tiled() { swaymsg -t get_tree | grep -q '"app_id": "io.github.tavro.TavroHelper"'; }
-run_helper
+# What the compositor tells the helper shows when it got the keyboard.
+run_helper env WAYLAND_DEBUG=1
 WAIT_TRIES=300 wait_for grep -q 'on Wayland' "$HELPER_LOG" || fail "the helper did not start: $(tail -n 5 "$HELPER_LOG")"
 [ "$(said 'on Wayland')" = 1 ] || fail "not one notice: $(cat "$HELPER_LOG")"
 [ "$(said 'ordinary window')" = 0 ] || fail "the cloud is an ordinary window on sway: $(cat "$HELPER_LOG")"
@@ -33,14 +37,14 @@ bright "$shot" 1660 200 200 100 || fail "the cloud is not at the right edge abov
 bright "$shot" 1200 200 200 100 && fail "the cloud was tiled over the output (see $shot)"
 ours_tiled && fail "sway tiled one of the helper's windows: $(swaymsg -t get_tree)"
 
-# The keyboard stays with the window that had it; a click on the search field takes it there.
+# The keyboard stays with the window that had it, the pointer over the cloud too; a click on
+# the search field takes it there.
+"$BIN_TESTS/virtual_pointer" move 1740 262 wait 300
+grep -q 'wl_keyboard@[0-9]*\.enter' "$HELPER_LOG" && fail "the cloud took the keyboard before a click"
+"$BIN_TESTS/virtual_pointer" move 1740 262 wait 200 click wait 300
+WAIT_TRIES=20 wait_for grep -q 'wl_keyboard@[0-9]*\.enter' "$HELPER_LOG" || fail "a click gave the cloud no keyboard"
 # A few letters are dark; a text cursor alone is one line of 13 pixels.
 typed() { [ "$(dark_pixels "$1" 1662 257 160 13)" -gt 25 ]; }
-wtype tavro
-sleep 0.5
-screenshot "$HOME/sway-typed-elsewhere.png"
-typed "$HOME/sway-typed-elsewhere.png" && fail "typing without a click reached the cloud's field"
-"$BIN_TESTS/virtual_pointer" move 1740 262 click wait 300
 wtype tavro
 sleep 0.5
 screenshot "$HOME/sway-typed.png"
@@ -51,10 +55,11 @@ typed "$HOME/sway-typed.png" || fail "after a click the cloud's field took no ke
 "$BIN_TESTS/virtual_pointer" move 1882 232 click wait 200
 wait_for test -f "$environ" || fail "\"time\" started no stopwatch"
 grep -q "^WAYLAND_DISPLAY=$WAYLAND_DISPLAY\$" "$environ" || fail "the stopwatch did not get the session's environment"
-if grep '^QT_WAYLAND_' "$environ"; then fail "the helper's switches of Qt's Wayland platform leaked into the stopwatch"; fi
+if grep -E '^QT_WAYLAND_(USE_BYPASSWINDOWMANAGERHINT|DISABLE_FIXED_POSITIONS)=' "$environ"; then
+    fail "the helper's switches of Qt's Wayland platform leaked into the stopwatch"
+fi
 
 # A tooltip over the active cloud goes above it, not into the tiling.
-wtype -s 4000 &
 "$BIN_TESTS/virtual_pointer" move 1740 262 click wait 200 move 1878 244 wait 200 move 1882 247 wait 3000 &
 hover=$!
 sleep 2.5

@@ -2,7 +2,7 @@
 // A pointer for tests in a headless wlroots compositor (sway), which has no input device:
 // virtual_pointer STEP... with the steps
 //   move X Y     to that point of the first output (1920 x 1080 unless WIDTH and HEIGHT say)
-//   press | release | click    the left button
+//   press | release | click    the left button; rclick the right one
 //   wait MS      keep the pointer there, the events flowing
 // The pointer goes away when the program ends.
 #include <chrono>
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     wl_display_roundtrip(display);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const int width = Extent("WIDTH", 1920), height = Extent("HEIGHT", 1080);
-    const auto button = [&](bool down) {
-        zwlr_virtual_pointer_v1_button(pointer, Now(), BTN_LEFT,
+    const auto button = [&](bool down, uint32_t which = BTN_LEFT) {
+        zwlr_virtual_pointer_v1_button(pointer, Now(), which,
                                        down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
         zwlr_virtual_pointer_v1_frame(pointer);
     };
@@ -79,10 +79,11 @@ int main(int argc, char** argv) {
             zwlr_virtual_pointer_v1_frame(pointer);
         } else if (step == "press" || step == "release") {
             button(step == "press");
-        } else if (step == "click") {
-            button(true);
+        } else if (step == "click" || step == "rclick") {
+            const uint32_t which = step == "click" ? BTN_LEFT : BTN_RIGHT;
+            button(true, which);
             wl_display_roundtrip(display);
-            button(false);
+            button(false, which);
         } else if (step == "wait" && i + 1 < argc) {
             wl_display_roundtrip(display);
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[++i])));
