@@ -8,13 +8,13 @@
 #include <QtGlobal>
 
 namespace {
-// Qt's own functions, which hold the lock under which Qt reads the environment.
 std::map<std::string, QByteArray>& Variables() {
     static std::map<std::string, QByteArray> variables;
     return variables;
 }
 }  // namespace
 
+// Through Qt's own functions, which hold the lock under which Qt reads the environment.
 void SetToolkitVariable(const char* name, const char* value) {
     Variables()[name] = QByteArray(value);
     qputenv(name, QByteArray(value));

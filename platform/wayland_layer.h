@@ -105,6 +105,7 @@ private:
     LayerPlace m_place;
     std::function<void()> m_closed;
     bool m_keyboardOnClick;  // the compositor knows the keyboard on a click
+    LayerKeyboard m_keyboard = LayerKeyboard::None;
     bool m_configured = false;
 };
 

@@ -145,6 +145,8 @@ void LayerSurface::Place(const LayerPlace& place) {
 }
 
 void LayerSurface::SetKeyboard(LayerKeyboard keyboard) {
+    if (keyboard == m_keyboard) return;
+    m_keyboard = keyboard;
     const bool onClick = keyboard == LayerKeyboard::OnClick && m_keyboardOnClick;
     zwlr_layer_surface_v1_set_keyboard_interactivity(m_layer, onClick
                                                                   ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
