@@ -36,7 +36,7 @@ WAIT_TRIES=300 wait_for xcloud || fail "no cloud under XWayland: $(tail -n 5 "$H
 read -r x y _ _ < <(DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY window_geometry "$(xcloud)")
 [ "$x,$y" = "1610,150" ] || fail "under XWayland the cloud stands at $x,$y, not at the right edge"
 DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY xprop -id "$(xcloud)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the cloud is not kept above"
-sleep 1
-screenshot "$HOME/gnome-xwayland.png"
+WAIT_TRIES=50 wait_for cloud_shown "$HOME/gnome-xwayland.png" ||
+    fail "under XWayland the cloud is not seen at the right edge (see $HOME/gnome-xwayland.png)"
 stop_helper
 echo "on GNOME the cloud was an ordinary window natively and said so once, and stood at the right edge, kept above, under XWayland"

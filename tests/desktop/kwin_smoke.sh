@@ -18,7 +18,6 @@ start_kwin
 weston-fullscreen -w 1920 -h 1080 >"$HOME/weston-fullscreen.log" 2>&1 &
 track_pid $!
 sleep 1
-cloud_shown() { screenshot "$1" && bright "$1" 1660 200 200 100; }
 
 # Natively, before any tray: said once, and the cloud does not hide itself.
 run_helper env QT_QPA_PLATFORM=wayland

@@ -2,7 +2,7 @@
 # Sourced (after xvfb.sh) by the scripts that run the helper on the Wayland desktops people
 # have, each headless: KWin with Plasma's tray, GNOME Shell, sway.
 # Expects BIN, the folder of the programs. Gives: on_private_bus, need_tools, start_kwin, start_plasma_tray, start_gnome, start_sway, screenshot,
-# bright, dark_pixels, tray_activate, run_helper, said, stop_helper.
+# bright, cloud_shown, dark_pixels, tray_activate, run_helper, said, stop_helper.
 
 # The tests' own programs beside BIN.
 BIN_TESTS=$(dirname "$BIN")/tests
@@ -40,6 +40,10 @@ bright() {
     mean=$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format '%[fx:mean]' info:)
     awk -v m="$mean" 'BEGIN { exit !(m > 0.7) }'
 }
+
+# Takes a screenshot into FILE and says whether the cloud's middle is bright there, at its
+# start place (1610,150 and 300 x 200, as on X).
+cloud_shown() { screenshot "$1" && bright "$1" 1660 200 200 100; }
 
 # How many dark pixels the rectangle X Y W H of a screenshot holds (text is dark).
 dark_pixels() {
@@ -118,6 +122,17 @@ start_gnome() {
         [ "$(tr -dc 0-9 <"$lock")" = "$shell" ] && GNOME_DISPLAY=":$(basename "$lock" | tr -dc 0-9)"
     done
     GNOME_XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)
+    # It starts in its overview, which shows no window that keeps out of the taskbar (the
+    # cloud): Escape, through Mutter's remote desktop service, leaves it.
+    gjs -c "
+        const {Gio, GLib} = imports.gi;
+        const call = (path, iface, method, args) => Gio.DBus.session.call_sync('org.gnome.Mutter.RemoteDesktop',
+            path, 'org.gnome.Mutter.RemoteDesktop' + iface, method, args, null, Gio.DBusCallFlags.NONE, -1, null);
+        const [session] = call('/org/gnome/Mutter/RemoteDesktop', '', 'CreateSession', null).deep_unpack();
+        call(session, '.Session', 'Start', null);
+        for (const down of [true, false])
+            call(session, '.Session', 'NotifyKeyboardKeysym', new GLib.Variant('(ub)', [0xff1b, down]));
+        call(session, '.Session', 'Stop', null);" || fail "GNOME Shell took no key to leave its overview"
 }
 
 # sway headless on one 1920x1080 output, without XWayland; sets WAYLAND_DISPLAY (a path) and
