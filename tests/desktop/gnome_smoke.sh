@@ -24,18 +24,11 @@ timeout 60 "$BIN/TavroHelper" || fail "the second start ended with $?"
 stop_helper
 
 [ -n "${GNOME_DISPLAY:-}" ] || fail "GNOME Shell has no X display for XWayland"
-xcloud() {
-    for w in $(DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY xdotool search --onlyvisible --name '^TavroHelper$' 2>/dev/null); do
-        read -r _ _ width _ < <(DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY window_geometry "$w")
-        [ "$width" -gt 64 ] && echo "$w" && return 0
-    done
-    return 1
-}
+X_DISPLAY=$GNOME_DISPLAY X_AUTHORITY=$GNOME_XAUTHORITY
 run_helper env DISPLAY="$GNOME_DISPLAY" XAUTHORITY="$GNOME_XAUTHORITY"
 WAIT_TRIES=300 wait_for xcloud || fail "no cloud under XWayland: $(tail -n 5 "$HELPER_LOG")"
-read -r x y _ _ < <(DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY window_geometry "$(xcloud)")
-[ "$x,$y" = "1610,150" ] || fail "under XWayland the cloud stands at $x,$y, not at the right edge"
-DISPLAY=$GNOME_DISPLAY XAUTHORITY=$GNOME_XAUTHORITY xprop -id "$(xcloud)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the cloud is not kept above"
+wait_for xcloud_at_start_place || fail "under XWayland the cloud is not at the right edge"
+wait_for xcloud_kept_above || fail "under XWayland the cloud is not kept above"
 WAIT_TRIES=50 wait_for cloud_shown "$HOME/gnome-xwayland.png" ||
     fail "under XWayland the cloud is not seen at the right edge (see $HOME/gnome-xwayland.png)"
 stop_helper

@@ -37,22 +37,17 @@ WAIT_TRIES=50 wait_for cloud_shown "$HOME/kwin-native-back.png" || fail "the tra
 stop_helper
 
 # Under XWayland, with the tray there from the start.
-xcloud() {
-    for w in $(DISPLAY=$KWIN_DISPLAY xdotool search --onlyvisible --name '^TavroHelper$' 2>/dev/null); do
-        read -r _ _ width _ < <(DISPLAY=$KWIN_DISPLAY window_geometry "$w")
-        [ "$width" -gt 64 ] && echo "$w" && return 0
-    done
-    return 1
-}
+X_DISPLAY=$KWIN_DISPLAY
 run_helper env DISPLAY="$KWIN_DISPLAY"
 WAIT_TRIES=300 wait_for xcloud || fail "no cloud under XWayland: $(tail -n 5 "$HELPER_LOG")"
-[ "$(said 'tray icon is shown')" = 1 ] || fail "the notice does not name the tray: $(cat "$HELPER_LOG")"
-read -r x y _ _ < <(DISPLAY=$KWIN_DISPLAY window_geometry "$(xcloud)")
-[ "$x,$y" = "1610,150" ] || fail "under XWayland the cloud stands at $x,$y, not at the right edge"
-DISPLAY=$KWIN_DISPLAY xprop -id "$(xcloud)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the cloud is not kept above"
+# Said as the desktop takes the cloud up, just after it shows.
+WAIT_TRIES=100 wait_for grep -q 'tray icon is shown' "$HELPER_LOG" || fail "the notice does not name the tray: $(cat "$HELPER_LOG")"
+wait_for xcloud_at_start_place || fail "under XWayland the cloud is not at the right edge"
+wait_for xcloud_kept_above || fail "under XWayland the cloud is not kept above"
 WAIT_TRIES=50 wait_for cloud_shown "$HOME/kwin-xwayland.png" ||
     fail "under XWayland the cloud is not at the right edge above the window (see $HOME/kwin-xwayland.png)"
-WAIT_TRIES=150 wait_for bash -c "! DISPLAY=$KWIN_DISPLAY xdotool search --onlyvisible --name '^TavroHelper$'" ||
+xcloud_hidden() { ! xcloud; }
+WAIT_TRIES=150 wait_for xcloud_hidden ||
     fail "under XWayland the cloud did not hide with Plasma's tray shown"
 tray_activate || fail "the helper's icon is not in Plasma's tray under XWayland"
 WAIT_TRIES=50 wait_for xcloud || fail "under XWayland the tray icon did not bring the cloud back"

@@ -29,11 +29,9 @@ run_helper env WAYLAND_DEBUG=1
 WAIT_TRIES=300 wait_for grep -q 'on Wayland' "$HELPER_LOG" || fail "the helper did not start: $(tail -n 5 "$HELPER_LOG")"
 [ "$(said 'on Wayland')" = 1 ] || fail "not one notice: $(cat "$HELPER_LOG")"
 [ "$(said 'ordinary window')" = 0 ] || fail "the cloud is an ordinary window on sway: $(cat "$HELPER_LOG")"
-sleep 1
 shot="$HOME/sway-cloud.png"
-screenshot "$shot"
-# The cloud's middle, at 1610,150 and 300 x 200 as on X; left of it the tiled window.
-bright "$shot" 1660 200 200 100 || fail "the cloud is not at the right edge above the tiled window (see $shot)"
+# The cloud's middle at its start place; left of it the tiled window.
+WAIT_TRIES=50 wait_for cloud_shown "$shot" || fail "the cloud is not at the right edge above the tiled window (see $shot)"
 bright "$shot" 1200 200 200 100 && fail "the cloud was tiled over the output (see $shot)"
 ours_tiled && fail "sway tiled one of the helper's windows: $(swaymsg -t get_tree)"
 
@@ -45,10 +43,10 @@ grep -q 'wl_keyboard@[0-9]*\.enter' "$HELPER_LOG" && fail "the cloud took the ke
 WAIT_TRIES=20 wait_for grep -q 'wl_keyboard@[0-9]*\.enter' "$HELPER_LOG" || fail "a click gave the cloud no keyboard"
 # A few letters are dark; a text cursor alone is one line of 13 pixels.
 typed() { [ "$(dark_pixels "$1" 1662 257 160 13)" -gt 25 ]; }
+typed_shown() { screenshot "$1" && typed "$1"; }
 wtype tavro
-sleep 0.5
-screenshot "$HOME/sway-typed.png"
-typed "$HOME/sway-typed.png" || fail "after a click the cloud's field took no keys (see $HOME/sway-typed.png)"
+WAIT_TRIES=30 wait_for typed_shown "$HOME/sway-typed.png" ||
+    fail "after a click the cloud's field took no keys (see $HOME/sway-typed.png)"
 
 # The stopwatch ("time") gets the session's environment: none of the switches of Qt's Wayland
 # platform that make the cloud a layer surface.
@@ -70,10 +68,9 @@ kill -0 "$HELPER_PID" 2>/dev/null || fail "the helper is gone after its tooltip:
 
 # A drag on the cloud's body moves it by as much as the pointer went.
 "$BIN_TESTS/virtual_pointer" move 1640 300 press wait 100 move 1500 350 wait 100 move 1140 620 wait 200 release wait 200
-sleep 0.5
 shot="$HOME/sway-dragged.png"
-screenshot "$shot"
-bright "$shot" 1160 520 200 100 || fail "the drag did not move the cloud by the pointer's way (see $shot)"
+moved() { screenshot "$1" && bright "$1" 1160 520 200 100; }
+WAIT_TRIES=30 wait_for moved "$shot" || fail "the drag did not move the cloud by the pointer's way (see $shot)"
 bright "$shot" 1660 200 200 100 && fail "the cloud stayed where it was (see $shot)"
 
 timeout 60 "$BIN/TavroHelper" || fail "the second start ended with $?"

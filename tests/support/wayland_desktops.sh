@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Sourced (after xvfb.sh) by the scripts that run the helper on the Wayland desktops people
 # have, each headless: KWin with Plasma's tray, GNOME Shell, sway.
-# Expects BIN, the folder of the programs. Gives: on_private_bus, need_tools, start_kwin, start_plasma_tray, start_gnome, start_sway, screenshot,
+# Expects BIN, the folder of the programs. Gives: on_private_bus, need_tools, start_kwin,
+# xcloud, xcloud_at_start_place, xcloud_kept_above, start_plasma_tray, start_gnome, start_sway, screenshot,
 # bright, cloud_shown, dark_pixels, tray_activate, run_helper, said, stop_helper.
 
 # The tests' own programs beside BIN.
@@ -155,6 +156,25 @@ start_sway() {
     SWAYSOCK=$(compgen -G "$dir/sway-ipc.*.sock")
     WAYLAND_DISPLAY=$(compgen -G "$dir/wayland-*" | grep -v lock | head -n 1)
 }
+
+# Under XWayland, on the X display X_DISPLAY (with the cookie file X_AUTHORITY, if any): the
+# cloud's window, whether it stands at its start place, whether it is kept above.
+on_x() { DISPLAY=$X_DISPLAY XAUTHORITY=${X_AUTHORITY:-} "$@"; }
+xcloud() {
+    local w width
+    for w in $(on_x xdotool search --onlyvisible --name '^TavroHelper$' 2>/dev/null); do
+        read -r _ _ width _ < <(on_x window_geometry "$w")
+        [ "$width" -gt 64 ] && echo "$w" && return 0
+    done
+    return 1
+}
+xcloud_at_start_place() {
+    local x y
+    read -r x y _ _ < <(on_x window_geometry "$(xcloud)")
+    [ "$x,$y" = "1610,150" ]
+}
+# The window manager says so once it has taken the window up.
+xcloud_kept_above() { on_x xprop -id "$(xcloud)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 
 # The helper, its output in $HELPER_LOG; HELPER_PID.
 run_helper() {
