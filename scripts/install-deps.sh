@@ -25,6 +25,7 @@ test_packages=(
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
   man-db ccache
+  at-spi2-core python3-pyatspi
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 # KWin with Plasma's panel and tray (kded5 holds the tray's watcher, plasmashell shows it; Qt 5

@@ -160,14 +160,7 @@ start_sway() {
 # Under XWayland, on the X display X_DISPLAY (with the cookie file X_AUTHORITY, if any): the
 # cloud's window, whether it stands at its start place, whether it is kept above.
 on_x() { DISPLAY=$X_DISPLAY XAUTHORITY=${X_AUTHORITY:-} "$@"; }
-xcloud() {
-    local w width
-    for w in $(on_x xdotool search --onlyvisible --name '^TavroHelper$' 2>/dev/null); do
-        read -r _ _ width _ < <(on_x window_geometry "$w")
-        [ "$width" -gt 64 ] && echo "$w" && return 0
-    done
-    return 1
-}
+xcloud() { on_x helper_window cloud; }
 xcloud_at_start_place() {
     local x y
     read -r x y _ _ < <(on_x window_geometry "$(xcloud)")
