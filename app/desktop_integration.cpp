@@ -30,8 +30,7 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
         connect(m_trayHost.get(), &TrayHostWatch::hostPresentChanged, this, &DesktopIntegration::OnTrayHost);
     }
     // A tray is looked for only where the notice needs it (weston has none).
-    const bool tray = session.holdUnseen && (m_trayHost ? m_trayHost->HostPresent()
-                                                         : QSystemTrayIcon::isSystemTrayAvailable());
+    const bool tray = session.holdUnseen && TrayAvailable();
     if (const std::string notice = UnavailableNotice(session, tray); !notice.empty()) {
         std::fputs(notice.c_str(), stderr);
         m_saidNoTray = !tray;
@@ -79,6 +78,10 @@ void DesktopIntegration::OnTrayHost(bool present) {
         return;
     }
     emit trayChanged();
+}
+
+bool DesktopIntegration::TrayAvailable() const {
+    return m_trayHost ? m_trayHost->HostPresent() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool DesktopIntegration::TrayShown() const {

@@ -38,6 +38,9 @@ public:
     // Null until the event loop has run once: the tray waits until the cloud is shown.
     HelperTray* Tray() const { return m_tray.get(); }
     bool TrayShown() const;
+    // Whether the desktop has a tray to show the icon in. Natively Qt is not asked before a
+    // tray is seen: it would keep its first answer for good.
+    bool TrayAvailable() const;
     // The application's icon, which may come after the tray is made.
     void SetIcon(const QIcon& icon);
 
