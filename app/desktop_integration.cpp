@@ -46,7 +46,7 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
             if (show) show();
         });
         connect(server.get(), &ActivationServer::storeChanged, this, &DesktopIntegration::storeChanged);
-        connect(server.get(), &ActivationServer::quickAddRequested, this, [quickAdd = commands.quickAdd] {
+        connect(server.get(), &ActivationServer::quickAddRequested, this, [quickAdd = m_trayCommands.quickAdd] {
             if (quickAdd) quickAdd();
         });
         const std::string socket = HelperSocketIn(dir);
