@@ -161,13 +161,20 @@ start_sway() {
 # cloud's window, whether it stands at its start place, whether it is kept above.
 on_x() { DISPLAY=$X_DISPLAY XAUTHORITY=${X_AUTHORITY:-} "$@"; }
 xcloud() { on_x helper_window cloud; }
+# Each asks for the window anew: the window manager may unmap and map it meanwhile, and an X
+# tool given no window waits for a click on one.
 xcloud_at_start_place() {
-    local x y
-    read -r x y _ _ < <(on_x window_geometry "$(xcloud)")
+    local w x y
+    w=$(xcloud) || return 1
+    read -r x y _ _ < <(on_x window_geometry "$w")
     [ "$x,$y" = "1610,150" ]
 }
 # The window manager says so once it has taken the window up.
-xcloud_kept_above() { on_x xprop -id "$(xcloud)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+xcloud_kept_above() {
+    local w
+    w=$(xcloud) || return 1
+    on_x xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE
+}
 
 # The helper, its output in $HELPER_LOG; HELPER_PID.
 run_helper() {
