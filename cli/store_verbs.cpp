@@ -9,12 +9,24 @@
 #include "calendar/recurrence.h"
 #include "cli/list_format.h"
 #include "data/first_pop_up.h"
+#include "data/followed_store.h"
 #include "data/interval_table.h"
 #include "data/notice_db.h"
 #include "data/notice_time.h"
 #include "data/reminder_finish.h"
 
 namespace {
+
+bool ListFollowed(NoticeDb& db, bool includeFinished, std::vector<ListedFollowed>& listed) {
+    FollowedStore store(db);
+    std::vector<FollowedSource> sources;
+    std::vector<FollowedAlarm> alarms;
+    if (!store.Sources(sources) || !store.AllAlarms(includeFinished, alarms)) return false;
+    std::map<int64_t, std::string> names;
+    for (const FollowedSource& s : sources) names[s.id] = s.name;
+    for (const FollowedAlarm& a : alarms) listed.push_back({a, names[a.source]});
+    return true;
+}
 
 std::string NoSuchReminder(int64_t id) { return "no reminder with ID " + std::to_string(id); }
 
@@ -90,12 +102,15 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
 int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
     std::vector<sNotice> rows;
     std::map<int64_t, RepeatSeries> series;
-    if (!db.List(command.all, rows) || !db.ListSeries(series)) return Complain(io, kExitStoreFailed, db.Error());
+    std::vector<ListedFollowed> followed;
+    if (!db.List(command.all, rows) || !db.ListSeries(series) || !ListFollowed(db, command.all, followed)) {
+        return Complain(io, kExitStoreFailed, db.Error());
+    }
     std::map<int64_t, std::string> rules;
     for (const auto& [id, s] : series) rules[id] = s.rule;
     if (command.json) {
         std::vector<int64_t> notUtf8;
-        const std::string text = ListJson(rows, rules, notUtf8);
+        const std::string text = ListJson(rows, rules, followed, notUtf8);
         for (int64_t id : notUtf8) {
             std::fprintf(io.err, "tavro: reminder %lld: its text is not valid UTF-8, shown with U+FFFD\n",
                          static_cast<long long>(id));
@@ -107,6 +122,7 @@ int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, co
         const auto rule = rules.find(n.ID);
         text += ListLine(n, command.all, values.language, rule == rules.end() ? std::string() : rule->second);
     }
+    for (const ListedFollowed& f : followed) text += FollowedListLine(f, command.all, values.language);
     return Emit(io, text);
 }
 

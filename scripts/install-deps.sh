@@ -24,6 +24,7 @@ test_packages=(
   libglib2.0-bin openbox dbus trayer weston python3
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
+  davical postgresql php8.2-fpm nginx
   man-db ccache
   at-spi2-core python3-pyatspi
 )
