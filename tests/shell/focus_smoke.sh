@@ -4,8 +4,8 @@
 # dialog or a message box closes, not when a second start or its tray icon shows it again
 # while another window has the keyboard. A second Enter after answering a pop-up, and an
 # Enter held down on it, leave the helper running. A press on its search field still gives
-# the field the keyboard. Under openbox on Xvfb (with a tray), then in a headless sway
-# with XWayland, where the panels are inside the cloud's window.
+# the field the keyboard. Under openbox on Xvfb, with a tray (the same under sway with
+# XWayland: tests/desktop/sway_xwayland_smoke.sh).
 set -u
 bin=$1
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
@@ -14,75 +14,12 @@ fi
 helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
-# shellcheck source=../support/sway.sh
-source "$(dirname "$0")/../support/sway.sh"
 for tool in openbox trayer xmessage; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh --test"
 done
-data="${XDG_DATA_HOME:-$HOME/.local/share}/tavro"
+# shellcheck source=../support/helper_keyboard.sh
+source "$(dirname "$0")/../support/helper_keyboard.sh"
 
-shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
-x_focus() { xdotool getwindowfocus 2>/dev/null; }
-focus_on() { [ "$(x_focus)" = "$1" ]; }
-# The keyboard is not on the cloud or its panels (the window that has it, if any, is
-# another one).
-focus_off_the_cloud() {
-    local w
-    w=$(x_focus) || return 0
-    case "$(xdotool getwindowname "$w" 2>/dev/null)" in
-    TavroHelper | "TavroHelper search" | "TavroHelper tools") return 1 ;;
-    esac
-    return 0
-}
-alive() { kill -0 "$pid" 2>/dev/null; }
-add_due() {
-    local now
-    now=$(date +%s)
-    sqlite3 "$data/notice.db" "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent)
-      VALUES (0,$now,$((now - 5)),300,'$1');" || fail "could not add \"$1\""
-}
-popup_gone() { ! shown Dialog; }
-finished() { [ "$(sqlite3 "$data/notice.db" "SELECT isOver FROM INFO WHERE noticeContent = '$1';")" = 1 ]; }
-
-start_helper() {
-    rm -rf "$data"
-    "$helper" >>"$HOME/helper.log" 2>&1 &
-    pid=$!
-    track_pid "$pid"
-    WAIT_TRIES=300 wait_for shown TavroHelper || fail "$desk: the helper shows no cloud"
-    sleep 0.5
-}
-
-# A pop-up answered with Enter, then Enter again; one answered with Enter held down past
-# the key's repeat delay.
-answer_with_enter() {
-    add_due "answered with Enter"
-    WAIT_TRIES=100 wait_for shown Dialog || fail "$desk: no pop-up"
-    local popup
-    popup=$(shown Dialog)
-    wait_for focus_on "$popup" || fail "$desk: the pop-up has not the keyboard"
-    xdotool key Return
-    WAIT_TRIES=100 wait_for popup_gone || fail "$desk: Enter did not answer the pop-up"
-    wait_for finished "answered with Enter" || fail "$desk: Enter did not finish the reminder"
-    focus_off_the_cloud || fail "$desk: the keyboard went to the cloud when the pop-up closed"
-    xdotool key Return
-    sleep 1
-    alive || fail "$desk: a second Enter after the pop-up's answer ended the helper"
-
-    add_due "held Enter"
-    WAIT_TRIES=100 wait_for shown Dialog || fail "$desk: no second pop-up"
-    popup=$(shown Dialog)
-    wait_for focus_on "$popup" || fail "$desk: the second pop-up has not the keyboard"
-    xdotool keydown Return
-    sleep 2
-    xdotool keyup Return
-    WAIT_TRIES=100 wait_for popup_gone || fail "$desk: a held Enter did not answer the pop-up"
-    sleep 1
-    alive || fail "$desk: an Enter held down on the pop-up ended the helper"
-    focus_off_the_cloud || fail "$desk: the keyboard went to the cloud after a held Enter"
-}
-
-# ---- openbox, with a tray
 desk=openbox
 start_xvfb 1920x1080x24
 start_openbox
@@ -157,24 +94,4 @@ xdotool mousemove 1700 262 click 1
 wait_for focus_on "$search" || fail "openbox: a press on the search field did not give it the keyboard"
 kill -TERM "$pid"
 WAIT_TRIES=300 wait_for bash -c "! kill -0 $pid" || fail "openbox: the helper did not end after SIGTERM"
-
-# ---- sway with XWayland
-desk=sway
-start_sway 1920x1080
-start_helper
-focus_off_the_cloud || fail "sway: the helper took the keyboard at its start"
-answer_with_enter
-timeout 60 "$helper" || fail "sway: the second start ended with $?"
-sleep 0.5
-focus_off_the_cloud || fail "sway: a second start gave the cloud the keyboard"
-xdotool key Return
-sleep 1
-alive || fail "sway: Enter after a second start ended the helper"
-# The search field inside the cloud's window: a press there gives the window the keyboard.
-cloud=$(shown TavroHelper)
-eval "$(xdotool getwindowgeometry --shell "$cloud")"
-xdotool mousemove $((X + 95)) $((Y + 115)) click 1
-wait_for focus_on "$cloud" || fail "sway: a press on the search field did not give it the keyboard"
-kill -TERM "$pid"
-WAIT_TRIES=300 wait_for bash -c "! kill -0 $pid" || fail "sway: the helper did not end after SIGTERM"
-echo "the helper took the keyboard only when pressed on, and Enter after a pop-up, a dialog, a message box or a second start left it running, under openbox and under sway"
+echo "the helper took the keyboard only when pressed on, and Enter after a pop-up, a dialog, a message box or a second start left it running"
