@@ -151,8 +151,13 @@ bool NoticeDb::ListSeries(std::map<int64_t, RepeatSeries>& all) {
     return rc == SQLITE_DONE || Fail(rc);
 }
 
-bool NoticeDb::SetSeries(int64_t id, const RepeatSeries& series) {
-    sqlite3_stmt* stmt = Kept("INSERT OR REPLACE INTO RECURRENCE(ID, RULE, SERIES) VALUES (?1, ?2, ?3);");
+bool NoticeDb::SetSeries(int64_t id, const RepeatSeries& series, WritePath path) {
+    if (!Declare(path)) return false;
+    // A series written again as it was is no change.
+    sqlite3_stmt* stmt = Kept(
+        "INSERT INTO RECURRENCE(ID, RULE, SERIES) VALUES (?1, ?2, ?3) ON CONFLICT(ID) DO UPDATE SET "
+        "RULE = excluded.RULE, SERIES = excluded.SERIES WHERE RULE IS NOT excluded.RULE OR SERIES IS NOT "
+        "excluded.SERIES;");
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
     sqlite3_bind_int64(stmt, 1, id);
@@ -162,10 +167,11 @@ bool NoticeDb::SetSeries(int64_t id, const RepeatSeries& series) {
     return rc == SQLITE_DONE || Fail(rc);
 }
 
-bool NoticeDb::ForgetSeries(int64_t id) {
+bool NoticeDb::ForgetSeries(int64_t id, WritePath path) {
     bool exists = false;
     if (!HasTable("RECURRENCE", exists)) return false;
     if (!exists) return true;
+    if (!Declare(path)) return false;
     sqlite3_stmt* stmt = Kept("DELETE FROM RECURRENCE WHERE ID = ?1;");
     if (stmt == nullptr) return false;
     StatementUse use(stmt);

@@ -84,12 +84,19 @@ bool SyncSession::PullByListing() {
     QStringList outside;
     for (const DavResource& r : answer.responses) {
         const QUrl url = ResolveHref(reply.url, r.href);
-        if (r.status / 100 != 2 || IsSameCollection(m_calendar, url)) continue;
+        if (IsSameCollection(m_calendar, url)) continue;
         if (!IsInsideCollection(m_calendar, url)) {
             outside << url.toDisplayString();
             continue;
         }
         listed.insert(HrefKey(url));
+        // A member the listing names with an error of its own (RFC 4918 allows one per
+        // href) is there all the same: it is neither gone nor known to have changed.
+        if (r.status / 100 != 2) {
+            m_report.skipped.push_back(url.path().toStdString() + ": the server listed it with status " +
+                                       std::to_string(r.status) + "; left as it is");
+            continue;
+        }
         const auto known = m_byHref.find(HrefKey(url));
         if (known == m_byHref.end() || known->second.etag != r.etag.toStdString() || r.etag.isEmpty()) {
             changed << url.toString();
@@ -206,17 +213,18 @@ bool SyncSession::ApplyRemovals(const QStringList& hrefs, bool completeListing) 
                         "; nothing was deleted here: run tavro sync --confirm-deletes to delete them here too");
     }
     if (!m_db.Begin()) return StoreFailed();
-    for (const SyncItem* item : gone) {
+    for (const SyncItem* listed : gone) {
+        // As it is now, in this transaction: the user may have changed it while the server
+        // was asked.
+        std::optional<SyncItem> item;
+        if (!m_store.FindById(listed->id, item)) return StoreFailed();
+        if (!item || item->href != listed->href) continue;
         bool ok = true;
         if (item->deleted) {
             ok = m_store.Remove(item->id);
         } else if (item->dirty()) {
             // Changed here: an edit beats a delete, so the next push makes it anew.
-            SyncItem kept = *item;
-            kept.href.clear();
-            kept.etag.clear();
-            kept.agreed.clear();
-            ok = m_store.Save(kept, kept.synced);
+            ok = m_store.ForgetServerCopy(item->id);
         } else {
             ok = DeleteHere(*item);
         }

@@ -46,6 +46,8 @@ bool SyncSession::FailReply(const DavReply& reply, const QString& doing) {
     const SyncFailure kind = reply.status == 0 && !reply.error.contains(QLatin1String("redirect"))
                                  ? SyncFailure::Unreachable
                                  : SyncFailure::Refused;
+    // Credentials, a proxy's and the server's own pacing concern every task alike.
+    m_itemRefused = reply.status / 100 == 4 && reply.status != 401 && reply.status != 407 && reply.status != 429;
     return Fail(kind, DescribeFailure(reply, doing).toStdString());
 }
 

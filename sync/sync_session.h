@@ -49,6 +49,9 @@ private:
     bool PushDelete(SyncItem& item);
     bool PushCreate(SyncItem item);
     bool PushChange(SyncItem item);
+    // The server's side of an upload of `sent` (as it stood at `sent.changes`), in a
+    // transaction of its own.
+    bool RecordPushed(const SyncItem& sent);
     // After a 412: the server's copy merged here; `item` as it then stands, `gone` when the
     // server has it no more.
     bool MergeServerCopy(SyncItem& item, bool& gone);
@@ -90,6 +93,7 @@ private:
     QUrl m_calendar;
     SyncCalendarState m_state;
     int m_uploadsAtToken = 0;  // m_report.uploaded when m_state's token was saved
+    bool m_itemRefused = false;  // the last failure was the server's refusal of one task alone
     // Every item on the server by its href's key, loaded before a pull.
     std::map<QString, SyncItem> m_byHref;
 };

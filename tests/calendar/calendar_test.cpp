@@ -307,7 +307,7 @@ TEST_F(CalendarStoreTest, ExportThenImportIntoAnEmptyStoreGivesTheSameReminders)
         Notice("done already", 1700000000, 600, 1),
         Notice("odd interval", 1800000900, 120),
     };
-    for (const sNotice& n : notices) ASSERT_GT(source->Insert(n), 0) << source->Error();
+    for (const sNotice& n : notices) ASSERT_GT(source->Insert(n, WritePath::CliAdd), 0) << source->Error();
 
     std::string text;
     const CalendarOutcome exported = ExportCalendarText(*source, kNow, text);
@@ -326,8 +326,8 @@ TEST_F(CalendarStoreTest, ExportThenImportIntoAnEmptyStoreGivesTheSameReminders)
 
 TEST_F(CalendarStoreTest, ExportIsRfcShaped) {
     auto db = OpenStore("notice.db");
-    ASSERT_GT(db->Insert(Notice("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 1740790800, 300)), 0);
-    ASSERT_GT(db->Insert(Notice("finished", 1740790800, -1, 1)), 0);
+    ASSERT_GT(db->Insert(Notice("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 1740790800, 300), WritePath::CliAdd), 0);
+    ASSERT_GT(db->Insert(Notice("finished", 1740790800, -1, 1), WritePath::CliAdd), 0);
     std::string text;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
 
@@ -370,7 +370,7 @@ TEST_F(CalendarStoreTest, ImportingAgainMergesFieldByField) {
     bool changed = false;
     rows[0].noticeContent = "changed here";
     rows[3].isOver = 1;
-    ASSERT_TRUE(db->Update(rows[0], changed) && db->Update(rows[3], changed));
+    ASSERT_TRUE(db->Update(rows[0], changed, WritePath::CliEdit) && db->Update(rows[3], changed, WritePath::CliEdit));
     const std::vector<Stored> mine = Contents(*db);
 
     // The same file again changes nothing.
@@ -400,7 +400,7 @@ TEST_F(CalendarStoreTest, ImportingAgainMergesFieldByField) {
 TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
     auto db = OpenStore("notice.db");
     ASSERT_TRUE(ImportCalendarText(*db, Fixture("other_tool.ics"), kNow, "a.ics").ok());
-    ASSERT_GT(db->Insert(Notice("ours", 1800000000, 600)), 0);
+    ASSERT_GT(db->Insert(Notice("ours", 1800000000, 600), WritePath::CliAdd), 0);
     std::string older;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, older).ok());
     // An imported item keeps its UID and what we do not read of it.
@@ -413,7 +413,7 @@ TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
     bool changed = false;
     rows[4].noticeContent = "ours, renamed";
     rows[0].noticeTime += 60;
-    ASSERT_TRUE(db->Update(rows[4], changed) && db->Update(rows[0], changed));
+    ASSERT_TRUE(db->Update(rows[4], changed, WritePath::CliEdit) && db->Update(rows[0], changed, WritePath::CliEdit));
     const std::vector<Stored> now = Contents(*db);
     CalendarOutcome back = ImportCalendarText(*db, older, kNow, "older.ics");
     ASSERT_TRUE(back.ok()) << back.message;
@@ -429,7 +429,7 @@ TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
 
     // Another store's export of the same rows never matches ours by row id.
     auto other = OpenStore("other.db");
-    ASSERT_GT(other->Insert(Notice("other store's first", 1800000000, 300)), 0);
+    ASSERT_GT(other->Insert(Notice("other store's first", 1800000000, 300), WritePath::CliAdd), 0);
     std::string foreign;
     ASSERT_TRUE(ExportCalendarText(*other, kNow, foreign).ok());
     CalendarOutcome in = ImportCalendarText(*db, foreign, kNow, "other.ics");
@@ -478,7 +478,7 @@ TEST_F(CalendarStoreTest, RepeatingItemsBecomeOneReminderThatMovesOn) {
     n = *row;
     n.noticeContent = "Budget review, room 4";
     bool changed = false;
-    ASSERT_TRUE(db->Update(n, changed));
+    ASSERT_TRUE(db->Update(n, changed, WritePath::CliEdit));
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
     for (const char* kept :
          {"X-MICROSOFT-CDO-BUSYSTATUS:BUSY", "DTSTART;TZID=Tokyo Standard Time:20250801T090000", "TRIGGER:-PT1H",
@@ -566,7 +566,7 @@ TEST(CalendarMappingTest, ToDosRepeatFromTheirDueMoveOnAndTakeADueTime) {
 
 TEST_F(CalendarStoreTest, AFailedImportLeavesTheStoreAsItWas) {
     auto db = OpenStore("notice.db");
-    ASSERT_GT(db->Insert(Notice("kept", 1800000000, 300)), 0);
+    ASSERT_GT(db->Insert(Notice("kept", 1800000000, 300), WritePath::CliAdd), 0);
     const std::vector<Stored> before = Contents(*db);
 
     // A malformed file: refused with its line, nothing stored.
@@ -601,7 +601,7 @@ TEST_F(CalendarStoreTest, FileFunctionsReportEachKindOfFailure) {
     const std::string file = dir.file("out.ics");
     {
         auto db = OpenStore("notice.db");
-        ASSERT_GT(db->Insert(Notice("one", 1800000000, 300)), 0);
+        ASSERT_GT(db->Insert(Notice("one", 1800000000, 300), WritePath::CliAdd), 0);
     }
     CalendarOutcome out = ExportRemindersToFile(store, file);
     ASSERT_TRUE(out.ok()) << out.message;

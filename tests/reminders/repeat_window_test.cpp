@@ -169,7 +169,7 @@ private slots:
         {
             auto db = NoticeDb::Open(GetNoticeDbPath(), error);
             QVERIFY(db && db->Begin() && db->EnsureCalendarTables());
-            QVERIFY(db->SetSeries(id, {"FREQ=DAILY;COUNT=3", "kept as it is"}) && db->Commit());
+            QVERIFY(db->SetSeries(id, {"FREQ=DAILY;COUNT=3", "kept as it is"}, WritePath::RepeatWindow) && db->Commit());
         }
         CDialogTaskList list;
         list.show();

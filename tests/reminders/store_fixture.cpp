@@ -35,7 +35,7 @@ void AllowStoreWrites() {
 
 void ClearStore() {
     CLockScope scope(&g_lockNotice);
-    for (const sNotice& notice : AllNotices()) g_noticeStore.Delete(notice);
+    for (const sNotice& notice : AllNotices()) g_noticeStore.Delete(notice, WritePath::TaskList);
 }
 
 std::vector<sNotice> AllNotices() {
@@ -69,7 +69,7 @@ int64_t AddNotice(const std::string& text, int32_t due, int32_t interval, int32_
     notice.noticeInterval = interval;
     notice.noticeContent = text;
     CLockScope scope(&g_lockNotice);
-    g_noticeStore.Insert(notice);
+    g_noticeStore.Insert(notice, WritePath::Dialog);
     int64_t id = -1;
     for (const sNotice& stored : g_noticeStore.Query(-1, 0)) {
         if (stored.ID > id) id = stored.ID;
@@ -82,5 +82,5 @@ void MarkDone(int64_t id) {
     if (!notice) return;
     notice->isOver = 1;
     CLockScope scope(&g_lockNotice);
-    g_noticeStore.Update(*notice);
+    g_noticeStore.Update(*notice, WritePath::Dialog);
 }

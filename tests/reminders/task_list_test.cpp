@@ -82,12 +82,12 @@ void ChangeElsewhere(int64_t id, const std::function<void(sNotice&)>& change) {
     QVERIFY2(other, error.c_str());
     bool changed = false;
     if (!change) {
-        QVERIFY(other->Delete(id, changed));
+        QVERIFY(other->Delete(id, changed, WritePath::CliDelete));
         return;
     }
     sNotice row = *PeekNotice(id);
     change(row);
-    QVERIFY(other->Update(row, changed));
+    QVERIFY(other->Update(row, changed, WritePath::CliEdit));
 }
 
 }  // namespace

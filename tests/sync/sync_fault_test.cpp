@@ -89,7 +89,7 @@ protected:
         n.noticeContent = "ours";
         n.noticeTime = 1900000000;
         n.noticeInterval = 300;
-        id = store->Insert(n);
+        id = store->Insert(n, WritePath::CliAdd);
         store.reset();
         ASSERT_TRUE(Sync().ok());
     }
@@ -170,7 +170,7 @@ TEST_F(SyncFaultTest, AFailedSyncLosesNothingAndTheNextOneDeliversAll) {
             ASSERT_TRUE(store->Find(id, row) && row);
             row->noticeContent = text;
             bool changed = false;
-            ASSERT_TRUE(store->Update(*row, changed));
+            ASSERT_TRUE(store->Update(*row, changed, WritePath::CliEdit));
         }
         const std::string uid = "phone-" + std::to_string(round);
         WriteFile(dir.file("task.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:" + uid +
@@ -276,7 +276,7 @@ TEST_F(SyncFaultTest, ASelfSignedCertificateOnlyOnceItsFingerprintIsPinned) {
             n.noticeContent = "over TLS";
             n.noticeTime = 1900000000;
             n.noticeInterval = 300;
-            ASSERT_GT(store->Insert(n), 0);
+            ASSERT_GT(store->Insert(n, WritePath::CliAdd), 0);
         }
         const SyncReport synced = Sync(pinnedDb);
         ASSERT_TRUE(synced.ok()) << synced.error;
