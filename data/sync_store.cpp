@@ -159,7 +159,10 @@ bool SyncStore::Exists(bool& exists) {
     return rc == SQLITE_ROW || rc == SQLITE_DONE || m_db.Fail(rc);
 }
 
-bool SyncStore::Drop() { return m_db.Exec(kDrop); }
+bool SyncStore::Drop() {
+    m_db.m_tables.clear();  // SYNC_WRITE_ORIGIN among them
+    return m_db.Exec(kDrop);
+}
 
 bool SyncStore::ReadAccount(std::optional<SyncAccount>& account) {
     account.reset();

@@ -23,10 +23,10 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     SyncStore store(*db);
     std::optional<SyncAccount> existing;
     if (!store.ReadAccount(existing)) return Failed(SyncFailure::Store, db->Error());
-    if (existing && !request.replace && !request.checkOnly) {
-        return Failed(SyncFailure::Refused, "this store already has an account (" + existing->user + " at " +
-                                                existing->url + "): remove it first with tavro account remove");
-    }
+    // The same server and user: a certificate accepted for it still holds.
+    const bool sameLogin = existing && existing->url == request.url && existing->user == request.user;
+    const std::string pin =
+        !request.certificateSha256.empty() || !sameLogin ? request.certificateSha256 : existing->pinnedSha256;
     QString password;
     QString why;
     if (request.password) {
@@ -35,7 +35,7 @@ AccountOutcome AddAccount(const AccountRequest& request) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
     DavClient client(QString::fromStdString(request.user), password, request.timeoutMs);
-    client.SetPinnedCertificate(QByteArray::fromStdString(request.certificateSha256));
+    client.SetPinnedCertificate(QByteArray::fromStdString(pin));
     client.SetStop(request.stop);
     DiscoveredCalendar found;
     if (!DiscoverCalendar(client, server, request.calendar, !request.checkOnly, found, why)) {
@@ -49,7 +49,14 @@ AccountOutcome AddAccount(const AccountRequest& request) {
                         request.password ? std::string(kKeyringSource) : kCommandSourcePrefix + request.passwordCommand,
                         found.name,
                         found.url,
-                        request.certificateSha256};
+                        pin};
+    // Saved again for the calendar it has (a new password, say): the account changes in
+    // place and its sync state stays. Another calendar starts afresh.
+    const bool sameCalendar = sameLogin && existing->calendarUrl == found.url;
+    if (existing && !sameCalendar && !request.replace && !request.checkOnly) {
+        return Failed(SyncFailure::Refused, "this store already has an account (" + existing->user + " at " +
+                                                existing->url + "): remove it first with tavro account remove");
+    }
     AccountOutcome outcome;
     outcome.account = account;
     outcome.createdCalendar = found.created;
@@ -64,7 +71,7 @@ AccountOutcome AddAccount(const AccountRequest& request) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
     // Another account's state says nothing of this one: its first sync links by UID.
-    if (!db->Begin() || (existing && !store.Drop()) || !store.Ensure() || !store.WriteAccount(account) ||
+    if (!db->Begin() || (existing && !sameCalendar && !store.Drop()) || !store.Ensure() || !store.WriteAccount(account) ||
         !db->Commit()) {
         const std::string failed = db->Error();
         db->Rollback();
