@@ -13,8 +13,8 @@
 
 #include "sync/dav_url.h"
 
-DavClient::DavClient(QString user, QString password, int timeoutMs)
-    : m_user(std::move(user)), m_password(std::move(password)), m_timeoutMs(timeoutMs) {}
+DavClient::DavClient(QString user, QString password, int timeoutMs, int deadlineMs)
+    : m_user(std::move(user)), m_password(std::move(password)), m_timeoutMs(timeoutMs), m_deadlineMs(deadlineMs) {}
 
 DavClient::~DavClient() = default;
 
@@ -43,6 +43,7 @@ DavReply DavClient::Send(const DavRequest& request) {
             return refused;
         }
         DavReply reply = SendOnce(current);
+        if (m_answerHook) m_answerHook(current, reply);
         if (!reply.error.isEmpty() || !IsRedirect(reply.status)) return reply;
         const QUrl target = current.url.resolved(QUrl(QString::fromUtf8(reply.body)));
         const RedirectVerdict verdict = CheckRedirect(current.url, target, followed);
@@ -61,6 +62,9 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     http.setTransferTimeout(m_timeoutMs);
+    // Our own cap holds the answer as it is read; Qt's ratio check would refuse a task that
+    // compresses well (and with it every other task of the answer).
+    http.setDecompressedSafetyCheckThreshold(-1);
     http.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
     http.setRawHeader("User-Agent", "tavro/" TAVRO_VERSION);
     if (!request.contentType.isEmpty()) http.setRawHeader("Content-Type", request.contentType);
@@ -71,6 +75,7 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     QNetworkReply* reply = m_network->sendCustomRequest(http, request.method, request.body);
     DavReply out;
     bool tooBig = false;
+    bool pastDeadline = false;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [this, reply](const QList<QSslError>&) {
         const QByteArray seen = reply->sslConfiguration().peerCertificate().digest(QCryptographicHash::Sha256).toHex();
         if (!m_pinned.isEmpty() && seen == m_pinned) {
@@ -79,12 +84,24 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
             m_untrusted = seen;
         }
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooBig](qint64 received, qint64) {
-        if (received > kMaxDavBodyBytes) {
+    // Read as it arrives, so the cap holds for what is kept (not only for what Qt counted).
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &out, &tooBig] {
+        if (tooBig) return;
+        out.body += reply->readAll();
+        if (out.body.size() > kMaxDavBodyBytes) {
             tooBig = true;
+            out.body.clear();
+            out.body.squeeze();
             reply->abort();
         }
     });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [reply, &pastDeadline] {
+        pastDeadline = true;
+        reply->abort();
+    });
+    deadline.start(m_deadlineMs);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer stopWatch;
@@ -104,8 +121,8 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     if (IsRedirect(out.status)) {
         out.body = reply->rawHeader("Location");  // the target, read by Send
     } else {
-        // An exchange cut off (a timeout, a stop) has nothing to read.
-        if (reply->isOpen()) out.body = reply->readAll();
+        // An exchange cut off (a timeout, a stop) has nothing more to read.
+        if (reply->isOpen() && !tooBig) out.body += reply->readAll();
     }
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool cutShort = !IsRedirect(out.status) && length.isValid() && length.toLongLong() != out.body.size();
@@ -117,6 +134,8 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
         const QString host = request.url.host();
         if (Stopped()) {
             out.error = kStoppedError;
+        } else if (pastDeadline) {
+            out.error = QStringLiteral("%1 did not finish its answer within %2 s").arg(host).arg(m_deadlineMs / 1000);
         } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
             out.error = QStringLiteral("%1 did not answer within %2 s").arg(host).arg(m_timeoutMs / 1000);
         } else if (error == QNetworkReply::SslHandshakeFailedError && !m_untrusted.isEmpty()) {

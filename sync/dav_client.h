@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -39,7 +40,8 @@ inline constexpr qint64 kMaxDavBodyBytes = 256LL * 1024 * 1024;
 
 class DavClient {
 public:
-    DavClient(QString user, QString password, int timeoutMs = 20000);
+    // `timeoutMs` without a byte; `deadlineMs` for a whole exchange, however it trickles.
+    DavClient(QString user, QString password, int timeoutMs = 20000, int deadlineMs = 300000);
     ~DavClient();
     DavClient(const DavClient&) = delete;
     DavClient& operator=(const DavClient&) = delete;
@@ -54,6 +56,9 @@ public:
     // Once `*stop` is set (from any thread), an exchange under way is cut off and every
     // later one fails at once: a helper that quits does not wait for the network.
     void SetStop(const std::atomic<bool>* stop) { m_stop = stop; }
+    // Called with every answer before the caller reads it: a test's hook at that request
+    // boundary, which may change the answer as a misbehaving server or proxy would.
+    void SetAnswerHook(std::function<void(const DavRequest&, DavReply&)> hook) { m_answerHook = std::move(hook); }
 
 private:
     DavReply SendOnce(const DavRequest& request);
@@ -62,6 +67,8 @@ private:
     QString m_user;
     QString m_password;
     int m_timeoutMs;
+    int m_deadlineMs;
+    std::function<void(const DavRequest&, DavReply&)> m_answerHook;
     QByteArray m_pinned;
     QByteArray m_untrusted;
     int m_requests = 0;

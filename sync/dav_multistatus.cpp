@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sync/dav_multistatus.h"
 
+#include <algorithm>
+
 #include <QXmlStreamReader>
 
 namespace {
@@ -176,12 +178,45 @@ private:
 
 }  // namespace
 
+namespace {
+// Stands in for a control character while the XML is read (a private-use character).
+const QByteArray kControlMark = "\xEE\x80\x80";
+
+bool IsXmlControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+}  // namespace
+
 bool ParseMultistatus(const QByteArray& xml, DavMultistatus& out, QString& error) {
     out = {};
     error.clear();
-    if (!MultistatusReader(xml).Read(out, error)) {
+    // One task with a raw control character would make the whole answer malformed XML:
+    // read with a mark in its place, and only the responses that hold one are left out.
+    const bool marked = std::any_of(xml.begin(), xml.end(), IsXmlControl);
+    QByteArray readable;
+    if (marked) {
+        readable.reserve(xml.size());
+        for (char c : xml) {
+            if (IsXmlControl(c)) {
+                readable += kControlMark;
+            } else {
+                readable += c;
+            }
+        }
+    }
+    if (!MultistatusReader(marked ? readable : xml).Read(out, error)) {
         out = {};
         return false;
+    }
+    if (!marked) return true;
+    const QString mark = QString::fromUtf8(kControlMark);
+    for (DavResource& r : out.responses) {
+        if (r.calendarData.contains(kControlMark) || r.etag.contains(mark) || r.href.contains(mark)) {
+            r.unreadableCharacters = true;
+            r.calendarData.clear();
+            r.hasCalendarData = false;
+        }
     }
     return true;
 }

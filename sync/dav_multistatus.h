@@ -17,6 +17,9 @@ struct DavResource {
     QByteArray calendarData;
     bool hasCalendarData = false;
     bool calendarDataTooLarge = false;  // over kMaxDavPropertyBytes: left out, the rest read
+    // It held a control character XML cannot carry (a server that sends U+0007 raw): its
+    // data is not taken, the other responses are.
+    bool unreadableCharacters = false;
     QString displayName;
     QString ctag;
     QString syncToken;

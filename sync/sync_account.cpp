@@ -10,6 +10,11 @@
 
 namespace {
 const auto Failed = FailedBefore<AccountOutcome>;
+
+AccountOutcome Refused(const SyncAccount& existing) {
+    return Failed(SyncFailure::Refused, "this store already has an account (" + existing.user + " at " + existing.url +
+                                            "): remove it first with tavro account remove");
+}
 }  // namespace
 
 AccountOutcome AddAccount(const AccountRequest& request) {
@@ -27,6 +32,8 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     const bool sameLogin = existing && existing->url == request.url && existing->user == request.user;
     const std::string pin =
         !request.certificateSha256.empty() || !sameLogin ? request.certificateSha256 : existing->pinnedSha256;
+    const bool otherCalendar = !sameLogin || (!request.calendar.empty() && request.calendar != existing->calendarName);
+    if (existing && otherCalendar && !request.replace && !request.checkOnly) return Refused(*existing);
     QString password;
     QString why;
     if (request.password) {
@@ -53,10 +60,7 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     // Saved again for the calendar it has (a new password, say): the account changes in
     // place and its sync state stays. Another calendar starts afresh.
     const bool sameCalendar = sameLogin && existing->calendarUrl == found.url;
-    if (existing && !sameCalendar && !request.replace && !request.checkOnly) {
-        return Failed(SyncFailure::Refused, "this store already has an account (" + existing->user + " at " +
-                                                existing->url + "): remove it first with tavro account remove");
-    }
+    if (existing && !sameCalendar && !request.replace && !request.checkOnly) return Refused(*existing);
     AccountOutcome outcome;
     outcome.account = account;
     outcome.createdCalendar = found.created;

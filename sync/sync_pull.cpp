@@ -135,6 +135,12 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
             const bool answered = r.status == 404 || r.status == 410 || r.calendarDataTooLarge ||
                                   (r.status / 100 == 2 && r.hasCalendarData);
             if (answered) asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
+            if (r.unreadableCharacters) {
+                asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
+                m_report.skipped.push_back(ResolveHref(reply.url, r.href).path().toStdString() +
+                                           ": the server sent a control character XML cannot carry; left alone");
+                continue;
+            }
             if (r.status / 100 == 2 && r.calendarDataTooLarge) {
                 m_report.skipped.push_back(ResolveHref(reply.url, r.href).path().toStdString() + ": larger than " +
                                            std::to_string(kMaxDavPropertyBytes >> 20) + " MiB, left alone");
