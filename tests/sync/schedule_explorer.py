@@ -166,7 +166,7 @@ class Replica:
         self.env = dict(os.environ, XDG_DATA_HOME=self.home, TZ="UTC", LC_ALL="C.UTF-8")
         self.step = self.home + "/undo-step"
         self.url = url
-        self.uid_of = {}
+        self.step_uid = None  # the UID of the reminder the undo step names
 
     def tavro(self, *args, timeout=60):
         return subprocess.run(
@@ -176,46 +176,46 @@ class Replica:
     def helper(self, *args):
         return subprocess.run([WRITE_PATHS, *args], env=self.env, capture_output=True, text=True, timeout=60)
 
-    def rows(self):
-        """UID -> (text, finished) of every reminder, and the number of rows."""
+    def query(self, sql, args=()):
         c = sqlite3.connect(self.db, timeout=30)
         try:
-            have = {r[0] for r in c.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
-            rows = c.execute("SELECT ID, noticeContent, isOver FROM INFO").fetchall()
-            uids = dict(c.execute("SELECT ID, UID FROM SYNC_ITEM WHERE DELETED = 0")) if "SYNC_ITEM" in have else {}
-            out = {}
-            for id_, text, over in rows:
-                out.setdefault(uids.get(id_, "untracked-%d" % id_), []).append((text, bool(over)))
-            return out
+            return c.execute(sql, args).fetchall()
         finally:
             c.close()
+
+    def uid_of(self, id_):
+        """The UID the reminder has or (before its first upload) will have."""
+        for sql in ("SELECT UID FROM SYNC_ITEM WHERE ID = ? AND UID IS NOT NULL",
+                    "SELECT UID FROM CALENDAR_UID WHERE ID = ? ORDER BY rowid DESC"):
+            found = self.query(sql, (id_,))
+            if found:
+                return found[0][0]
+        identity = self.query("SELECT IDENTITY FROM STORE_IDENTITY")
+        return "tavro-%s-%d@tavro" % (identity[0][0], id_) if identity else None
+
+    def state(self):
+        """UID -> [(text, finished, due, rule)] of every reminder."""
+        out = {}
+        rows = self.query(
+            "SELECT INFO.ID, UID, noticeContent, isOver, noticeTime, COALESCE(RULE, '') FROM INFO "
+            "LEFT JOIN SYNC_ITEM ON SYNC_ITEM.ID = INFO.ID LEFT JOIN RECURRENCE ON RECURRENCE.ID = INFO.ID"
+        )
+        for id_, uid, text, over, due, rule in rows:
+            out.setdefault(uid or "untracked-%d" % id_, []).append((text, bool(over), due, rule))
+        return out
+
+    def targets(self, in_flight):
+        """Pending reminders to write to: those with changes still to send, when asked."""
+        sql = "SELECT INFO.ID FROM INFO JOIN SYNC_ITEM ON INFO.ID = SYNC_ITEM.ID WHERE DELETED = 0 AND isOver = 0"
+        if in_flight:
+            sql += " AND CHANGES != SYNCED"
+        return [row[0] for row in self.query(sql)]
 
     def repeats(self, id_):
-        c = sqlite3.connect(self.db, timeout=30)
-        try:
-            return c.execute("SELECT 1 FROM RECURRENCE WHERE ID = ?", (id_,)).fetchone() is not None
-        finally:
-            c.close()
-
-    def synced_ids(self):
-        """Local ID -> UID of the reminders the server has."""
-        c = sqlite3.connect(self.db, timeout=30)
-        try:
-            return dict(
-                c.execute(
-                    "SELECT INFO.ID, UID FROM INFO JOIN SYNC_ITEM ON INFO.ID = SYNC_ITEM.ID WHERE HREF != '' "
-                    "AND DELETED = 0 AND INFO.isOver = 0"
-                )
-            )
-        finally:
-            c.close()
+        return bool(self.query("SELECT 1 FROM RECURRENCE WHERE ID = ?", (id_,)))
 
     def integrity(self):
-        c = sqlite3.connect(self.db, timeout=30)
-        try:
-            return c.execute("PRAGMA integrity_check").fetchone()[0]
-        finally:
-            c.close()
+        return self.query("PRAGMA integrity_check")[0][0]
 
 
 def sync_report(result):
@@ -223,6 +223,11 @@ def sync_report(result):
         return json.loads(result.stdout)
     except ValueError:
         return None
+
+
+RULES = {"daily": "FREQ=DAILY", "weekly": "FREQ=WEEKLY", "FREQ=DAILY": "FREQ=DAILY",
+         "FREQ=WEEKLY;BYDAY=MO": "FREQ=WEEKLY", "none": ""}
+MOVED = ("uploaded", "downloaded", "deleted_here", "deleted_on_server")
 
 
 class Explorer:
@@ -240,29 +245,29 @@ class Explorer:
         self.phone = caldav.DAVClient(self.server, username="alice", password="secret").calendar(url=calendar_url)
         self.counter = 0
         self.violations = 0
-        self.plan = self.journal = None
+        self.plan = self.journal = self.reports = None
+        self.injected = {}
+        self.accepted = {}  # UID -> (text, finished) as the last check found them everywhere
         for r in self.replicas:
-            for _ in range(2):
-                self.local_add(r)
+            for _ in range(3):
+                r.tavro("add", self.fresh("new"), "--at", "+2h")
         self.quiesce([])
+        self.accepted = {uid: copies[0] for uid, copies in self.server_state().items()}
 
     def fresh(self, what):
         self.counter += 1
         return "%s %d" % (what, self.counter)
 
-    # --- writes; each returns an event for the checks, or None when nothing was written
-    def local_add(self, r):
-        text = self.fresh("new")
-        r.tavro("add", text, "--at", "+2h")
-        return None
-
-    def local_write(self, r, journal):
-        ids = r.synced_ids()
-        writer = r.name
+    # --- writes, each noted in the journal as (what, uid, value, writer) once acknowledged
+    def local_write(self, r, journal, in_flight=False):
         kind = rng.choice(["edit", "dialog", "done", "tasklist-finish", "popup-finish", "delete", "tasklist-delete",
-                           "undo", "snooze", "popup-later", "every", "repeat", "tavro-repeat", "add", "import"])
+                           "undo", "snooze", "popup-later", "every", "due", "repeat", "tavro-repeat", "add", "import",
+                           "account-save"])
+        writer = r.name + "/" + kind
+        note = lambda what, uid, value=None: journal.append((what, uid, value, writer))
         if kind == "add":
-            return self.local_add(r)
+            r.tavro("add", self.fresh("new"), "--at", "+2h")
+            return
         if kind == "import":
             path = r.home + "/import.ics"
             uid = "imported-%d-%d@explorer" % (SEED, self.counter)
@@ -271,56 +276,60 @@ class Explorer:
                         "DTSTAMP:20270101T000000Z\r\nSUMMARY:%s\r\nDUE:20300101T090000Z\r\nEND:VTODO\r\n"
                         "END:VCALENDAR\r\n" % (uid, self.fresh("imported")))
             r.helper("import", path)
-            return None
+            return
+        if kind == "account-save":
+            # 同步设置 saved again with another password source: the same account. Never
+            # while a sync of the store runs: the dialog's save waits for none.
+            if not in_flight and r.helper("account-save", r.db, r.url, "Explorer").returncode == 0:
+                note("account", None)
+            return
         if kind == "undo":
             if os.path.exists(r.step):
+                uid = r.step_uid
                 with open(r.step) as f:
-                    f.readline()
-                    id_ = int(f.readline())
-                uid = r.uid_of.get(id_)
-                ok = r.helper("tasklist-undo", r.step).returncode == 0
+                    step = f.readline().strip()
+                if r.helper("tasklist-undo", r.step).returncode == 0:
+                    note("revive", uid, step)
                 os.remove(r.step)
-                if ok and uid:
-                    journal.append(("revive", uid, None, r.name + "/" + kind))
-            return None
+            return
+        ids = r.targets(in_flight) or r.targets(False)
         if not ids:
-            return None
-        id_ = rng.choice(sorted(ids))
-        uid = ids[id_]
-        r.uid_of[id_] = uid
+            return
+        id_ = rng.choice(ids)
+        uid = r.uid_of(id_)
+        ok = lambda result: result.returncode == 0
         if kind in ("edit", "dialog"):
             text = self.fresh("edit")
-            ok = (r.tavro("edit", str(id_), "--text", text) if kind == "edit" else r.helper("dialog-edit", str(id_), text))
-            if ok.returncode == 0:
-                journal.append(("text", uid, text, r.name + "/" + kind))
+            if ok(r.tavro("edit", str(id_), "--text", text) if kind == "edit" else r.helper("dialog-edit", str(id_), text)):
+                note("text", uid, text)
         elif kind in ("done", "tasklist-finish", "popup-finish"):
-            # A repeating one moves on to its next occurrence instead.
-            repeats = r.repeats(id_)
-            ok = {"done": lambda: r.tavro("done", str(id_)),
-                  "tasklist-finish": lambda: r.helper("tasklist-finish", str(id_), r.step),
-                  "popup-finish": lambda: r.helper("popup-finish", str(id_))}[kind]()
-            if ok.returncode == 0:
-                journal.append(("touch" if repeats else "finish", uid, True, r.name + "/" + kind))
+            repeats = r.repeats(id_)  # moves on to its next occurrence instead
+            done = {"done": lambda: r.tavro("done", str(id_)),
+                    "tasklist-finish": lambda: r.helper("tasklist-finish", str(id_), r.step),
+                    "popup-finish": lambda: r.helper("popup-finish", str(id_))}[kind]()
+            if ok(done):
+                note("touch" if repeats else "finish", uid, True)
+                if kind == "tasklist-finish":
+                    r.step_uid = uid
         elif kind in ("delete", "tasklist-delete"):
-            ok = r.tavro("delete", str(id_)) if kind == "delete" else r.helper("tasklist-delete", str(id_), r.step)
-            if ok.returncode == 0:
-                journal.append(("delete", uid, None, r.name + "/" + kind))
-        elif kind == "snooze":
-            r.tavro("snooze", str(id_), "10m")
-            journal.append(("touch", uid, None, r.name + "/" + kind))
-        elif kind == "popup-later":
-            r.helper("popup-later", str(id_))
-            journal.append(("touch", uid, None, r.name + "/" + kind))
-        elif kind == "every":
-            r.tavro("edit", str(id_), "--every", rng.choice(["5", "10", "none"]))
-            journal.append(("touch", uid, None, r.name + "/" + kind))
-        elif kind == "repeat":
-            r.helper("repeat", str(id_), rng.choice(["FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO"]))
-            journal.append(("touch", uid, None, r.name + "/" + kind))
-        elif kind == "tavro-repeat":
-            r.tavro("edit", str(id_), "--repeat", rng.choice(["daily", "weekly", "none"]))
-            journal.append(("touch", uid, None, r.name + "/" + kind))
-        return None
+            if ok(r.tavro("delete", str(id_)) if kind == "delete" else r.helper("tasklist-delete", str(id_), r.step)):
+                note("delete", uid)
+                if kind == "tasklist-delete":
+                    r.step_uid = uid
+        elif kind == "due":
+            due = 1899999960 + 60 * rng.randint(0, 100000)  # whole minutes, as --at takes them
+            if ok(r.tavro("edit", str(id_), "--at", time.strftime("%Y-%m-%dT%H:%MZ", time.gmtime(due)))):
+                note("due", uid, due)
+        elif kind in ("repeat", "tavro-repeat"):
+            rule = rng.choice(["FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO"] if kind == "repeat" else ["daily", "weekly", "none"])
+            done = r.helper("repeat", str(id_), rule) if kind == "repeat" else r.tavro("edit", str(id_), "--repeat", rule)
+            if ok(done):
+                note("rule", uid, RULES[rule])
+        else:
+            {"snooze": lambda: r.tavro("snooze", str(id_), "10m"),
+             "popup-later": lambda: r.helper("popup-later", str(id_)),
+             "every": lambda: r.tavro("edit", str(id_), "--every", rng.choice(["5", "10", "none"]))}[kind]()
+            note("touch", uid)
 
     def phone_write(self, journal):
         try:
@@ -332,8 +341,8 @@ class Explorer:
             uid = "phone-%d-%d@explorer" % (SEED, self.counter)
             self.phone.save_todo(
                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:%s\r\n"
-                "DTSTAMP:20270101T000000Z\r\nSUMMARY:%s\r\nDUE:20300101T090000Z\r\nDESCRIPTION:kept\r\nEND:VTODO\r\n"
-                "END:VCALENDAR\r\n" % (uid, self.fresh("phone new"))
+                "DTSTAMP:20270101T000000Z\r\nSUMMARY:%s\r\nDUE:20300101T090000Z\r\nDESCRIPTION:kept\r\n"
+                "END:VTODO\r\nEND:VCALENDAR\r\n" % (uid, self.fresh("phone new"))
             )
             return
         todo = rng.choice(todos)
@@ -358,20 +367,25 @@ class Explorer:
             journal.append(("touch", uid, None, "phone"))
         todo.save()
 
+    def any_write(self, journal, syncing, in_flight):
+        if rng.random() < 0.25:
+            self.phone_write(journal)
+        else:
+            # Most often on the store that syncs, and on what it is sending.
+            self.local_write(syncing if rng.random() < 0.7 else rng.choice(self.replicas), journal, in_flight)
+
     # --- one schedule
     def run(self, number):
-        journal = []  # (what, uid, value, writer) in the order the writes were acknowledged
+        journal = []
         reports = []
-        for _ in range(rng.randint(0, 2)):
-            if rng.random() < 0.5:
-                self.phone_write(journal)
-            else:
-                self.local_write(rng.choice(self.replicas), journal)
         syncing = rng.choice(self.replicas)
-        plan = (rng.randint(0, 5), rng.choice(["before", "answered", "mid-body"]))
-        action = rng.choice(["local", "local", "local", "phone", "kill", "drop"])
-        self.plan = (plan, action, syncing.name, self.proxy.count)
+        for _ in range(rng.randint(1, 3)):
+            self.any_write(journal, syncing, False)
+        plan = (rng.randint(0, 6), rng.choice(["before", "answered", "mid-body"]))
+        action = rng.choice(["write", "write", "write", "write", "kill", "drop"])
+        self.plan = (plan, action, syncing.name)
         self.journal = journal
+        self.reports = reports
         self.proxy.arm(plan)
         client = subprocess.Popen([TAVRO, "--db", syncing.db, "sync", "--json", "--confirm-deletes"],
                                   env=syncing.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -379,10 +393,10 @@ class Explorer:
             pass
         if self.proxy.paused.is_set():
             journal.append(("paused", None, None, action))
-            if action == "local":
-                self.local_write(rng.choice(self.replicas), journal)
-            elif action == "phone":
-                self.phone_write(journal)
+            key = action + " at " + plan[1]
+            self.injected[key] = self.injected.get(key, 0) + 1
+            if action == "write":
+                self.any_write(journal, syncing, True)
             elif action == "kill":
                 client.send_signal(signal.SIGKILL)
             else:
@@ -405,64 +419,85 @@ class Explorer:
                     moved = True
                     continue
                 reports.append(report)
-                if any(report.get(k, 0) for k in ("uploaded", "downloaded", "deleted_here", "deleted_on_server")):
-                    moved = True
+                moved = moved or any(report.get(k, 0) for k in MOVED)
             if not moved:
                 return
 
     def violation(self, number, text):
         self.violations += 1
-        print("schedule %d (seed %d): %s" % (number, SEED, text))
+        print("schedule %d (seed %d): %s" % (number, SEED, text), flush=True)
         if os.environ.get("EXPLORER_VERBOSE"):
-            print("   journal:", self.journal, "plan:", self.plan)
+            print("   journal:", self.journal, "plan:", self.plan, flush=True)
+            print("   reports:", self.reports, flush=True)
+            for r in self.replicas:
+                print("  ", r.name, [row for row in r.query("SELECT ID, UID, HREF != '', CHANGES, SYNCED, DELETED FROM SYNC_ITEM") if row[1] in text],
+                      flush=True)
 
-    def check(self, number, journal, reports):
-        bad_before = self.violations
-        server = {}
+    def server_state(self):
+        state = {}
         for todo in self.phone.todos(include_completed=True):
             c = todo.icalendar_component
-            uid = str(c.get("UID"))
-            server.setdefault(uid, []).append((str(c.get("SUMMARY")), str(c.get("STATUS", "")) == "COMPLETED"))
+            rule = c.get("RRULE")
+            state.setdefault(str(c.get("UID")), []).append(
+                (str(c.get("SUMMARY")), str(c.get("STATUS", "")) == "COMPLETED",
+                 "FREQ=" + rule["FREQ"][0] if rule else ""))
+        return state
+
+    def check(self, number, journal, reports):
+        server = self.server_state()
+        stores = {r.name: r.state() for r in self.replicas}
         for uid, copies in server.items():
             if len(copies) > 1:
                 self.violation(number, "UID %s twice on the server" % uid)
-        replicas = {r.name: r.rows() for r in self.replicas}
-        for name, rows in replicas.items():
+        for name, rows in stores.items():
             for uid, copies in rows.items():
                 if len(copies) > 1 or uid.startswith("untracked"):
                     self.violation(number, "%s holds %s %d times, or untracked" % (name, uid, len(copies)))
             if set(rows) != set(server):
                 self.violation(number, "%s and the server differ: %s" % (name, sorted(set(rows) ^ set(server))[:4]))
             for uid in set(rows) & set(server):
-                if rows[uid][0] != server[uid][0]:
-                    self.violation(number, "%s and the server disagree on %s: %s / %s" % (name, uid, rows[uid][0], server[uid][0]))
-        conflicts = [line for report in reports for line in report.get("conflicts", [])]
+                if rows[uid][0][:2] != server[uid][0][:2]:
+                    self.violation(number, "%s and the server disagree on %s: %r / %r" % (name, uid, rows[uid][0][:2], server[uid][0][:2]))
+        conflicted = bool([line for report in reports for line in report.get("conflicts", [])])
+        accounts = [i for i, e in enumerate(journal) if e[0] == "account"]
+        def later(i, uid, kinds):
+            return any(u == uid and w in kinds for w, u, _, _ in journal[i + 1 :])
+        def touched(uid, kinds):
+            return any(u == uid and w in kinds for w, u, _, _ in journal)
         for i, (what, uid, value, writer) in enumerate(journal):
-            later = journal[i + 1 :]
-            if what == "text":
-                superseded = any(w in ("text", "delete") and u == uid for w, u, _, _ in later)
-                final = server.get(uid, [(None, None)])[0][0]
-                if final != value and not superseded and not conflicts and uid in server:
-                    self.violation(number, "the edit %r of %s by %s is lost (now %r)" % (value, uid, writer, final))
-                if uid not in server and not any(w == "delete" and u == uid for w, u, _, _ in journal):
-                    self.violation(number, "%s edited by %s is gone" % (uid, writer))
-            elif what == "finish":
-                reopened = any(u == uid and w in ("touch", "revive", "text", "delete") for w, u, _, _ in later)
-                final = server.get(uid, [(None, None)])[0][1]
-                if uid in server and final is False and not reopened and not conflicts:
-                    self.violation(number, "the finish of %s by %s is lost" % (uid, writer))
-            elif what == "delete":
-                others = any(u == uid and w2 != writer and w != "delete" for w, u, _, w2 in journal)
-                revived = any(u == uid and w in ("revive", "text", "finish", "touch") for w, u, _, _ in later)
-                if uid in server and not others and not revived:
-                    self.violation(number, "%s deleted by %s is back" % (uid, writer))
+            there = server.get(uid, [None])[0]
+            if what == "text" and there and there[0] != value and not later(i, uid, ("text", "delete")) and not conflicted:
+                self.violation(number, "the edit %r of %s by %s is lost (now %r)" % (value, uid, writer, there[0]))
+            elif what == "text" and not there and not touched(uid, ("delete",)):
+                self.violation(number, "%s, edited by %s, is gone" % (uid, writer))
+            elif what == "finish" and there and not there[1] and not conflicted and not later(i, uid, ("touch", "revive", "delete", "due", "rule")):
+                self.violation(number, "the finish of %s by %s is lost" % (uid, writer))
+            elif what == "revive" and not there and not later(i, uid, ("delete",)):
+                self.violation(number, "%s, put back by %s, is gone from the server" % (uid, writer))
+            elif what == "delete" and there and not later(i, uid, ("revive",)) and not any(
+                    u == uid and w not in ("delete", "paused") and w2 != writer for w, u, _, w2 in journal):
+                self.violation(number, "%s deleted by %s is back" % (uid, writer))
+            elif what == "due" and there and not conflicted and not later(i, uid, ("touch", "due", "rule", "finish", "revive", "delete")):
+                dues = {name: rows[uid][0][2] for name, rows in stores.items() if uid in rows}
+                if any(d != value for d in dues.values()):
+                    self.violation(number, "the due time %d of %s set by %s is lost: %s" % (value, uid, writer, dues))
+            elif what == "rule" and there and not conflicted and not later(i, uid, ("rule", "touch", "finish", "due", "delete")):
+                if there[2] != value:
+                    self.violation(number, "the rule %r of %s set by %s is not on the server: %r" % (value, uid, writer, there[2]))
+        # Whatever no write of this schedule touched is as it was.
+        for uid, was in self.accepted.items():
+            if uid in server and not touched(uid, ("text", "finish", "touch", "revive", "due", "rule", "delete")):
+                if server[uid][0][:2] != was[:2] and not accounts:
+                    self.violation(number, "%s changed with nobody writing it: %r, was %r" % (uid, server[uid][0][:2], was[:2]))
+            elif uid not in server and not touched(uid, ("delete",)):
+                self.violation(number, "%s is gone with nobody deleting it" % uid)
         for r in self.replicas:
             report = sync_report(r.tavro("sync", "--json"))
-            if report is None or any(report.get(k, 0) for k in ("uploaded", "downloaded", "deleted_here", "deleted_on_server")):
+            if report is None or any(report.get(k, 0) for k in MOVED):
                 self.violation(number, "a further sync of %s moved something: %s" % (r.name, report))
             if r.integrity() != "ok":
                 self.violation(number, "%s fails integrity_check" % r.name)
-        return self.violations == bad_before
+        self.accepted = {uid: copies[0] for uid, copies in server.items()}
 
 
 def main():
@@ -480,6 +515,7 @@ def main():
             else:
                 failed += 1
         print("%d schedules, %d violations, %.1f s" % (SCHEDULES, explorer.violations, time.time() - started))
+        print("injected: " + ", ".join("%s %d" % kv for kv in sorted(explorer.injected.items())))
         print("%d passed, %d failed" % (passed, failed))
         return 0 if failed == 0 else 1
     finally:

@@ -12,7 +12,9 @@
 //   sync_write_paths popup-later ID | popup-finish ID
 //   sync_write_paths repeat ID RULE
 //   sync_write_paths import FILE
+//   sync_write_paths account-save STORE URL CALENDAR   (同步设置 saved with another password source)
 // Exit 0: stored; 3: changed elsewhere or gone (nothing written); 1: refused.
+#include <QCoreApplication>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "reminders/refused_answers.h"
 #include "reminders/repeat_store.h"
 #include "reminders/task_list_undo.h"
+#include "sync/sync_account.h"
 
 namespace {
 
@@ -78,6 +81,17 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string verb = argv[1];
     if (verb == "import") return ImportRemindersFromFile(GetNoticeDbPath(), argv[2]).status == CalendarStatus::Ok ? 0 : 1;
+    if (verb == "account-save" && argc == 5) {
+        QCoreApplication app(argc, argv);  // the network runs in its event loop
+        AccountRequest request;
+        request.dbPath = argv[2];
+        request.url = argv[3];
+        request.user = "alice";
+        request.calendar = argv[4];
+        request.passwordCommand = "printf secret";
+        request.replace = true;  // as the dialog saves
+        return AddAccount(request).ok() ? 0 : 1;
+    }
     if (verb == "repeat" && argc == 4) {
         NoticeStore store(GetNoticeDbPath());
         std::optional<sNotice> row;
