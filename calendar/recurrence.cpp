@@ -163,24 +163,32 @@ private:
         if (it == nullptr) return;
         // A rule without COUNT may start the walk near `after`, the last occurrence
         // before it then being within the margin, which spans more than one step of the rule.
-        const int64_t step = StepSeconds(rule);
-        const int64_t margin = std::max(kSkipMargin, 2 * step);
+        const int64_t ruleStep = StepSeconds(rule);
+        const int64_t margin = std::max(kSkipMargin, 2 * ruleStep);
         const int64_t startEpoch = ToEpoch(m_start);
         if (rule.count == 0 && startEpoch < m_after - margin) {
             int64_t skipTo = m_after - margin;
-            // Steps shorter than a day count from DTSTART: a walk begun between two of them
-            // would count from there instead.
-            if (rule.freq == ICAL_HOURLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
-                rule.freq == ICAL_SECONDLY_RECURRENCE) {
-                skipTo = startEpoch + (skipTo - startEpoch) / step * step;
-            }
+            // Steps shorter than a day count from DTSTART, and a walk set to begin between
+            // two of them counts from there: such a walk begins at one of the series' own
+            // steps instead, as a series of its own from there.
+            const bool subDaily = rule.freq == ICAL_HOURLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
+                                  rule.freq == ICAL_SECONDLY_RECURRENCE;
+            if (subDaily) skipTo = startEpoch + (skipTo - startEpoch) / ruleStep * ruleStep;
             icaltimetype from = EpochToWallTime(skipTo, m_startZone);
             from.is_date = m_start.is_date;
             if (m_start.is_date) from.hour = from.minute = from.second = 0;
             from.zone = m_start.zone;
-            icalrecur_iterator_set_start(it, from);
+            if (subDaily) {
+                icalrecur_iterator* aligned = icalrecur_iterator_new(rule, from);
+                if (aligned != nullptr) {
+                    icalrecur_iterator_free(it);
+                    it = aligned;
+                }
+            } else {
+                icalrecur_iterator_set_start(it, from);
+            }
         }
-        for (int step = 0; step < kMostSteps; ++step) {
+        for (int walked = 0; walked < kMostSteps; ++walked) {
             const icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t) || !Consider(ToEpoch(t))) break;
         }

@@ -211,8 +211,7 @@ bool SyncSession::MergeServerCopy(SyncItem& item, bool& gone) {
     if (!FetchObject(QString::fromStdString(item.href), remote)) return false;
     gone = !remote;
     if (gone) {
-        item.href.clear();
-        item.agreed.clear();
+        item.href.clear();  // the agreed copy stays: it goes up again with what we do not own
         return true;
     }
     if (!ApplyObjectAlone(*remote)) return false;

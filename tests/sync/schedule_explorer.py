@@ -381,7 +381,7 @@ class Explorer:
         syncing = rng.choice(self.replicas)
         for _ in range(rng.randint(1, 3)):
             self.any_write(journal, syncing, False)
-        plan = (rng.randint(0, 6), rng.choice(["before", "answered", "mid-body"]))
+        plan = (rng.choice([0, 0, 1, 1, 2, 3, 4]), rng.choice(["before", "answered", "mid-body"]))
         action = rng.choice(["write", "write", "write", "write", "kill", "drop"])
         self.plan = (plan, action, syncing.name)
         self.journal = journal
@@ -430,8 +430,12 @@ class Explorer:
             print("   journal:", self.journal, "plan:", self.plan, flush=True)
             print("   reports:", self.reports, flush=True)
             for r in self.replicas:
-                print("  ", r.name, [row for row in r.query("SELECT ID, UID, HREF != '', CHANGES, SYNCED, DELETED FROM SYNC_ITEM") if row[1] in text],
-                      flush=True)
+                print("  ", r.name, [row for row in r.query("SELECT ID, UID, HREF, ETAG, CHANGES, SYNCED, DELETED, "
+                                                            "USER_DUE, AGREED_DUE FROM SYNC_ITEM") if row[1] in text],
+                      r.query("SELECT * FROM SYNC_CALENDAR"), flush=True)
+            for todo in self.phone.todos(include_completed=True):
+                if str(todo.icalendar_component.get("UID")) in text:
+                    print("   server:", todo.url, todo.data.replace("\r\n", "|"), flush=True)
 
     def server_state(self):
         state = {}

@@ -42,15 +42,19 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(Server().running()); }
 
-    std::string NewStore(const std::string& calendar) {
-        const std::string db = dir.file(calendar + ".db");
+    AccountRequest Request(const std::string& db, const std::string& calendar) {
         AccountRequest request;
         request.dbPath = db;
         request.url = Server().url();
         request.user = "alice";
         request.passwordCommand = "echo secret";
         request.calendar = calendar;
-        const AccountOutcome added = AddAccount(request);
+        return request;
+    }
+
+    std::string NewStore(const std::string& calendar) {
+        const std::string db = dir.file(calendar + ".db");
+        const AccountOutcome added = AddAccount(Request(db, calendar));
         EXPECT_TRUE(added.ok()) << added.error;
         calendarUrl = added.account.calendarUrl;
         return db;
@@ -196,7 +200,18 @@ TEST_F(SyncEditsTest, AChangedRepeatRuleReachesTheServerAndStays) {
     ASSERT_TRUE(Sync(db).ok());
     const std::string uid = Uid(db, 1);
     ASSERT_NE(OnServer(uid).find("FREQ=DAILY"), std::string::npos);
-    ASSERT_EQ(Tavro(db, {"edit", "1", "--repeat", "FREQ=WEEKLY;BYDAY=MO"}), 0);
+    {
+        // As the repeat window stores it (reminders/repeat_store.cpp).
+        std::string error;
+        auto store = NoticeDb::Open(db, error);
+        std::optional<sNotice> row;
+        ASSERT_TRUE(store->Find(1, row) && row);
+        RepeatSeries weekly;
+        ASSERT_TRUE(SeriesForRuleFromDate("FREQ=WEEKLY;BYDAY=MO", row->noticeTime, weekly, error)) << error;
+        bool changed = false;
+        ASSERT_TRUE(store->Begin() && store->Update(*row, changed, WritePath::RepeatWindow) &&
+                    store->SetSeries(1, weekly, WritePath::RepeatWindow) && store->Commit());
+    }
     ASSERT_TRUE(Sync(db).ok());
     std::string server = OnServer(uid);
     EXPECT_NE(server.find("FREQ=WEEKLY"), std::string::npos) << server;
@@ -206,7 +221,10 @@ TEST_F(SyncEditsTest, AChangedRepeatRuleReachesTheServerAndStays) {
     server = OnServer(uid);
     EXPECT_NE(server.find("FREQ=WEEKLY"), std::string::npos) << server;
     EXPECT_EQ(server.find("FREQ=DAILY"), std::string::npos) << server;
-    // And none ends the series there too.
+    // tavro edit --repeat makes the same change, and none ends the series there too.
+    ASSERT_EQ(Tavro(db, {"edit", "1", "--repeat", "daily"}), 0);
+    ASSERT_TRUE(Sync(db).ok());
+    EXPECT_NE(OnServer(uid).find("FREQ=DAILY"), std::string::npos) << OnServer(uid);
     ASSERT_EQ(Tavro(db, {"edit", "1", "--repeat", "none"}), 0);
     ASSERT_TRUE(Sync(db).ok());
     EXPECT_EQ(OnServer(uid).find("RRULE"), std::string::npos) << OnServer(uid);
@@ -290,9 +308,10 @@ TEST_F(SyncEditsTest, AListingMemberWithAnErrorIsNotDeletedHere) {
     sqlite3_close(raw);
     const SyncReport report = SyncWithHook(db, [&](const DavRequest& request, DavReply& reply) {
         if (request.method != "PROPFIND" || request.depth != 1) return;
-        const QRegularExpression member(QStringLiteral("(<(\\w+:)?response>\\s*<(\\w+:)?href>[^<]*%1[^<]*</\\3href>)"
+        const QRegularExpression member(QStringLiteral("(<((?:\\w+:)?)response>\\s*<((?:\\w+:)?)href>[^<]*%1[^<]*</\\3href>)"
                                                        ".*?(</\\2response>)")
-                                            .arg(QRegularExpression::escape(QString::fromStdString(uid))),
+                                            .arg(QRegularExpression::escape(QString::fromUtf8(
+                                                QUrl::toPercentEncoding(QString::fromStdString(uid))))),
                                         QRegularExpression::DotMatchesEverythingOption);
         QString body = QString::fromUtf8(reply.body);
         body.replace(member, QStringLiteral("\\1<\\3status>HTTP/1.1 500 Internal Server Error</\\3status>\\4"));
@@ -300,6 +319,7 @@ TEST_F(SyncEditsTest, AListingMemberWithAnErrorIsNotDeletedHere) {
     });
     ASSERT_TRUE(report.ok()) << report.error;
     EXPECT_TRUE(report.fullListing);
+    EXPECT_EQ(report.skipped.size(), 1u);  // the member in error, named
     EXPECT_EQ(report.deletedHere, 0);
     EXPECT_TRUE(Row(db, 1).has_value());
     EXPECT_TRUE(Sync(db).ok());
@@ -317,12 +337,8 @@ TEST_F(SyncEditsTest, SavingTheAccountAgainKeepsItsSyncState) {
     sqlite3_exec(raw, "UPDATE SYNC_ACCOUNT SET PINNED_SHA256 = 'abcd';", nullptr, nullptr, nullptr);
     sqlite3_close(raw);
     for (bool replace : {false, true}) {  // tavro account add; the dialog's save
-        AccountRequest request;
-        request.dbPath = db;
-        request.url = Server().url();
-        request.user = "alice";
+        AccountRequest request = Request(db, "Again");
         request.passwordCommand = replace ? "printf secret" : "echo  secret";
-        request.calendar = "Again";
         request.replace = replace;
         const AccountOutcome again = AddAccount(request);
         ASSERT_TRUE(again.ok()) << again.error;
@@ -339,13 +355,7 @@ TEST_F(SyncEditsTest, SavingTheAccountAgainKeepsItsSyncState) {
     ASSERT_TRUE(Sync(db).ok());
     EXPECT_NE(OnServer(Uid(db, id)).find("SUMMARY:edited here"), std::string::npos);
     // Another calendar is another account: tavro refuses it, the dialog starts afresh.
-    AccountRequest other;
-    other.dbPath = db;
-    other.url = Server().url();
-    other.user = "alice";
-    other.passwordCommand = "echo secret";
-    other.calendar = "AgainElsewhere";
-    EXPECT_FALSE(AddAccount(other).ok());
+    EXPECT_FALSE(AddAccount(Request(db, "AgainElsewhere")).ok());
 }
 
 // 11. tavro snooze reschedules like the pop-up: locally.
@@ -403,13 +413,7 @@ TEST_F(SyncEditsTest, AControlCharacterSkipsOnlyItsTask) {
     const std::string bellUid = Uid(db, 1);
     // A second store takes the calendar, one task of it with a raw U+0007.
     const std::string fresh = dir.file("fresh.db");
-    AccountRequest request;
-    request.dbPath = fresh;
-    request.url = Server().url();
-    request.user = "alice";
-    request.passwordCommand = "echo secret";
-    request.calendar = "Control";
-    ASSERT_TRUE(AddAccount(request).ok());
+    ASSERT_TRUE(AddAccount(Request(fresh, "Control")).ok());
     const SyncReport report = SyncWithHook(fresh, [](const DavRequest& request, DavReply& reply) {
         if (request.method == "REPORT") reply.body.replace("SUMMARY:bell", "SUMMARY:be\x07ll");
     });
