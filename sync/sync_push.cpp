@@ -37,10 +37,11 @@ bool SyncSession::Push() {
         // edit between the two is newer than the counter and goes up next time.
         std::optional<SyncItem> item;
         if (!m_store.FindById(listed.id, item)) return StoreFailed();
-        if (!item || !item->dirty()) continue;
+        if (!item || !item->dirty() || m_refusedIds.contains(item->id)) continue;
         m_itemRefused = false;
         if (PushItem(*item)) continue;
         if (!m_itemRefused) return false;
+        m_refusedIds.insert(item->id);
         // The server refused this one task: the others still go, and this one stays to be
         // sent, said in a line.
         m_report.skipped.push_back("not sent: " + m_report.error);

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ private:
     SyncCalendarState m_state;
     int m_uploadsAtToken = 0;  // m_report.uploaded when m_state's token was saved
     bool m_itemRefused = false;  // the last failure was the server's refusal of one task alone
+    std::set<int64_t> m_refusedIds;  // refused in this sync: asked again at the next
     // Every item on the server by its href's key, loaded before a pull.
     std::map<QString, SyncItem> m_byHref;
 };

@@ -318,8 +318,9 @@ class Explorer:
                     r.step_uid = uid
         elif kind == "due":
             due = 1899999960 + 60 * rng.randint(0, 100000)  # whole minutes, as --at takes them
+            repeats = r.repeats(id_)  # a series keeps its own times there: the pop-up moves here only
             if ok(r.tavro("edit", str(id_), "--at", time.strftime("%Y-%m-%dT%H:%MZ", time.gmtime(due)))):
-                note("due", uid, due)
+                note("touch" if repeats else "due", uid, due)
         elif kind in ("repeat", "tavro-repeat"):
             rule = rng.choice(["FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO"] if kind == "repeat" else ["daily", "weekly", "none"])
             done = r.helper("repeat", str(id_), rule) if kind == "repeat" else r.tavro("edit", str(id_), "--repeat", rule)
@@ -462,7 +463,10 @@ class Explorer:
             for uid in set(rows) & set(server):
                 if rows[uid][0][:2] != server[uid][0][:2]:
                     self.violation(number, "%s and the server disagree on %s: %r / %r" % (name, uid, rows[uid][0][:2], server[uid][0][:2]))
-        conflicted = bool([line for report in reports for line in report.get("conflicts", [])])
+        reported = bool([line for report in reports for line in report.get("conflicts", [])])
+        # A conflict excuses only a task that two writers changed in this schedule.
+        def conflicted_on(uid):
+            return reported and len({w.split("/")[0] for _, u, _, w in journal if u == uid}) > 1
         accounts = [i for i, e in enumerate(journal) if e[0] == "account"]
         def later(i, uid, kinds):
             return any(u == uid and w in kinds for w, u, _, _ in journal[i + 1 :])
@@ -470,6 +474,7 @@ class Explorer:
             return any(u == uid and w in kinds for w, u, _, _ in journal)
         for i, (what, uid, value, writer) in enumerate(journal):
             there = server.get(uid, [None])[0]
+            conflicted = conflicted_on(uid)
             if what == "text" and there and there[0] != value and not later(i, uid, ("text", "delete")) and not conflicted:
                 self.violation(number, "the edit %r of %s by %s is lost (now %r)" % (value, uid, writer, there[0]))
             elif what == "text" and not there and not touched(uid, ("delete",)):
