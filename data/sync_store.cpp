@@ -2,6 +2,7 @@
 #include "data/sync_store.h"
 
 #include "data/notice_db.h"
+#include "data/random_hex.h"
 #include "data/sqlite_statement.h"
 
 #include <string_view>
@@ -240,14 +241,25 @@ bool SyncStore::AdoptUntracked(const std::function<std::string(int64_t id)>& mak
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(stmt.get(), 0));
         if (rc != SQLITE_DONE) return m_db.Fail(rc);
     }
-    SqliteStatement set(m_db.m_db, "UPDATE SYNC_ITEM SET UID = ?1 WHERE ID = ?2;");
+    SqliteStatement set(m_db.m_db, "UPDATE OR IGNORE SYNC_ITEM SET UID = ?1 WHERE ID = ?2;");
     if (!set.prepared()) return m_db.Fail(set.rc());
     for (int64_t id : ids) {
-        StatementUse use(set.get());
-        BindText(set.get(), 1, makeUid(id));
-        sqlite3_bind_int64(set.get(), 2, id);
-        const int rc = sqlite3_step(set.get());
-        if (rc != SQLITE_DONE) return m_db.Fail(rc);
+        std::string uid = makeUid(id);
+        // The UID of its ID may be taken: a reminder deleted here came back from the server
+        // under a new ID (an edit there beat the delete), and the task list's undo then put
+        // the old one back. That one is another reminder now, with a UID of its own.
+        for (int attempt = 0;; ++attempt) {
+            StatementUse use(set.get());
+            BindText(set.get(), 1, uid);
+            sqlite3_bind_int64(set.get(), 2, id);
+            const int rc = sqlite3_step(set.get());
+            if (rc != SQLITE_DONE) return m_db.Fail(rc);
+            if (sqlite3_changes(m_db.m_db) > 0) break;
+            if (attempt > 8) return m_db.Fail(SQLITE_CONSTRAINT);
+            uid = makeUid(id);
+            uid.insert(uid.find('@') == std::string::npos ? uid.size() : uid.find('@'), "-" + RandomHex(4));
+        }
+        if (uid != makeUid(id) && !m_db.RememberUid(uid, id)) return false;
     }
     return true;
 }

@@ -17,7 +17,7 @@ ran=0
 violations=0
 while [ "$ran" -lt "$schedules" ]; do
     count=$((schedules - ran < round ? schedules - ran : round))
-    out=$(/usr/bin/python3 "$root/tests/sync/schedule_explorer.py" "$build/bin/tavro" "$build/tests/sync_write_paths" \
+    out=$(/usr/bin/python3 "${EXPLORER:-$root/tests/sync/schedule_explorer.py}" "$build/bin/tavro" "$build/tests/sync_write_paths" \
         "$count" "$seed" || true)
     grep '^schedule ' <<<"$out" || true
     found=$(sed -n 's/^[0-9]* schedules, \([0-9]*\) violations.*/\1/p' <<<"$out")

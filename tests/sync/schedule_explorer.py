@@ -427,6 +427,11 @@ class Explorer:
     def violation(self, number, text):
         self.violations += 1
         print("schedule %d (seed %d): %s" % (number, SEED, text), flush=True)
+        if os.environ.get("EXPLORER_STOP"):
+            for r in self.replicas:
+                result = r.tavro("sync", "--json")
+                print("  ", r.name, "sync:", result.returncode, result.stderr.strip(), flush=True)
+            os._exit(3)
         if os.environ.get("EXPLORER_VERBOSE"):
             print("   journal:", self.journal, "plan:", self.plan, flush=True)
             print("   reports:", self.reports, flush=True)
@@ -531,7 +536,10 @@ def main():
         if explorer:
             explorer.radicale.terminate()
             explorer.radicale.wait()
-        shutil.rmtree(root, ignore_errors=True)
+        if os.environ.get("EXPLORER_KEEP"):
+            print("kept in " + root)
+        else:
+            shutil.rmtree(root, ignore_errors=True)
 
 
 sys.exit(main())

@@ -271,6 +271,30 @@ TEST_F(SyncEditsTest, TheTaskListsUndoKeepsTheServersTask) {
     EXPECT_EQ(server.find("COMPLETED"), std::string::npos) << server;
 }
 
+// Found by the schedule explorer: deleted here, edited on the phone (which brings it back
+// under a new ID), then put back by the undo: the store syncs on, the task once.
+TEST_F(SyncEditsTest, AnUndoneDeleteOfATaskThatCameBackSyncsOn) {
+    const std::string db = NewStore("UndoBack");
+    const int64_t id = AddHere(db, "twice");
+    ASSERT_TRUE(Sync(db).ok());
+    const std::string uid = Uid(db, id);
+    NoticeStore store(db);
+    std::optional<sNotice> listed;
+    ASSERT_TRUE(store.Find(id, listed) && listed);
+    ASSERT_EQ(store.DeleteIfUnchanged(*listed, WritePath::TaskList), NoticeStore::Written::Stored);
+    PhoneSet(uid, "SUMMARY", "twice, from the phone");
+    ASSERT_TRUE(Sync(db).ok());  // the edit beats the delete: back under a new ID
+    sNotice stored;
+    ASSERT_EQ(UndoInStore(store, {TaskListUndo::Kind::Deleted, *listed, {}}, stored), NoticeStore::Written::Stored);
+    const SyncReport report = Sync(db);
+    ASSERT_TRUE(report.ok()) << report.error;
+    ASSERT_TRUE(Sync(db).ok());
+    const PhoneRun list = Phone(Server().url(), calendarUrl, {"list"});
+    EXPECT_NE(list.output.find("twice, from the phone"), std::string::npos) << list.output;
+    EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\n'), 2) << list.output;
+    EXPECT_EQ(list.output.find(uid), list.output.rfind(uid)) << list.output;
+}
+
 TEST_F(SyncEditsTest, UndoAfterSpaceOnARepeatingReminderLeavesOneRowAsStored) {
     const std::string db = NewStore("UndoRepeat");
     ASSERT_EQ(Tavro(db, {"add", "Pay rent", "--at", "2030-02-01T09:00Z", "--repeat", "monthly"}), 0);
