@@ -15,6 +15,7 @@ seed=${3:-1}
 round=${4:-250}
 ran=0
 violations=0
+failed=0
 while [ "$ran" -lt "$schedules" ]; do
     count=$((schedules - ran < round ? schedules - ran : round))
     out=$(/usr/bin/python3 "${EXPLORER:-$root/tests/sync/schedule_explorer.py}" "$build/bin/tavro" "$build/tests/sync_write_paths" \
@@ -23,7 +24,9 @@ while [ "$ran" -lt "$schedules" ]; do
     found=$(sed -n 's/^[0-9]* schedules, \([0-9]*\) violations.*/\1/p' <<<"$out")
     grep '^injected' <<<"$out" | sed "s/^/seed $seed: /"
     violations=$((violations + ${found:-0}))
+    bad=$(sed -n 's/^[0-9]* passed, \([0-9]*\) failed$/\1/p' <<<"$out")
+    failed=$((failed + ${bad:-0}))
     ran=$((ran + count))
     seed=$((seed + 1))
 done
-echo "$ran schedules (two stores and a phone), $violations violations"
+echo "$ran schedules (two stores and a phone), $violations violations in $failed schedules"
