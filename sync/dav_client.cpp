@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "sync/dav_url.h"
+#include "sync/multistatus_stream.h"
 
 DavClient::DavClient(QString user, QString password, int timeoutMs, int deadlineMs)
     : m_user(std::move(user)), m_password(std::move(password)), m_timeoutMs(timeoutMs), m_deadlineMs(deadlineMs) {}
@@ -84,17 +85,35 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
             m_untrusted = seen;
         }
     });
-    // Read as it arrives, so the cap holds for what is kept (not only for what Qt counted).
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &out, &tooBig] {
-        if (tooBig) return;
-        out.body += reply->readAll();
-        if (out.body.size() > kMaxDavBodyBytes) {
+    // Read as it arrives, so the cap holds for what is kept (not only for what Qt counted),
+    // and a multistatus is parsed as it comes rather than held whole.
+    std::unique_ptr<MultistatusStream> stream;
+    bool streamDecided = false;
+    qint64 received = 0;
+    auto take = [&](QByteArray chunk) {
+        if (tooBig || chunk.isEmpty()) return;
+        received += chunk.size();
+        if (received > kMaxDavBodyBytes) {
             tooBig = true;
+            stream.reset();
             out.body.clear();
             out.body.squeeze();
             reply->abort();
+            return;
         }
-    });
+        if (!streamDecided) {
+            streamDecided = true;
+            // A test's hook reads and changes the body itself.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 207 && !m_answerHook) stream = std::make_unique<MultistatusStream>();
+        }
+        if (stream) {
+            stream->Feed(std::move(chunk));
+        } else {
+            out.body += chunk;
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &take] { take(reply->readAll()); });
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, [reply, &pastDeadline] {
@@ -122,10 +141,10 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
         out.body = reply->rawHeader("Location");  // the target, read by Send
     } else {
         // An exchange cut off (a timeout, a stop) has nothing more to read.
-        if (reply->isOpen() && !tooBig) out.body += reply->readAll();
+        if (reply->isOpen()) take(reply->readAll());
     }
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool cutShort = !IsRedirect(out.status) && length.isValid() && length.toLongLong() != out.body.size();
+    const bool cutShort = !IsRedirect(out.status) && length.isValid() && length.toLongLong() != received;
     if (tooBig) {
         out.error = QStringLiteral("the server's answer is larger than %1 MiB").arg(kMaxDavBodyBytes >> 20);
     } else if (out.status == 0 || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
@@ -148,14 +167,26 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     } else if (cutShort) {
         out.error = QStringLiteral("the answer of %1 was cut short (%2 of %3 bytes)")
                         .arg(request.url.host())
-                        .arg(out.body.size())
+                        .arg(received)
                         .arg(length.toLongLong());
         out.status = 0;
     }
+    if (stream && out.error.isEmpty() && out.status == 207) {
+        out.streamed = true;
+        out.multistatusOk = stream->Finish(out.multistatus, out.multistatusError);
+    }
+    stream.reset();
     reply->deleteLater();
     // The reply goes with the loop's next turn; none may outlive the manager.
     QCoreApplication::sendPostedEvents(reply, QEvent::DeferredDelete);
     return out;
+}
+
+bool ReadMultistatus(DavReply& reply, DavMultistatus& out, QString& error) {
+    if (!reply.streamed) return ParseMultistatus(reply.body, out, error);
+    out = std::move(reply.multistatus);
+    error = reply.multistatusError;
+    return reply.multistatusOk;
 }
 
 QString DescribeFailure(const DavReply& reply, const QString& doing) {

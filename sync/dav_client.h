@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "sync/dav_multistatus.h"
+
 class QNetworkAccessManager;
 
 struct DavRequest {
@@ -31,9 +33,17 @@ struct DavReply {
     QByteArray etag;
     QByteArray retryAfter;
     QString error;  // no answer, a refused redirect or certificate: one line
+    // A multistatus (207) is read as it comes, and kept only as read: `body` stays empty.
+    bool streamed = false;
+    bool multistatusOk = false;
+    DavMultistatus multistatus;
+    QString multistatusError;
 
     bool ok() const { return error.isEmpty() && status / 100 == 2; }
 };
+
+// The multistatus of `reply` (taken out of it), read as it came or from its body.
+bool ReadMultistatus(DavReply& reply, DavMultistatus& out, QString& error);
 
 // A body larger than this is cut off and the exchange failed: no calendar is that big.
 inline constexpr qint64 kMaxDavBodyBytes = 256LL * 1024 * 1024;

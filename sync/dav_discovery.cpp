@@ -14,13 +14,13 @@ const QByteArray kXml = "application/xml; charset=utf-8";
 
 bool Propfind(DavClient& client, const QUrl& url, int depth, const QByteArray& body, DavMultistatus& answer,
               QUrl& answeredAt, QString& error) {
-    const DavReply reply = client.Send({"PROPFIND", url, body, kXml, depth, {}, false});
+    DavReply reply = client.Send({"PROPFIND", url, body, kXml, depth, {}, false});
     if (reply.status != 207) {
         error = DescribeFailure(reply, QStringLiteral("looking at ") + url.toDisplayString(QUrl::RemoveUserInfo));
         return false;
     }
     answeredAt = reply.url;
-    return ParseMultistatus(reply.body, answer, error);
+    return ReadMultistatus(reply, answer, error);
 }
 
 // The first href-valued property `pick` finds in the answer, made absolute.

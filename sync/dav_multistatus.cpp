@@ -20,6 +20,7 @@ int StatusOfLine(const QString& line) {
 class MultistatusReader {
 public:
     explicit MultistatusReader(const QByteArray& xml) : m_xml(xml) {}
+    explicit MultistatusReader(QIODevice* device) : m_xml(device) {}
 
     bool Read(DavMultistatus& out, QString& error) {
         if (!m_xml.readNextStartElement() || !Is(kDav, "multistatus")) {
@@ -186,30 +187,9 @@ bool IsXmlControl(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
-}  // namespace
 
-bool ParseMultistatus(const QByteArray& xml, DavMultistatus& out, QString& error) {
-    out = {};
-    error.clear();
-    // One task with a raw control character would make the whole answer malformed XML:
-    // read with a mark in its place, and only the responses that hold one are left out.
-    const bool marked = std::any_of(xml.begin(), xml.end(), IsXmlControl);
-    QByteArray readable;
-    if (marked) {
-        readable.reserve(xml.size());
-        for (char c : xml) {
-            if (IsXmlControl(c)) {
-                readable += kControlMark;
-            } else {
-                readable += c;
-            }
-        }
-    }
-    if (!MultistatusReader(marked ? readable : xml).Read(out, error)) {
-        out = {};
-        return false;
-    }
-    if (!marked) return true;
+// Only the responses that held a control character are left out; their data is not taken.
+void FlagMarkedResponses(DavMultistatus& out) {
     const QString mark = QString::fromUtf8(kControlMark);
     for (DavResource& r : out.responses) {
         if (r.calendarData.contains(kControlMark) || r.etag.contains(mark) || r.href.contains(mark)) {
@@ -218,5 +198,43 @@ bool ParseMultistatus(const QByteArray& xml, DavMultistatus& out, QString& error
             r.hasCalendarData = false;
         }
     }
+}
+
+bool ReadWith(MultistatusReader&& reader, DavMultistatus& out, QString& error, bool marked) {
+    out = {};
+    error.clear();
+    if (!reader.Read(out, error)) {
+        out = {};
+        return false;
+    }
+    if (marked) FlagMarkedResponses(out);
     return true;
+}
+}  // namespace
+
+bool MarkControlCharacters(QByteArray& chunk) {
+    if (std::none_of(chunk.begin(), chunk.end(), IsXmlControl)) return false;
+    QByteArray readable;
+    readable.reserve(chunk.size() + 16);
+    for (char c : chunk) {
+        if (IsXmlControl(c)) {
+            readable += kControlMark;
+        } else {
+            readable += c;
+        }
+    }
+    chunk = std::move(readable);
+    return true;
+}
+
+bool ParseMultistatus(const QByteArray& xml, DavMultistatus& out, QString& error) {
+    // One task with a raw control character would make the whole answer malformed XML:
+    // read with a mark in its place.
+    QByteArray readable = xml;
+    const bool marked = MarkControlCharacters(readable);
+    return ReadWith(MultistatusReader(readable), out, error, marked);
+}
+
+bool ParseMultistatus(QIODevice* marked, DavMultistatus& out, QString& error) {
+    return ReadWith(MultistatusReader(marked), out, error, true);
 }

@@ -49,7 +49,7 @@ bool SyncSession::PullChanges(bool& needListing) {
     if (reply.status != 207) return FailReply(reply, QStringLiteral("asking the server what changed"));
     DavMultistatus answer;
     QString error;
-    if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    if (!ReadMultistatus(reply, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     QStringList changed;
     QStringList removed;
     for (const DavResource& r : answer.responses) {
@@ -74,11 +74,11 @@ bool SyncSession::PullChanges(bool& needListing) {
 bool SyncSession::PullByListing() {
     SyncCalendarState state;
     if (!FetchCollectionState(state)) return false;
-    const DavReply reply = m_client.Send({"PROPFIND", m_calendar, EtagPropfind(), kXmlType, 1, {}, false});
+    DavReply reply = m_client.Send({"PROPFIND", m_calendar, EtagPropfind(), kXmlType, 1, {}, false});
     if (reply.status != 207) return FailReply(reply, QStringLiteral("listing the calendar"));
     DavMultistatus answer;
     QString error;
-    if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    if (!ReadMultistatus(reply, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     std::set<QString> listed;
     QStringList changed;
     QStringList outside;
@@ -125,11 +125,11 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
     std::vector<RemoteObject> objects;
     // The hrefs asked for by name and not yet sent, by their key.
     std::map<QString, QString> asked;
-    auto collect = [&](const DavReply& reply, const QString& doing) {
+    auto collect = [&](DavReply& reply, const QString& doing) {
         if (reply.status != 207) return FailReply(reply, doing);
         DavMultistatus answer;
         QString error;
-        if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+        if (!ReadMultistatus(reply, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
         for (const DavResource& r : answer.responses) {
             // Gone since it was listed (the next list of changes says so), too large, or sent.
             const bool answered = r.status == 404 || r.status == 410 || r.calendarDataTooLarge ||
@@ -171,7 +171,7 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
         return true;
     };
     if (everything) {
-        const DavReply reply = m_client.Send({"REPORT", m_calendar, TodoQueryReport(), kXmlType, 1, {}, false});
+        DavReply reply = m_client.Send({"REPORT", m_calendar, TodoQueryReport(), kXmlType, 1, {}, false});
         if (!collect(reply, QStringLiteral("downloading the calendar"))) return false;
         Progress("received " + std::to_string(objects.size()) + " tasks");
         return applyCollected();
@@ -182,7 +182,7 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
             paths << QUrl(href).path(QUrl::FullyEncoded);
             asked[HrefKey(QUrl(href))] = QUrl(href).path();
         }
-        const DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false});
+        DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false});
         if (!collect(reply, QStringLiteral("downloading changed tasks")) || !applyCollected()) return false;
     }
     return true;

@@ -64,11 +64,11 @@ bool SyncSession::EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArra
     if (!etag.isEmpty()) return true;
     // Some servers leave it out: ask, so that the next change can be conditional. What
     // answers that with no multistatus (a web page that says 200 to anything) took nothing.
-    const DavReply asked = m_client.Send({"PROPFIND", url, EtagPropfind(), kXmlType, 0, {}, false});
+    DavReply asked = m_client.Send({"PROPFIND", url, EtagPropfind(), kXmlType, 0, {}, false});
     if (asked.status != 207) return FailReply(asked, QStringLiteral("checking the upload of ") + url.toString());
     DavMultistatus answer;
     QString error;
-    if (!ParseMultistatus(asked.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    if (!ReadMultistatus(asked, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     for (const DavResource& r : answer.responses) {
         if (!r.etag.isEmpty()) {
             etag = r.etag.toUtf8();

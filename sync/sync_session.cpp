@@ -91,11 +91,11 @@ bool SyncSession::Prepare() {
 }
 
 bool SyncSession::FetchCollectionState(SyncCalendarState& state) {
-    const DavReply reply = m_client.Send({"PROPFIND", m_calendar, CalendarsPropfind(), kXmlType, 0, {}, false});
+    DavReply reply = m_client.Send({"PROPFIND", m_calendar, CalendarsPropfind(), kXmlType, 0, {}, false});
     if (reply.status != 207) return FailReply(reply, QStringLiteral("reading the calendar"));
     DavMultistatus answer;
     QString error;
-    if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    if (!ReadMultistatus(reply, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     for (const DavResource& r : answer.responses) {
         if (!IsSameCollection(ResolveHref(reply.url, r.href), m_calendar)) continue;
         state.token = r.syncToken.toStdString();
