@@ -34,10 +34,12 @@ const char* const kSchema =
     "DROP TRIGGER IF EXISTS SYNC_INFO_INSERT; DROP TRIGGER IF EXISTS SYNC_INFO_EDIT;"
     "DROP TRIGGER IF EXISTS SYNC_INFO_ANSWER; DROP TRIGGER IF EXISTS SYNC_INFO_DELETE;"
     // A reminder put back under its own ID (the task list's undo) is the one the server
-    // knows: its tombstone comes alive again, and nothing is deleted there.
+    // knows: its tombstone comes alive again, and nothing is deleted there. Whether the
+    // server still has it is not known (a delete may have reached it unrecorded), so its
+    // next upload goes up whole (SYNCED -1, SyncItem::mustUpload).
     "CREATE TRIGGER IF NOT EXISTS SYNC_INFO_ADDED AFTER INSERT ON INFO WHEN " TAVRO_ORIGIN " IS NOT 'sync' BEGIN"
     " INSERT OR IGNORE INTO SYNC_ITEM(ID, USER_DUE) VALUES (new.ID, new.noticeTime);"
-    " UPDATE SYNC_ITEM SET DELETED = 0, CHANGES = CHANGES + 1 WHERE ID = new.ID AND DELETED = 1; END;"
+    " UPDATE SYNC_ITEM SET DELETED = 0, CHANGES = CHANGES + 1, SYNCED = -1 WHERE ID = new.ID AND DELETED = 1; END;"
     "CREATE TRIGGER IF NOT EXISTS SYNC_INFO_CHANGED AFTER UPDATE ON INFO WHEN " TAVRO_ORIGIN " IS NOT 'sync'"
     " AND (old.isOver IS NOT new.isOver OR old.noticeInterval IS NOT new.noticeInterval"
     " OR old.noticeContent IS NOT new.noticeContent"

@@ -50,6 +50,8 @@ struct SyncItem {
     bool deleted = false;
 
     bool dirty() const { return changes != synced; }
+    // Put back after a delete: uploaded even when no field differs from the agreed copy.
+    bool mustUpload() const { return synced < 0; }
 };
 
 class SyncStore {

@@ -153,7 +153,7 @@ bool SyncSession::PushChange(SyncItem item) {
         if (!row) return true;
         const ChangedFields here = LocalChanges(item.agreedFields, local);
         std::string ics = item.agreed;
-        if (here.any()) {
+        if (here.any() || item.mustUpload()) {
             // Onto the agreed copy as it reads now, only the fields changed here.
             RemoteTodo was;
             std::string error;

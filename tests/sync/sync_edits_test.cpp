@@ -295,6 +295,32 @@ TEST_F(SyncEditsTest, AnUndoneDeleteOfATaskThatCameBackSyncsOn) {
     EXPECT_EQ(list.output.find(uid), list.output.rfind(uid)) << list.output;
 }
 
+// Found by the schedule explorer: the delete reached the server but its answer never came
+// (the client killed, the connection lost); the undo then puts the reminder back.
+TEST_F(SyncEditsTest, AnUndoAfterADeleteWhoseAnswerWasLostPutsTheTaskBack) {
+    const std::string db = NewStore("UndoLost");
+    const int64_t id = AddHere(db, "lost answer");
+    ASSERT_TRUE(Sync(db).ok());
+    const std::string uid = Uid(db, id);
+    NoticeStore store(db);
+    std::optional<sNotice> listed;
+    ASSERT_TRUE(store.Find(id, listed) && listed);
+    ASSERT_EQ(store.DeleteIfUnchanged(*listed, WritePath::TaskList), NoticeStore::Written::Stored);
+    const SyncReport cut = SyncWithHook(db, [](const DavRequest& request, DavReply& reply) {
+        if (request.method != "DELETE") return;
+        reply.status = 0;
+        reply.error = QStringLiteral("the connection was lost");
+    });
+    ASSERT_FALSE(cut.ok());
+    ASSERT_EQ(OnServer(uid), "");  // the server took the delete
+    sNotice stored;
+    ASSERT_EQ(UndoInStore(store, {TaskListUndo::Kind::Deleted, *listed, {}}, stored), NoticeStore::Written::Stored);
+    ASSERT_TRUE(Sync(db).ok());
+    ASSERT_TRUE(Sync(db).ok());
+    EXPECT_NE(OnServer(uid).find("SUMMARY:lost answer"), std::string::npos);
+    EXPECT_TRUE(Row(db, id).has_value());
+}
+
 TEST_F(SyncEditsTest, UndoAfterSpaceOnARepeatingReminderLeavesOneRowAsStored) {
     const std::string db = NewStore("UndoRepeat");
     ASSERT_EQ(Tavro(db, {"add", "Pay rent", "--at", "2030-02-01T09:00Z", "--repeat", "monthly"}), 0);
