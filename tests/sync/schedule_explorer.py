@@ -515,6 +515,8 @@ class Explorer:
 
 
 def main():
+    # Stopped (a test's timeout), it still stops its server and clears its folder.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     root = tempfile.mkdtemp(prefix="tavro-explorer-")
     explorer = None
     try:
