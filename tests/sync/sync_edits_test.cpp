@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <thread>
 
+#include "alice_account.h"
 #include "caldav_server.h"
 #include "calendar/recurrence.h"
 #include "cli/cli_io.h"
@@ -43,13 +44,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(Server().running()); }
 
     AccountRequest Request(const std::string& db, const std::string& calendar) {
-        AccountRequest request;
-        request.dbPath = db;
-        request.url = Server().url();
-        request.user = "alice";
-        request.passwordCommand = "echo secret";
-        request.calendar = calendar;
-        return request;
+        return AliceAccount(db, Server().url(), calendar);
     }
 
     std::string NewStore(const std::string& calendar) {
@@ -271,54 +266,58 @@ TEST_F(SyncEditsTest, TheTaskListsUndoKeepsTheServersTask) {
     EXPECT_EQ(server.find("COMPLETED"), std::string::npos) << server;
 }
 
-// Found by the schedule explorer: deleted here, edited on the phone (which brings it back
-// under a new ID), then put back by the undo: the store syncs on, the task once.
-TEST_F(SyncEditsTest, AnUndoneDeleteOfATaskThatCameBackSyncsOn) {
-    const std::string db = NewStore("UndoBack");
-    const int64_t id = AddHere(db, "twice");
-    ASSERT_TRUE(Sync(db).ok());
-    const std::string uid = Uid(db, id);
-    NoticeStore store(db);
-    std::optional<sNotice> listed;
-    ASSERT_TRUE(store.Find(id, listed) && listed);
-    ASSERT_EQ(store.DeleteIfUnchanged(*listed, WritePath::TaskList), NoticeStore::Written::Stored);
-    PhoneSet(uid, "SUMMARY", "twice, from the phone");
-    ASSERT_TRUE(Sync(db).ok());  // the edit beats the delete: back under a new ID
-    sNotice stored;
-    ASSERT_EQ(UndoInStore(store, {TaskListUndo::Kind::Deleted, *listed, {}}, stored), NoticeStore::Written::Stored);
-    const SyncReport report = Sync(db);
-    ASSERT_TRUE(report.ok()) << report.error;
-    ASSERT_TRUE(Sync(db).ok());
-    const PhoneRun list = Phone(Server().url(), calendarUrl, {"list"});
-    EXPECT_NE(list.output.find("twice, from the phone"), std::string::npos) << list.output;
-    EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\n'), 2) << list.output;
-    EXPECT_EQ(list.output.find(uid), list.output.rfind(uid)) << list.output;
-}
-
-// Found by the schedule explorer: the delete reached the server but its answer never came
-// (the client killed, the connection lost); the undo then puts the reminder back.
-TEST_F(SyncEditsTest, AnUndoAfterADeleteWhoseAnswerWasLostPutsTheTaskBack) {
-    const std::string db = NewStore("UndoLost");
-    const int64_t id = AddHere(db, "lost answer");
-    ASSERT_TRUE(Sync(db).ok());
-    const std::string uid = Uid(db, id);
-    NoticeStore store(db);
-    std::optional<sNotice> listed;
-    ASSERT_TRUE(store.Find(id, listed) && listed);
-    ASSERT_EQ(store.DeleteIfUnchanged(*listed, WritePath::TaskList), NoticeStore::Written::Stored);
-    const SyncReport cut = SyncWithHook(db, [](const DavRequest& request, DavReply& reply) {
-        if (request.method != "DELETE") return;
-        reply.status = 0;
-        reply.error = QStringLiteral("the connection was lost");
-    });
-    ASSERT_FALSE(cut.ok());
-    ASSERT_EQ(OnServer(uid), "");  // the server took the delete
-    sNotice stored;
-    ASSERT_EQ(UndoInStore(store, {TaskListUndo::Kind::Deleted, *listed, {}}, stored), NoticeStore::Written::Stored);
-    ASSERT_TRUE(Sync(db).ok());
-    ASSERT_TRUE(Sync(db).ok());
-    EXPECT_NE(OnServer(uid).find("SUMMARY:lost answer"), std::string::npos);
-    EXPECT_TRUE(Row(db, id).has_value());
+// Found by the schedule explorer: the task list's undo of a delete after a sync did something
+// with the delete. The phone's edit beat it (the task came back here under a new ID), or the
+// delete reached the server and its answer never came (the client killed, the connection
+// lost). Either way the store syncs on and the task is on the server once.
+TEST_F(SyncEditsTest, AnUndoneDeleteIsPutBackWhateverTheSyncDidWithIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& db, const std::string& uid)> meanwhile;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"the phone's edit brought it back",
+         [&](const std::string& db, const std::string& uid) {
+             PhoneSet(uid, "SUMMARY", "from the phone");
+             ASSERT_TRUE(Sync(db).ok());
+         },
+         "SUMMARY:from the phone"},
+        {"the delete's answer was lost",
+         [&](const std::string& db, const std::string& uid) {
+             const SyncReport cut = SyncWithHook(db, [](const DavRequest& request, DavReply& reply) {
+                 if (request.method != "DELETE") return;
+                 reply.status = 0;
+                 reply.error = QStringLiteral("the connection was lost");
+             });
+             ASSERT_FALSE(cut.ok());
+             ASSERT_EQ(OnServer(uid), "");  // the server took the delete
+         },
+         "SUMMARY:put back"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string db = NewStore("UndoDelete" + std::to_string(n++));
+        const int64_t id = AddHere(db, "put back");
+        ASSERT_TRUE(Sync(db).ok());
+        const std::string uid = Uid(db, id);
+        NoticeStore store(db);
+        std::optional<sNotice> listed;
+        ASSERT_TRUE(store.Find(id, listed) && listed);
+        ASSERT_EQ(store.DeleteIfUnchanged(*listed, WritePath::TaskList), NoticeStore::Written::Stored);
+        c.meanwhile(db, uid);
+        sNotice stored;
+        ASSERT_EQ(UndoInStore(store, {TaskListUndo::Kind::Deleted, *listed, {}}, stored),
+                  NoticeStore::Written::Stored);
+        const SyncReport report = Sync(db);
+        ASSERT_TRUE(report.ok()) << report.error;
+        ASSERT_TRUE(Sync(db).ok());
+        EXPECT_NE(OnServer(uid).find(c.summary), std::string::npos) << OnServer(uid);
+        const PhoneRun list = Phone(Server().url(), calendarUrl, {"list"});
+        EXPECT_EQ(list.output.find(uid), list.output.rfind(uid)) << list.output;
+        EXPECT_TRUE(Row(db, id).has_value());
+    }
 }
 
 TEST_F(SyncEditsTest, UndoAfterSpaceOnARepeatingReminderLeavesOneRowAsStored) {

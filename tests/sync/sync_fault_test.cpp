@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "alice_account.h"
 #include "caldav_server.h"
 #include "data/notice_db.h"
 #include "data/sync_store.h"
@@ -52,15 +53,7 @@ const Certificate& SelfSigned() {
     return made;
 }
 
-AccountRequest Request(const std::string& db, const std::string& url, const std::string& calendar) {
-    AccountRequest request;
-    request.dbPath = db;
-    request.url = url;
-    request.user = "alice";
-    request.passwordCommand = "echo secret";
-    request.calendar = calendar;
-    return request;
-}
+const auto Request = AliceAccount;
 
 class SyncFaultTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 
 #include "calendar/calendar_transfer.h"
 #include "calendar/recurrence.h"
+#include "alice_account.h"
 #include "caldav_server.h"
 #include "data/interval_table.h"
 #include "data/notice_db.h"
@@ -63,13 +64,7 @@ protected:
 
     // An account on `db` for this test's own calendar.
     AccountOutcome Add(const std::string& db, const std::string& calendar) {
-        AccountRequest request;
-        request.dbPath = db;
-        request.url = Server().url();
-        request.user = "alice";
-        request.passwordCommand = "echo secret";
-        request.calendar = calendar;
-        return AddAccount(request);
+        return AddAccount(AliceAccount(db, Server().url(), calendar));
     }
 
     SyncReport Sync(const std::string& db) {
