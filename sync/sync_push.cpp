@@ -27,6 +27,7 @@ bool IsWeak(const std::string& etag) { return etag.starts_with("W/"); }
 
 bool SyncSession::Push() {
     std::vector<SyncItem> items;
+    if (!AdoptUntracked()) return false;
     if (!m_store.Items(items)) return StoreFailed();
     int pending = 0;
     for (const SyncItem& item : items) pending += item.dirty() ? 1 : 0;

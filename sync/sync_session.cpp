@@ -81,13 +81,19 @@ bool SyncSession::Prepare() {
     m_calendar = AsCollection(QUrl(QString::fromStdString(account->calendarUrl)));
     // A reminder goes up under the UID an export gives it: the one its calendar file
     // gave it, else one of the store's own identity.
-    std::string identity;
-    if (!m_db.Begin() || !m_db.EnsureCalendarTables() || !m_db.ReadStoreIdentity(identity) || !m_store.Ensure() ||
-        !m_store.AdoptUntracked([&identity](int64_t id) { return ReminderUid(identity, id); }) ||
+    if (!m_db.Begin() || !m_db.EnsureCalendarTables() || !m_db.ReadStoreIdentity(m_identity) || !m_store.Ensure() ||
         !m_store.ReadCalendar(account->calendarUrl, m_state) || !m_db.Commit()) {
         return StoreFailed();
     }
-    return true;
+    // Before a first sync's download too, which links equal UIDs.
+    return AdoptUntracked();
+}
+
+bool SyncSession::AdoptUntracked() {
+    const std::string& identity = m_identity;
+    return (m_db.Begin() && m_store.AdoptUntracked([&identity](int64_t id) { return ReminderUid(identity, id); }) &&
+            m_db.Commit()) ||
+           StoreFailed();
 }
 
 bool SyncSession::FetchCollectionState(SyncCalendarState& state) {

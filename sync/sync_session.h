@@ -37,6 +37,9 @@ public:
 private:
     // sync_session.cpp
     bool Prepare();
+    // Every reminder gets its sync row and UID before an upload: one put back or added while
+    // this sync ran too.
+    bool AdoptUntracked();
     bool FirstSync();
     bool FetchCollectionState(SyncCalendarState& state);
     bool Fail(SyncFailure failure, const std::string& error);
@@ -92,6 +95,7 @@ private:
     SyncOptions m_options;
     SyncReport m_report;
     QUrl m_calendar;
+    std::string m_identity;  // the store's, which its reminders' UIDs carry
     SyncCalendarState m_state;
     int m_uploadsAtToken = 0;  // m_report.uploaded when m_state's token was saved
     bool m_itemRefused = false;  // the last failure was the server's refusal of one task alone
