@@ -288,8 +288,10 @@ class Explorer:
                 uid = r.step_uid
                 with open(r.step) as f:
                     step = f.readline().strip()
+                # A finish taken back changes nothing the server was told; a delete taken back
+                # puts the task back.
                 if r.helper("tasklist-undo", r.step).returncode == 0:
-                    note("revive", uid, step)
+                    note("revive" if step == "deleted" else "touch", uid, step)
                 os.remove(r.step)
             return
         ids = r.targets(in_flight) or r.targets(False)
