@@ -206,7 +206,9 @@ class Replica:
 
     def targets(self, in_flight):
         """Pending reminders to write to: those with changes still to send, when asked."""
-        sql = "SELECT INFO.ID FROM INFO JOIN SYNC_ITEM ON INFO.ID = SYNC_ITEM.ID WHERE DELETED = 0 AND isOver = 0"
+        # Only those whose UID is settled: the next sync gives a put-back one a UID of its own.
+        sql = ("SELECT INFO.ID FROM INFO JOIN SYNC_ITEM ON INFO.ID = SYNC_ITEM.ID WHERE DELETED = 0 AND isOver = 0"
+               " AND UID IS NOT NULL")
         if in_flight:
             sql += " AND CHANGES != SYNCED"
         return [row[0] for row in self.query(sql)]
