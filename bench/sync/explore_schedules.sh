@@ -20,7 +20,7 @@ while [ "$ran" -lt "$schedules" ]; do
     count=$((schedules - ran < round ? schedules - ran : round))
     out=$(/usr/bin/python3 "${EXPLORER:-$root/tests/sync/schedule_explorer.py}" "$build/bin/tavro" "$build/tests/sync_write_paths" \
         "$count" "$seed" || true)
-    grep '^schedule ' <<<"$out" || true
+    grep '^schedule \|^   ' <<<"$out" || true
     found=$(sed -n 's/^[0-9]* schedules, \([0-9]*\) violations.*/\1/p' <<<"$out")
     grep '^injected' <<<"$out" | sed "s/^/seed $seed: /"
     violations=$((violations + ${found:-0}))
