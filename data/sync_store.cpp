@@ -30,6 +30,8 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS SYNC_WRITE_ORIGIN(ONE INTEGER PRIMARY KEY CHECK(ONE = 1),"
     " ORIGIN TEXT NOT NULL DEFAULT 'user');"
     "INSERT OR IGNORE INTO SYNC_WRITE_ORIGIN(ONE, ORIGIN) VALUES (1, 'user');"
+    // Conflicts, kept with the merge that met them until a sync has told them.
+    "CREATE TABLE IF NOT EXISTS SYNC_CONFLICT(ID INTEGER PRIMARY KEY AUTOINCREMENT, LINE TEXT NOT NULL);"
     // The triggers of earlier versions, which told a user's edit by the columns it named.
     "DROP TRIGGER IF EXISTS SYNC_INFO_INSERT; DROP TRIGGER IF EXISTS SYNC_INFO_EDIT;"
     "DROP TRIGGER IF EXISTS SYNC_INFO_ANSWER; DROP TRIGGER IF EXISTS SYNC_INFO_DELETE;"
@@ -69,7 +71,7 @@ const char* const kDrop =
     "DROP TRIGGER IF EXISTS SYNC_INFO_REMOVED; DROP TRIGGER IF EXISTS SYNC_SERIES_ADDED;"
     "DROP TRIGGER IF EXISTS SYNC_SERIES_CHANGED; DROP TRIGGER IF EXISTS SYNC_SERIES_REMOVED;"
     "DROP TABLE IF EXISTS SYNC_ITEM; DROP TABLE IF EXISTS SYNC_CALENDAR; DROP TABLE IF EXISTS SYNC_ACCOUNT;"
-    "DROP TABLE IF EXISTS SYNC_WRITE_ORIGIN;";
+    "DROP TABLE IF EXISTS SYNC_WRITE_ORIGIN; DROP TABLE IF EXISTS SYNC_CONFLICT;";
 
 // The agreed columns, one per field of the table, in its order.
 void BindField(sqlite3_stmt* stmt, int index, const std::string& v) { BindText(stmt, index, v); }
@@ -388,6 +390,26 @@ bool SyncStore::ForgetServerCopy(int64_t id) {
     sqlite3_bind_int64(stmt, 1, id);
     const int rc = sqlite3_step(stmt);
     return rc == SQLITE_DONE || m_db.Fail(rc);
+}
+
+bool SyncStore::AddConflict(const std::string& line) {
+    sqlite3_stmt* stmt = m_db.Kept("INSERT INTO SYNC_CONFLICT(LINE) VALUES (?1);");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindText(stmt, 1, line);
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE || m_db.Fail(rc);
+}
+
+bool SyncStore::TakeConflicts(std::vector<std::string>& lines) {
+    {
+        SqliteStatement stmt(m_db.m_db, "SELECT LINE FROM SYNC_CONFLICT ORDER BY ID;");
+        if (!stmt.prepared()) return m_db.Fail(stmt.rc());
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) lines.push_back(ColumnText(stmt.get(), 0));
+        if (rc != SQLITE_DONE) return m_db.Fail(rc);
+    }
+    return m_db.Exec("DELETE FROM SYNC_CONFLICT;");
 }
 
 bool SyncStore::Remove(int64_t id) {

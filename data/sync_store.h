@@ -96,6 +96,11 @@ public:
     // ground a new upload is written on.
     bool ForgetServerCopy(int64_t id);
     bool Remove(int64_t id);
+    // A conflict line, kept in the merge's transaction: a sync cut short after the merge
+    // still has it told by the next one.
+    bool AddConflict(const std::string& line);
+    // The conflicts not yet told, in their order, and forgotten.
+    bool TakeConflicts(std::vector<std::string>& lines);
     // Forgets the server side of every item (the calendar changed or was emptied).
     bool ForgetServer();
 

@@ -107,7 +107,9 @@ bool SyncSession::ApplyObject(const RemoteObject& object) {
     const SyncMerge merge = MergeWithServer(sides);
     if (item->dirty()) ++m_report.merged;
     for (const std::string& field : merge.conflicts) {
-        m_report.conflicts.push_back(Describe(*item, row) + ": the server's " + field + " replaced the one here");
+        if (!m_store.AddConflict(Describe(*item, row) + ": the server's " + field + " replaced the one here")) {
+            return false;
+        }
     }
     return TakeRemote(*item, row, merge, object);
 }

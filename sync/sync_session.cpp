@@ -24,6 +24,8 @@ SyncReport SyncSession::Run() {
         // Objects made after the token we hold: a server that tells the changes since a
         // token as the difference of two states (Xandikos) would never report them gone.
         if (ok && m_report.uploaded > m_uploadsAtToken) Pull();
+        // The conflicts this sync met, and those of one cut short before it could tell them.
+        if (!m_db.Begin() || !m_store.TakeConflicts(m_report.conflicts) || !m_db.Commit()) StoreFailed();
     }
     m_report.requests = m_client.RequestCount() - before;
     return m_report;

@@ -407,6 +407,29 @@ TEST_F(SyncEditsTest, SavingTheAccountAgainKeepsItsSyncState) {
     EXPECT_FALSE(AddAccount(Request(db, "AgainElsewhere")).ok());
 }
 
+// Found by the schedule explorer: a conflict met by a sync that dies before it can tell it
+// is told by the next sync.
+TEST_F(SyncEditsTest, AConflictOfASyncCutShortIsToldByTheNext) {
+    const std::string db = NewStore("Told");
+    const int64_t id = AddHere(db, "told");
+    ASSERT_TRUE(Sync(db).ok());
+    ASSERT_EQ(Tavro(db, {"edit", std::to_string(id), "--text", "told here"}), 0);
+    PhoneSet(Uid(db, id), "SUMMARY", "told there");
+    struct Killed {};
+    bool merged = false;
+    EXPECT_THROW(SyncWithHook(db,
+                              [&](const DavRequest& request, DavReply&) {
+                                  if (merged && request.method == "REPORT") throw Killed{};
+                                  merged = merged || request.method == "GET";
+                              }),
+                 Killed);
+    const SyncReport next = Sync(db);
+    ASSERT_TRUE(next.ok()) << next.error;
+    ASSERT_EQ(next.conflicts.size(), 1u);
+    EXPECT_NE(next.conflicts[0].find("text"), std::string::npos) << next.conflicts[0];
+    EXPECT_TRUE(Sync(db).conflicts.empty());  // told once
+}
+
 // 11. tavro snooze reschedules like the pop-up: locally.
 TEST_F(SyncEditsTest, SnoozeStaysLocal) {
     const std::string db = NewStore("Snooze");
