@@ -17,13 +17,25 @@ std::string IntervalInMinutes(int32_t interval, InterfaceLanguage language) {
     return std::to_string(interval / 60) + (chinese ? "分钟" : " min");
 }
 
-std::string ListLine(const sNotice& n, bool withStatus, InterfaceLanguage language, const std::string& rule) {
-    std::string line = std::to_string(n.ID) + '\t' + FormatLocalTime(n.noticeTime) + '\t' +
-                       IntervalInMinutes(n.noticeInterval, language) + '\t';
+namespace {
+std::string Line(const std::string& id, const sNotice& n, bool withStatus, InterfaceLanguage language,
+                 const std::string& rule) {
+    std::string line =
+        id + '\t' + FormatLocalTime(n.noticeTime) + '\t' + IntervalInMinutes(n.noticeInterval, language) + '\t';
     if (withStatus) line += n.isOver ? "done\t" : "pending\t";
     line += VisibleText(n.noticeContent);
     if (!rule.empty()) line += '\t' + VisibleText(rule);
-    return line + '\n';
+    return line;
+}
+}  // namespace
+
+std::string ListLine(const sNotice& n, bool withStatus, InterfaceLanguage language, const std::string& rule) {
+    return Line(std::to_string(n.ID), n, withStatus, language, rule) + '\n';
+}
+
+std::string FollowedListLine(const ListedFollowed& listed, bool withStatus, InterfaceLanguage language) {
+    return Line(FollowedAlarmName(listed.alarm.id), listed.alarm.AsNotice(), withStatus, language, listed.alarm.rule) +
+           "\tfrom \"" + VisibleText(listed.calendar) + "\"\n";
 }
 
 std::string IsoLocalTime(int32_t seconds) {
@@ -38,7 +50,7 @@ std::string IsoLocalTime(int32_t seconds) {
 }
 
 std::string ListJson(const std::vector<sNotice>& notices, const std::map<int64_t, std::string>& rules,
-                     std::vector<int64_t>& notUtf8) {
+                     const std::vector<ListedFollowed>& followed, std::vector<int64_t>& notUtf8) {
     Json::Value array(Json::arrayValue);
     for (const sNotice& n : notices) {
         bool replaced = false;
@@ -53,7 +65,22 @@ std::string ListJson(const std::vector<sNotice>& notices, const std::map<int64_t
         item["finished"] = n.isOver != 0;
         item["added"] = IsoLocalTime(n.noticeAddTime);
         item["added_epoch"] = n.noticeAddTime;
+        item["calendar"] = Json::Value();
         if (replaced) notUtf8.push_back(n.ID);
+        array.append(std::move(item));
+    }
+    for (const ListedFollowed& f : followed) {
+        Json::Value item(Json::objectValue);
+        item["id"] = FollowedAlarmName(f.alarm.id);
+        item["due"] = IsoLocalTime(f.alarm.due);
+        item["due_epoch"] = f.alarm.due;
+        item["interval"] = f.alarm.interval;
+        item["repeat"] = f.alarm.rule.empty() ? Json::Value() : Json::Value(f.alarm.rule);
+        item["text"] = WithReplacementCharacters(f.alarm.text, nullptr);
+        item["finished"] = f.alarm.finished;
+        item["added"] = Json::Value();
+        item["added_epoch"] = Json::Value();
+        item["calendar"] = WithReplacementCharacters(f.calendar, nullptr);
         array.append(std::move(item));
     }
     Json::StreamWriterBuilder writer;

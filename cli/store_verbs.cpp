@@ -8,12 +8,25 @@
 
 #include "calendar/recurrence.h"
 #include "cli/list_format.h"
+#include "data/first_pop_up.h"
+#include "data/followed_store.h"
 #include "data/interval_table.h"
 #include "data/notice_db.h"
 #include "data/notice_time.h"
 #include "data/reminder_finish.h"
 
 namespace {
+
+bool ListFollowed(NoticeDb& db, bool includeFinished, std::vector<ListedFollowed>& listed) {
+    FollowedStore store(db);
+    std::vector<FollowedSource> sources;
+    std::vector<FollowedAlarm> alarms;
+    if (!store.Sources(sources) || !store.AllAlarms(includeFinished, alarms)) return false;
+    std::map<int64_t, std::string> names;
+    for (const FollowedSource& s : sources) names[s.id] = s.name;
+    for (const FollowedAlarm& a : alarms) listed.push_back({a, names[a.source]});
+    return true;
+}
 
 std::string NoSuchReminder(int64_t id) { return "no reminder with ID " + std::to_string(id); }
 
@@ -47,6 +60,29 @@ void MoveToNextOccurrence(sNotice& n, const RepeatSeries& series) {
     }
 }
 
+// A time given that has passed already: the reminder is due, and the helper raises it at
+// once, which a typo in the year should not do unsaid. One that never pops up is only listed.
+void SayIfDueAtOnce(const CliIo& io, const sNotice& n, int32_t now) {
+    if (n.noticeTime > now || n.noticeInterval <= 0) return;
+    Complain(io, kExitOk,
+             "warning: " + FormatLocalTime(n.noticeTime) + " has passed: reminder " + std::to_string(n.ID) +
+                 " comes up at once");
+}
+
+// ChangeReminder, then SayIfDueAtOnce once the change is kept.
+int ChangeReminderAt(NoticeDb& db, int64_t id, WritePath path, const CliIo& io,
+                     const std::function<bool(sNotice&)>& change) {
+    const int32_t now = NowSeconds32();
+    sNotice changed;
+    const int status = ChangeReminder(db, id, path, io, [&](sNotice& n) {
+        if (!change(n)) return false;
+        changed = n;
+        return true;
+    });
+    if (status == kExitOk) SayIfDueAtOnce(io, changed, now);
+    return status;
+}
+
 }  // namespace
 
 int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
@@ -54,10 +90,9 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
     n.isOver = 0;
     n.noticeContent = values.text;
     n.noticeInterval = values.every.value_or(IntervalFromIndex(0));  // the dialog preselects the first
-    // A time given is the first pop-up itself; without one the first comes after one interval.
     const int32_t now = NowSeconds32();
-    n.noticeTime = values.at ? *values.at : AddSeconds32(now, std::max(n.noticeInterval, 0));
-    if (values.repeat) MoveToNextOccurrence(n, *values.repeat);
+    n.noticeTime = FirstPopUp(values.at, n.noticeInterval, values.repeat ? &values.repeat->series : nullptr, now,
+                              &NextOccurrence);
     if (!db.Begin()) return Failed(db, io);
     const int64_t id = db.Insert(n, WritePath::CliAdd);
     if (id < 0) return Failed(db, io);
@@ -69,18 +104,24 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
         db.Rollback();
         return printed;
     }
-    return db.Commit() ? kExitOk : Failed(db, io);
+    if (!db.Commit()) return Failed(db, io);
+    n.ID = id;
+    SayIfDueAtOnce(io, n, now);
+    return kExitOk;
 }
 
 int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
     std::vector<sNotice> rows;
     std::map<int64_t, RepeatSeries> series;
-    if (!db.List(command.all, rows) || !db.ListSeries(series)) return Complain(io, kExitStoreFailed, db.Error());
+    std::vector<ListedFollowed> followed;
+    if (!db.List(command.all, rows) || !db.ListSeries(series) || !ListFollowed(db, command.all, followed)) {
+        return Complain(io, kExitStoreFailed, db.Error());
+    }
     std::map<int64_t, std::string> rules;
     for (const auto& [id, s] : series) rules[id] = s.rule;
     if (command.json) {
         std::vector<int64_t> notUtf8;
-        const std::string text = ListJson(rows, rules, notUtf8);
+        const std::string text = ListJson(rows, rules, followed, notUtf8);
         for (int64_t id : notUtf8) {
             std::fprintf(io.err, "tavro: reminder %lld: its text is not valid UTF-8, shown with U+FFFD\n",
                          static_cast<long long>(id));
@@ -92,6 +133,7 @@ int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, co
         const auto rule = rules.find(n.ID);
         text += ListLine(n, command.all, values.language, rule == rules.end() ? std::string() : rule->second);
     }
+    for (const ListedFollowed& f : followed) text += FollowedListLine(f, command.all, values.language);
     return Emit(io, text);
 }
 
@@ -119,7 +161,7 @@ int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io) {
 
 int RunSnooze(NoticeDb& db, const CliValues& values, const CliIo& io) {
     // A rescheduling like the pop-up's: it stays here and is never sent to a calendar server.
-    return ChangeReminder(db, values.id, WritePath::CliSnooze, io, [&](sNotice& n) {
+    return ChangeReminderAt(db, values.id, WritePath::CliSnooze, io, [&](sNotice& n) {
         n.noticeTime = *values.at;
         n.isOver = 0;
         return true;
@@ -127,7 +169,8 @@ int RunSnooze(NoticeDb& db, const CliValues& values, const CliIo& io) {
 }
 
 int RunEdit(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
-    return ChangeReminder(db, values.id, WritePath::CliEdit, io, [&](sNotice& n) {
+    // Only a time given here is worth a word: a new text leaves a due reminder as due as it was.
+    return (values.at ? ChangeReminderAt : ChangeReminder)(db, values.id, WritePath::CliEdit, io, [&](sNotice& n) {
         if (command.text) n.noticeContent = values.text;
         if (values.every) n.noticeInterval = *values.every;
         // A time given is the due time itself, as when the dialog's pickers are changed.

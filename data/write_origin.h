@@ -13,6 +13,7 @@ enum class WritePath {
     CliDelete,
     CliSnooze,
     Dialog,           // the reminder dialog: a new reminder, or an edit from the task list
+    QuickAdd,         // the quick add's line
     TaskList,         // the task list: 完成任务 (Space), 删除
     TaskListUndo,     // the task list's 撤销
     PopupFinish,      // the pop-up's 完成任务, and its edits of the text or the interval
@@ -37,6 +38,7 @@ constexpr WriteOrigin OriginOf(WritePath path) {
     case WritePath::CliDone:
     case WritePath::CliDelete:
     case WritePath::Dialog:
+    case WritePath::QuickAdd:
     case WritePath::TaskList:
     case WritePath::TaskListUndo:
     case WritePath::PopupFinish:

@@ -8,6 +8,7 @@
 #include "sync/dav_bodies.h"
 #include "sync/dav_multistatus.h"
 #include "sync/dav_url.h"
+#include "sync/sync_text.h"
 #include "sync/remote_todo.h"
 #include "sync/sync_merge.h"
 #include "sync/sync_session.h"
@@ -66,7 +67,8 @@ bool SyncSession::EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArra
     // Some servers leave it out: ask, so that the next change can be conditional. What
     // answers that with no multistatus (a web page that says 200 to anything) took nothing.
     DavReply asked = m_client.Send({"PROPFIND", url, EtagPropfind(), kXmlType, 0, {}, false});
-    if (asked.status != 207) return FailReply(asked, QStringLiteral("checking the upload of ") + url.toString());
+    if (asked.status != 207)
+        return FailReply(asked, SyncText(QT_TRANSLATE_NOOP("SyncText", "检查 %1 的上传")).arg(url.toString()));
     DavMultistatus answer;
     QString error;
     if (!ReadMultistatus(asked, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
@@ -129,7 +131,7 @@ bool SyncSession::PushCreate(SyncItem item) {
         if (!m_store.FindByUid(item.uid, linked)) return StoreFailed();
         return !linked || !linked->dirty() || linked->deleted || PushChange(*linked);
     }
-    if (!reply.ok()) return FailReply(reply, QStringLiteral("uploading ") + url.toString());
+    if (!reply.ok()) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "上传 %1")).arg(url.toString()));
     QByteArray etag;
     if (!EtagAfterPut(reply, url, etag)) return false;
     item.href = url.toString().toStdString();
@@ -194,7 +196,8 @@ bool SyncSession::PushChange(SyncItem item) {
                 item.href.clear();
                 return PushCreate(item);
             }
-            if (!reply.ok()) return FailReply(reply, QStringLiteral("uploading ") + url.toString());
+            if (!reply.ok())
+                return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "上传 %1")).arg(url.toString()));
             QByteArray etag;
             if (!EtagAfterPut(reply, url, etag)) return false;
             item.etag = etag.toStdString();
@@ -205,7 +208,9 @@ bool SyncSession::PushChange(SyncItem item) {
         return RecordPushed(item);
     }
     m_itemRefused = true;
-    return Fail(SyncFailure::Refused, "the server kept refusing the change of " + item.uid + " (412)");
+    return Fail(SyncFailure::Refused, SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器一再拒绝 %1 的更改（412）"))
+                                          .arg(QString::fromStdString(item.uid))
+                                          .toStdString());
 }
 
 bool SyncSession::MergeServerCopy(SyncItem& item, bool& gone) {
@@ -240,7 +245,8 @@ bool SyncSession::PushDelete(SyncItem& item) {
         ++m_report.deletedOnServer;
         return true;
     }
-    if (reply.status != 412) return FailReply(reply, QStringLiteral("deleting ") + url.toString());
+    if (reply.status != 412)
+        return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "删除 %1")).arg(url.toString()));
     // Changed on the server since: an edit beats a delete, so the task comes back here
     // (merged onto the reminder itself when it was put back here meanwhile).
     std::optional<RemoteObject> remote;
@@ -258,7 +264,7 @@ bool SyncSession::FetchObject(const QString& href, std::optional<RemoteObject>& 
     const QUrl url(href);
     const DavReply reply = m_client.Send({"GET", url, {}, {}, -1, {}, false});
     if (reply.status == 404 || reply.status == 410) return true;
-    if (!reply.ok()) return FailReply(reply, QStringLiteral("fetching ") + href);
+    if (!reply.ok()) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "取回 %1")).arg(href));
     object = RemoteObject{url.toString(), reply.etag, reply.body.toStdString()};
     return true;
 }

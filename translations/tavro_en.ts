@@ -317,11 +317,19 @@
         </message>
         <message>
             <source>立即同步</source>
-            <translation>Sync Now</translation>
+            <translation>Sync now</translation>
         </message>
         <message>
             <source>同步设置…</source>
-            <translation>Sync Settings…</translation>
+            <translation>Sync settings…</translation>
+        </message>
+        <message>
+            <source>快速添加…</source>
+            <translation>Quick add…</translation>
+        </message>
+        <message>
+            <source>关于</source>
+            <translation>About</translation>
         </message>
     </context>
     <context>
@@ -424,6 +432,46 @@
             <source>、</source>
             <translation>, </translation>
         </message>
+        <message>
+            <source>永不</source>
+            <translation>Never</translation>
+        </message>
+        <message>
+            <source>到某天为止</source>
+            <translation>On a date</translation>
+        </message>
+        <message>
+            <source>重复几次后</source>
+            <translation>After a number of times</translation>
+        </message>
+        <message>
+            <source>每 %1 天</source>
+            <translation>Every %1 days</translation>
+        </message>
+        <message>
+            <source>每 %1 周的工作日</source>
+            <translation>Weekdays every %1 weeks</translation>
+        </message>
+        <message>
+            <source>每 %1 周</source>
+            <translation>Every %1 weeks</translation>
+        </message>
+        <message>
+            <source>每 %1 个月</source>
+            <translation>Every %1 months</translation>
+        </message>
+        <message>
+            <source>每 %1 年</source>
+            <translation>Every %1 years</translation>
+        </message>
+        <message>
+            <source>，到 %1 为止</source>
+            <translation>, until %1</translation>
+        </message>
+        <message>
+            <source>，共 %1 次</source>
+            <translation>, %1 times</translation>
+        </message>
     </context>
     <context>
         <name>RepeatWindow</name>
@@ -475,6 +523,70 @@
             <source>提醒保存失败：%1</source>
             <translation>The reminder could not be saved: %1</translation>
         </message>
+        <message>
+            <source>天</source>
+            <translation>day(s)</translation>
+        </message>
+        <message>
+            <source>周</source>
+            <translation>week(s)</translation>
+        </message>
+        <message>
+            <source>个月</source>
+            <translation>month(s)</translation>
+        </message>
+        <message>
+            <source>年</source>
+            <translation>year(s)</translation>
+        </message>
+        <message>
+            <source>每 </source>
+            <translation>every </translation>
+        </message>
+        <message>
+            <source>间隔</source>
+            <translation>Interval</translation>
+        </message>
+        <message>
+            <source> 次</source>
+            <translation> times</translation>
+        </message>
+        <message>
+            <source>结束</source>
+            <translation>Ends</translation>
+        </message>
+        <message>
+            <source>结束日期</source>
+            <translation>End date</translation>
+        </message>
+        <message>
+            <source>最后一次可以在这一天</source>
+            <translation>The last time may fall on this day</translation>
+        </message>
+        <message>
+            <source>重复次数</source>
+            <translation>Number of times</translation>
+        </message>
+        <message>
+            <source>一共来几次，第一次也算在内</source>
+            <translation>How many times it comes, the first included</translation>
+        </message>
+        <message>
+            <source>结束日期在开始日期之前</source>
+            <translation>The end date is before the start date</translation>
+        </message>
+        <message>
+            <source>星期%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>保存这条重复提醒</source>
+            <translation>Store this repeating reminder</translation>
+        </message>
+        <message>
+            <source>不保存，关闭</source>
+            <translation>Close without storing</translation>
+        </message>
     </context>
     <context>
         <name>SettingsWindow</name>
@@ -522,6 +634,98 @@
             <source>设置保存失败：%1</source>
             <translation>The settings could not be saved: %1</translation>
         </message>
+        <message>
+            <source>铃声</source>
+            <translation>Sound</translation>
+        </message>
+        <message>
+            <source>到期时响的声音：声音主题里的一种，或自己的声音文件</source>
+            <translation>What rings when a reminder is due: a sound of the sound theme, or a sound file of your own</translation>
+        </message>
+        <message>
+            <source>自选文件…</source>
+            <translation>Choose a file…</translation>
+        </message>
+        <message>
+            <source>试听</source>
+            <translation>Try</translation>
+        </message>
+        <message>
+            <source>把选中的铃声放一遍</source>
+            <translation>Play the chosen sound once</translation>
+        </message>
+        <message>
+            <source>快速添加</source>
+            <translation>Quick add</translation>
+        </message>
+        <message>
+            <source>不用快捷键</source>
+            <translation>No shortcut</translation>
+        </message>
+        <message>
+            <source>快捷键</source>
+            <translation>Shortcut</translation>
+        </message>
+        <message>
+            <source>快速添加的快捷键</source>
+            <translation>Quick add shortcut</translation>
+        </message>
+        <message>
+            <source>在任何程序里按下这组键，打开快速添加</source>
+            <translation>Press these keys in any program to open the quick add</translation>
+        </message>
+        <message>
+            <source>快速添加只从托盘菜单打开</source>
+            <translation>The quick add opens from the tray menu only</translation>
+        </message>
+        <message>
+            <source>没有快捷键：快速添加从托盘菜单打开。</source>
+            <translation>No shortcut: the quick add opens from the tray menu.</translation>
+        </message>
+        <message>
+            <source>按“确定”后，%1 在任何程序里都能打开快速添加。</source>
+            <translation>Once you press OK, %1 opens the quick add in any program.</translation>
+        </message>
+        <message>
+            <source>在任何程序里按 %1 打开快速添加。</source>
+            <translation>Press %1 in any program to open the quick add.</translation>
+        </message>
+        <message>
+            <source>%1 已被其他程序占用，没有启用；请换一组键。</source>
+            <translation>%1 is held by another program and is not in use; please choose other keys.</translation>
+        </message>
+        <message>
+            <source>%1 不能用作全局快捷键：请用 Ctrl、Alt 或 Super 加一个键。</source>
+            <translation>%1 cannot be a shortcut for every program: use Ctrl, Alt or Super with a key.</translation>
+        </message>
+        <message>
+            <source>选择铃声文件</source>
+            <translation>Choose a sound file</translation>
+        </message>
+        <message>
+            <source>声音文件 (*.oga *.ogg *.wav)</source>
+            <translation>Sound files (*.oga *.ogg *.wav)</translation>
+        </message>
+        <message>
+            <source>文件：%1</source>
+            <translation>File: %1</translation>
+        </message>
+        <message>
+            <source>这个铃声放不出来：没有声音设备、声音库或这个声音文件。</source>
+            <translation>This sound cannot be played: there is no sound device, no sound library or no such sound file.</translation>
+        </message>
+        <message>
+            <source>这个桌面不让程序自己占用全局快捷键：请在桌面的键盘设置里把命令 %1 设为自定义快捷键。</source>
+            <translation>This desktop lets no program hold a shortcut of its own: make the command %1 a custom shortcut in the desktop&apos;s keyboard settings.</translation>
+        </message>
+        <message>
+            <source>保存这些设置</source>
+            <translation>Keep these settings</translation>
+        </message>
+        <message>
+            <source>不保存，关闭</source>
+            <translation>Close without keeping them</translation>
+        </message>
     </context>
     <context>
         <name>Snooze</name>
@@ -568,6 +772,10 @@
             <source>重复：%1</source>
             <translation>Repeats: %1</translation>
         </message>
+        <message>
+            <source>已过时间，不提醒：不会再弹出</source>
+            <translation>Its time has passed and it has no reminder: it will not pop up</translation>
+        </message>
     </context>
     <context>
         <name>lapsa</name>
@@ -607,6 +815,10 @@
             <source>秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。</source>
             <translation>Stopwatch: each reset ends the current lap and logs it to time.txt in the working folder.</translation>
         </message>
+        <message>
+            <source>这一圈的用时</source>
+            <translation>Time of this lap</translation>
+        </message>
     </context>
     <context>
         <name>HelperSync</name>
@@ -635,10 +847,6 @@
             <translation>Not synced yet</translation>
         </message>
         <message>
-            <source>连接失败：%1</source>
-            <translation>Connection failed: %1</translation>
-        </message>
-        <message>
             <source>连接成功；保存时将创建日历“%1”。</source>
             <translation>Connected; the calendar “%1” will be created when you save.</translation>
         </message>
@@ -647,15 +855,31 @@
             <translation>Connected: calendar “%1”.</translation>
         </message>
         <message>
-            <source>无法保存：%1</source>
-            <translation>Cannot save: %1</translation>
+            <source>请在“日历”中填写其中一个的名称。</source>
+            <translation> Type the name of one of them under “Calendar”.</translation>
+        </message>
+        <message>
+            <source>请在“服务器地址”中填写那个日历本身的地址，“日历”留空。</source>
+            <translation> Type that calendar’s own address as the server address and leave “Calendar” empty.</translation>
+        </message>
+        <message>
+            <source>连接失败：%1。</source>
+            <translation>Connection failed: %1.</translation>
+        </message>
+        <message>
+            <source>无法保存：%1。</source>
+            <translation>Cannot save: %1.</translation>
+        </message>
+        <message>
+            <source>如果这是服务器自己的证书，请核对上面的指纹，勾选“信任这个证书”后再试。</source>
+            <translation> If it is the server’s own certificate, check the fingerprint above, tick “Trust this certificate” and try again.</translation>
         </message>
     </context>
     <context>
         <name>SyncAccountDialog</name>
         <message>
             <source>同步设置</source>
-            <translation>Sync Settings</translation>
+            <translation>Sync settings</translation>
         </message>
         <message>
             <source>服务器地址</source>
@@ -740,6 +964,530 @@
         <message>
             <source>正在连接服务器…</source>
             <translation>Connecting to the server…</translation>
+        </message>
+        <message>
+            <source>信任这个证书</source>
+            <translation>Trust this certificate</translation>
+        </message>
+        <message>
+            <source>只有核对过指纹、确认这是服务器自己的证书时才勾选；它将被记住，换了证书会再次询问</source>
+            <translation>Tick only once you have checked the fingerprint and know it is the server’s own certificate; it is remembered, and another certificate is asked about again</translation>
+        </message>
+        <message>
+            <source>证书指纹（SHA-256）：%1</source>
+            <translation>Certificate fingerprint (SHA-256): %1</translation>
+        </message>
+        <message>
+            <source>也提醒这些日历中的日程</source>
+            <translation>Also remind me of the events in these calendars</translation>
+        </message>
+        <message>
+            <source>这个日历中日程的提醒到时在这里弹出；在这里完成或推迟不会写回日历</source>
+            <translation>The alarms of this calendar’s events pop up here; finishing or putting one off here is not written back to the calendar</translation>
+        </message>
+    </context>
+    <context>
+        <name>SyncText</name>
+        <message>
+            <source>同步已停止</source>
+            <translation>the sync was stopped</translation>
+        </message>
+        <message>
+            <source>服务器的回答超过 %1 MiB</source>
+            <translation>the server&apos;s answer is larger than %1 MiB</translation>
+        </message>
+        <message>
+            <source>%1 在 %2 秒内没有回答</source>
+            <translation>%1 did not answer within %2 s</translation>
+        </message>
+        <message>
+            <source>%1 的证书不受信任（SHA-256 %2）</source>
+            <translation>the certificate of %1 is not trusted (SHA-256 %2)</translation>
+        </message>
+        <message>
+            <source>无法连接 %1：%2</source>
+            <translation>cannot reach %1: %2</translation>
+        </message>
+        <message>
+            <source>%1 的回答被截断（只收到 %3 字节中的 %2）</source>
+            <translation>the answer of %1 was cut short (%2 of %3 bytes)</translation>
+        </message>
+        <message>
+            <source>%1 的端口 %2 使用 https：请改用 %3</source>
+            <translation>port %2 of %1 speaks https: use %3</translation>
+        </message>
+        <message>
+            <source>服务器拒绝了用户名或密码（401）</source>
+            <translation>the server refused the user name or password (401)</translation>
+        </message>
+        <message>
+            <source>服务器不允许这样做（403）</source>
+            <translation>the server forbids it (403)</translation>
+        </message>
+        <message>
+            <source>服务器上没有（404）</source>
+            <translation>not found on the server (404)</translation>
+        </message>
+        <message>
+            <source>服务器要求等一会儿（429）</source>
+            <translation>the server asks to wait (429)</translation>
+        </message>
+        <message>
+            <source>服务器回答了 %1</source>
+            <translation>the server answered %1</translation>
+        </message>
+        <message>
+            <source>%1：%2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>查看 %1</source>
+            <translation>looking at %1</translation>
+        </message>
+        <message>
+            <source>%1 没有给出当前用户（current-user-principal）</source>
+            <translation>%1 names no current-user-principal</translation>
+        </message>
+        <message>
+            <source>%1 上没有 CalDAV 服务器：请给出 CalDAV 服务器本身的地址，例如 %2</source>
+            <translation>there is no CalDAV server at %1: give the address of the CalDAV server itself, such as %2</translation>
+        </message>
+        <message>
+            <source>服务器没有给出这个用户的日历主目录（calendar-home-set，于 %1）：这是 CalDAV 服务器的地址吗？</source>
+            <translation>the server names no calendar home for this user (calendar-home-set, at %1): is this the address of a CalDAV server?</translation>
+        </message>
+        <message>
+            <source>、</source>
+            <translation>, </translation>
+        </message>
+        <message>
+            <source>有几个日历可以存放待办事项（%1）</source>
+            <translation>several calendars hold to-dos (%1)</translation>
+        </message>
+        <message>
+            <source>有几个日历都叫“%1”（%2）</source>
+            <translation>several calendars are named &quot;%1&quot; (%2)</translation>
+        </message>
+        <message>
+            <source>地址 %1 是日历“%2”本身，不是“%3”</source>
+            <translation>the address %1 is the calendar &quot;%2&quot; itself, not &quot;%3&quot;</translation>
+        </message>
+        <message>
+            <source>创建日历“%1”</source>
+            <translation>creating the calendar &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>服务器的回答不是 WebDAV 多状态回答</source>
+            <translation>the server&apos;s answer is not a WebDAV multistatus</translation>
+        </message>
+        <message>
+            <source>服务器发来的 XML 有误（第 %1 行：%2）</source>
+            <translation>malformed XML from the server (line %1: %2)</translation>
+        </message>
+        <message>
+            <source>服务器发来的属性超过 %1 MiB</source>
+            <translation>the server sent a property of more than %1 MiB</translation>
+        </message>
+        <message>
+            <source>服务器重定向到另一台主机（%1）</source>
+            <translation>the server redirects to another host (%1)</translation>
+        </message>
+        <message>
+            <source>服务器从 https 重定向到 http（%1）</source>
+            <translation>the server redirects from https to http (%1)</translation>
+        </message>
+        <message>
+            <source>服务器的重定向兜圈子</source>
+            <translation>the server redirects in a loop</translation>
+        </message>
+        <message>
+            <source>服务器重定向到一个无法使用的地址</source>
+            <translation>the server redirects to an unusable address</translation>
+        </message>
+        <message>
+            <source>服务器指向另一台主机或另一个端口上的 %1；密码只发往 %2</source>
+            <translation>the server points to %1, on another host or port; the password goes only to %2</translation>
+        </message>
+        <message>
+            <source>“%1”不是 http 或 https 地址</source>
+            <translation>&quot;%1&quot; is not an http or https address</translation>
+        </message>
+        <message>
+            <source>“%1”中没有主机名</source>
+            <translation>&quot;%1&quot; names no host</translation>
+        </message>
+        <message>
+            <source>明文 http 只用于本机；请使用 https://%1</source>
+            <translation>plain http is used only on this machine; use https://%1</translation>
+        </message>
+        <message>
+            <source>没有给出服务器地址</source>
+            <translation>no server address given</translation>
+        </message>
+        <message>
+            <source>“%1”不是服务器地址：前面缺少 https://（本机也可用 http://）</source>
+            <translation>&quot;%1&quot; is not a server address: it lacks https:// in front (or http:// for this machine)</translation>
+        </message>
+        <message>
+            <source>地址中含有密码：请给出不含密码的地址（%1），密码另行输入；地址会被保存和显示，密码不会</source>
+            <translation>the address holds a password: give it without (%1) and the password apart; an address is stored and shown, a password never is</translation>
+        </message>
+        <message>
+            <source>没有桌面密钥服务：没有会话总线（未设置 DBUS_SESSION_BUS_ADDRESS）；请改用 --password-command</source>
+            <translation>no desktop secret service: there is no session bus (DBUS_SESSION_BUS_ADDRESS is unset); use --password-command instead</translation>
+        </message>
+        <message>
+            <source>桌面密钥服务出错：%1</source>
+            <translation>the desktop secret service failed: %1</translation>
+        </message>
+        <message>
+            <source>桌面密钥服务需要一个应用程序</source>
+            <translation>the desktop secret service needs an application</translation>
+        </message>
+        <message>
+            <source>桌面密钥服务没有回答</source>
+            <translation>the desktop secret service did not answer</translation>
+        </message>
+        <message>
+            <source>密码命令中有未闭合的引号</source>
+            <translation>the password command has an unclosed quote</translation>
+        </message>
+        <message>
+            <source>密码命令是空的</source>
+            <translation>the password command is empty</translation>
+        </message>
+        <message>
+            <source>无法启动密码命令 %1：%2</source>
+            <translation>the password command %1 cannot be started: %2</translation>
+        </message>
+        <message>
+            <source>密码命令 %1 被停止了</source>
+            <translation>the password command %1 was stopped</translation>
+        </message>
+        <message>
+            <source>密码命令 %1 在 %2 秒内没有结束</source>
+            <translation>the password command %1 did not finish within %2 s</translation>
+        </message>
+        <message>
+            <source>密码命令 %1 失败（退出状态 %2）</source>
+            <translation>the password command %1 failed (exit status %2)</translation>
+        </message>
+        <message>
+            <source>密码命令 %1 没有输出密码</source>
+            <translation>the password command %1 printed no password</translation>
+        </message>
+        <message>
+            <source>账户的密码来源“%1”无法识别</source>
+            <translation>the account&apos;s password source &quot;%1&quot; is unknown</translation>
+        </message>
+        <message>
+            <source>“%1”不是证书的 SHA-256 指纹：应为 64 个十六进制数字（冒号可有可无）</source>
+            <translation>&quot;%1&quot; is not a certificate&apos;s SHA-256 fingerprint: that is 64 hex digits (with or without colons)</translation>
+        </message>
+        <message>
+            <source>地址中的用户名“%1”与给出的用户名“%2”不同</source>
+            <translation>the address names the user &quot;%1&quot;, not &quot;%2&quot; as given</translation>
+        </message>
+        <message>
+            <source>没有给出用户名</source>
+            <translation>no user name given</translation>
+        </message>
+        <message>
+            <source>这个存储已有账户（%1，于 %2）：请先用 tavro account remove 删除它</source>
+            <translation>this store already has an account (%1 at %2): remove it first with tavro account remove</translation>
+        </message>
+        <message>
+            <source>这个存储正在同步：请稍后再试</source>
+            <translation>a sync of this store is running: try again in a moment</translation>
+        </message>
+        <message>
+            <source>这个存储没有账户</source>
+            <translation>this store has no account</translation>
+        </message>
+        <message>
+            <source>这个存储的另一次同步正在进行</source>
+            <translation>another sync of this store is running</translation>
+        </message>
+        <message>
+            <source>这个存储没有账户：请用 tavro account add 添加</source>
+            <translation>this store has no account: add one with tavro account add</translation>
+        </message>
+        <message>
+            <source>“%1”</source>
+            <translation>&quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>%1 的日历无法读取（第 %2 行：%3）</source>
+            <translation>the calendar at %1 cannot be read (line %2: %3)</translation>
+        </message>
+        <message>
+            <source>取回 %1</source>
+            <translation>fetching %1</translation>
+        </message>
+        <message>
+            <source>没有订阅“%1”</source>
+            <translation>no subscription &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>没有关注日历“%1”</source>
+            <translation>no followed calendar &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>订阅地址中不能有用户名：发布的日历不需要登录</source>
+            <translation>a subscription&apos;s address takes no user name: a published calendar needs no login</translation>
+        </message>
+        <message>
+            <source>已经订阅了“%1”（%2）</source>
+            <translation>already subscribed to &quot;%1&quot; (%2)</translation>
+        </message>
+        <message>
+            <source>账户中没有日历“%1”（有：%2）</source>
+            <translation>the account has no calendar &quot;%1&quot; (it has %2)</translation>
+        </message>
+        <message>
+            <source>日历“%1”不存放日程</source>
+            <translation>the calendar &quot;%1&quot; holds no events</translation>
+        </message>
+        <message>
+            <source>已经关注了日历“%1”</source>
+            <translation>already following the calendar &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>询问服务器有哪些更改</source>
+            <translation>asking the server what changed</translation>
+        </message>
+        <message>
+            <source>列出日历</source>
+            <translation>listing the calendar</translation>
+        </message>
+        <message>
+            <source>下载日历</source>
+            <translation>downloading the calendar</translation>
+        </message>
+        <message>
+            <source>下载更改过的任务</source>
+            <translation>downloading changed tasks</translation>
+        </message>
+        <message>
+            <source>日历的 %2 个任务中有 %1 个已从服务器上消失；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们</source>
+            <translation>%1 of the calendar&apos;s %2 tasks are gone from the server; nothing was deleted here: run tavro sync --confirm-deletes to delete them here too</translation>
+        </message>
+        <message>
+            <source>日历的 %2 个任务中有 %1 个已从服务器上消失（服务器说它们被删除了）；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们</source>
+            <translation>%1 of the calendar&apos;s %2 tasks are gone from the server (it says they were deleted); nothing was deleted here: run tavro sync --confirm-deletes to delete them here too</translation>
+        </message>
+        <message>
+            <source>检查 %1 的上传</source>
+            <translation>checking the upload of %1</translation>
+        </message>
+        <message>
+            <source>上传 %1</source>
+            <translation>uploading %1</translation>
+        </message>
+        <message>
+            <source>服务器一再拒绝 %1 的更改（412）</source>
+            <translation>the server kept refusing the change of %1 (412)</translation>
+        </message>
+        <message>
+            <source>删除 %1</source>
+            <translation>deleting %1</translation>
+        </message>
+        <message>
+            <source>读取日历</source>
+            <translation>reading the calendar</translation>
+        </message>
+        <message>
+            <source>服务器没有描述日历 %1</source>
+            <translation>the server did not describe the calendar %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>AboutWindow</name>
+        <message>
+            <source>关于 TavroHelper</source>
+            <translation>About TavroHelper</translation>
+        </message>
+        <message>
+            <source>浮在桌面上的云朵：网页搜索、定时提醒和秒表。</source>
+            <translation>A cloud that floats on the desktop: web search, reminders and a stopwatch.</translation>
+        </message>
+        <message>
+            <source>云朵隐藏以后</source>
+            <translation>When the cloud has hidden itself</translation>
+        </message>
+        <message>
+            <source>说明书</source>
+            <translation>Manual pages</translation>
+        </message>
+        <message>
+            <source>man TavroHelper、man tavro、man lapsa</source>
+            <translation>man TavroHelper, man tavro, man lapsa</translation>
+        </message>
+        <message>
+            <source>man TavroHelper、man tavro、man lapsa（在 %1）</source>
+            <translation>man TavroHelper, man tavro, man lapsa (in %1)</translation>
+        </message>
+        <message>
+            <source>提醒和设置存放在</source>
+            <translation>Where the reminders and settings are kept</translation>
+        </message>
+        <message>
+            <source>提醒：%1
+设置：%2</source>
+            <translation>Reminders: %1
+Settings: %2</translation>
+        </message>
+        <message>
+            <source>关闭这个窗口</source>
+            <translation>Close this window</translation>
+        </message>
+    </context>
+    <context>
+        <name>FirstStart</name>
+        <message>
+            <source>没人理会时，云朵过十秒会自己隐藏。要让它回来：
+%1</source>
+            <translation>Left alone, the cloud hides itself after ten seconds. To bring it back:
+%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>QuickAdd</name>
+        <message>
+            <source>今天 %1</source>
+            <translation>Today %1</translation>
+        </message>
+        <message>
+            <source>明天 %1</source>
+            <translation>Tomorrow %1</translation>
+        </message>
+        <message>
+            <source>后天 %1</source>
+            <translation>The day after tomorrow %1</translation>
+        </message>
+        <message>
+            <source>周%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>标出的时间不存在，或不在可以提醒的范围内：请改一改</source>
+            <translation>The marked time does not exist or is out of the range reminders can have: please change it</translation>
+        </message>
+        <message>
+            <source>还没有提醒内容</source>
+            <translation>No reminder text yet</translation>
+        </message>
+        <message>
+            <source>没有写时间</source>
+            <translation>No time given</translation>
+        </message>
+        <message>
+            <source>重复：%1</source>
+            <translation>Repeats: %1</translation>
+        </message>
+        <message>
+            <source>不提醒：只列在任务列表里，不会弹出</source>
+            <translation>No reminder: listed in the task list only, never pops up</translation>
+        </message>
+        <message>
+            <source>这个时间已经过去，保存后立即提醒</source>
+            <translation>This time has passed: it comes up as soon as it is stored</translation>
+        </message>
+        <message>
+            <source>到时每%1提醒一次，直到答复</source>
+            <translation>then every %1 until answered</translation>
+        </message>
+    </context>
+    <context>
+        <name>QuickAddWindow</name>
+        <message>
+            <source>快速添加</source>
+            <translation>Quick add</translation>
+        </message>
+        <message>
+            <source>明天 9:00 给妈妈打电话</source>
+            <translation>tomorrow 9:00 call mum</translation>
+        </message>
+        <message>
+            <source>将保存的提醒</source>
+            <translation>Reminder to be stored</translation>
+        </message>
+        <message>
+            <source>重复提醒现在无法保存（缺少日历模块）</source>
+            <translation>Repeating reminders cannot be stored now (the calendar module is missing)</translation>
+        </message>
+        <message>
+            <source>提醒保存失败：%1</source>
+            <translation>The reminder could not be saved: %1</translation>
+        </message>
+        <message>
+            <source>一行写下时间和内容，如“+10m 喝水”；回车保存，Esc 关闭</source>
+            <translation>A time and a text in one line, such as &quot;+10m drink water&quot;; Enter stores it, Esc closes</translation>
+        </message>
+    </context>
+    <context>
+        <name>TaskListFilter</name>
+        <message>
+            <source>筛选：提醒内容或时间</source>
+            <translation>Filter: text or time</translation>
+        </message>
+        <message>
+            <source>筛选提醒</source>
+            <translation>Filter reminders</translation>
+        </message>
+        <message>
+            <source>只列出内容或下次提醒时间里有这些字的提醒；Esc 清除</source>
+            <translation>Lists only the reminders whose text or next time holds these words; Esc clears</translation>
+        </message>
+        <message>
+            <source>筛选</source>
+            <translation>Filter</translation>
+        </message>
+    </context>
+    <context>
+        <name>ThemeSound</name>
+        <message>
+            <source>闹钟</source>
+            <translation>Alarm clock</translation>
+        </message>
+        <message>
+            <source>铃声</source>
+            <translation>Bell</translation>
+        </message>
+        <message>
+            <source>来电</source>
+            <translation>Incoming call</translation>
+        </message>
+        <message>
+            <source>新消息</source>
+            <translation>New message</translation>
+        </message>
+        <message>
+            <source>完成</source>
+            <translation>Complete</translation>
+        </message>
+        <message>
+            <source>请注意</source>
+            <translation>Attention</translation>
+        </message>
+        <message>
+            <source>警告</source>
+            <translation>Warning</translation>
+        </message>
+    </context>
+    <context>
+        <name>WaysBack</name>
+        <message>
+            <source>在屏幕任何地方按住鼠标左键约一秒；</source>
+            <translation>hold the left mouse button down anywhere on the screen for about a second;</translation>
+        </message>
+        <message>
+            <source>点一下托盘里的 TavroHelper 图标；</source>
+            <translation>click TavroHelper&apos;s icon in the tray;</translation>
+        </message>
+        <message>
+            <source>或者再启动一次 TavroHelper。</source>
+            <translation>or start TavroHelper once more.</translation>
         </message>
     </context>
 </TS>
