@@ -19,12 +19,15 @@ bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer) {
 }
 
 std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
-                                              const NoticeAnswer& answer, int32_t now) {
+                                              const NoticeAnswer& answer, int32_t now, AnsweredIn where) {
     if (!ApplyNoticeAnswer(shown, answer)) return std::nullopt;
     StoredAnswer result;
     result.finished = answer.nState == 0;
     if (result.finished) store.Finish(shown, now);
-    result.written = store.AnswerIfUnchanged(stored, shown, result.finished);
+    const WritePath path = where == AnsweredIn::Popup ? AnswerPath(result.finished)
+                           : result.finished          ? WritePath::NotificationFinish
+                                                      : WritePath::NotificationLater;
+    result.written = store.UpdateIfUnchanged(stored, shown, path);
     result.answered = std::move(shown);
     return result;
 }
@@ -70,7 +73,8 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         const std::optional<NoticeAnswer> answer = prompt(notice, AlarmOrigin::Store);
         if (!answer) return answered;
         ++answered;
-        const std::optional<StoredAnswer> result = StoreNoticeAnswer(store, stored, notice, *answer, now);
+        const std::optional<StoredAnswer> result =
+            StoreNoticeAnswer(store, stored, notice, *answer, now, AnsweredIn::Popup);
         if (!result) continue;
         switch (result->written) {
         case NoticeStore::Written::Stored: refused.Forget(stored.ID); break;

@@ -53,11 +53,15 @@ struct StoredAnswer {
     bool finished = false;
 };
 
+// Where an answer was given: in the pop-up, or on the notification of a reminder whose
+// pop-up waits. It names the write's path.
+enum class AnsweredIn { Popup, Notification };
+
 // Applies `answer` to `shown` (the reminder as the user saw it) and writes it over `stored`
 // only where the row is still exactly that, at `now`; "完成任务" on a repeating reminder
 // moves it on to its next occurrence instead. nullopt when the answer changes nothing.
 std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
-                                              const NoticeAnswer& answer, int32_t now);
+                                              const NoticeAnswer& answer, int32_t now, AnsweredIn where);
 
 // Whether `alarm`, as Due gave it, is still due as it was at `now`.
 bool StillDue(AlarmSource& alarms, const sNotice& alarm, int32_t now);

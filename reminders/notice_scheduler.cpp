@@ -74,7 +74,7 @@ void AnswerTold(const DueReminder& reminder, const NoticeAnswer& answer) {
             return;
         }
         const std::optional<StoredAnswer> result =
-            StoreNoticeAnswer(g_noticeStore, reminder.notice, reminder.notice, answer, now);
+            StoreNoticeAnswer(g_noticeStore, reminder.notice, reminder.notice, answer, now, AnsweredIn::Notification);
         if (!result) return;
         switch (result->written) {
         case NoticeStore::Written::Stored: PostSettled(name); break;

@@ -208,7 +208,7 @@ private slots:
             const sNotice asRead = *PeekNotice(elsewhere);
             sNotice done = asRead;
             done.isOver = 1;
-            QCOMPARE(another.UpdateIfUnchanged(asRead, done), NoticeStore::Written::Stored);
+            QCOMPARE(another.UpdateIfUnchanged(asRead, done, WritePath::CliDone), NoticeStore::Written::Stored);
         }
         const uint elsewhereId = m_server.IdOf(QStringLiteral("body=done elsewhere"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.Lines(QStringLiteral("close id=%1").arg(elsewhereId)).size() == 1, kWait);

@@ -136,7 +136,7 @@ private slots:
             notice.noticeTime = NowSeconds32() - 1;
             notice.noticeInterval = 300;
             notice.noticeContent = "from the command line";
-            QVERIFY(NoticeStore(GetNoticeDbPath()).Insert(notice));
+            QVERIFY(NoticeStore(GetNoticeDbPath()).Insert(notice, WritePath::Dialog));
         } else {
             AddNotice("from a dialog", NowSeconds32() + 1, 300);
         }
@@ -297,12 +297,12 @@ private slots:
         sNotice asRead = *PeekNotice(id);
         sNotice changed = asRead;
         changed.noticeContent = "edited elsewhere";
-        QCOMPARE(another.UpdateIfUnchanged(asRead, changed), NoticeStore::Written::Stored);
+        QCOMPARE(another.UpdateIfUnchanged(asRead, changed, WritePath::CliEdit), NoticeStore::Written::Stored);
         QTRY_VERIFY_WITH_TIMEOUT(Popups().size() == 1 && PopupText(Popups()[0]) == QStringLiteral("edited elsewhere"),
                                  kWait);
         asRead = changed;
         changed.isOver = 1;
-        QCOMPARE(another.UpdateIfUnchanged(asRead, changed), NoticeStore::Written::Stored);
+        QCOMPARE(another.UpdateIfUnchanged(asRead, changed, WritePath::CliEdit), NoticeStore::Written::Stored);
         QTRY_VERIFY_WITH_TIMEOUT(Popups().isEmpty(), kWait);
         QTest::qWait(1500);
         QVERIFY(Popups().isEmpty());
@@ -349,7 +349,7 @@ private slots:
             notice.noticeTime = NowSeconds32() + 2;
             notice.noticeInterval = 300;
             notice.noticeContent = "from the backup";
-            QVERIFY(backup.Insert(notice));
+            QVERIFY(backup.Insert(notice, WritePath::Dialog));
             id = backup.Query(-1, 0).at(0).ID;
         }
         QCOMPARE(std::rename(restored.c_str(), GetNoticeDbPath().c_str()), 0);
