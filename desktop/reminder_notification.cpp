@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -34,6 +35,9 @@ const QString kDefaultAction = QStringLiteral("default");
 // notification until it is dealt with instead of letting it time out unseen, which
 // matches the pop-up that also waits for its answer.
 constexpr uchar kUrgencyCritical = 2;
+// How long the ring waits to hear whether the server plays a sound of its own. A server
+// being started on demand that never comes up answers only when the bus gives up (25 s).
+constexpr int kServerAnswerWaitMs = 2000;
 class ReminderNotifier : public QObject {
     Q_OBJECT
 
@@ -65,6 +69,11 @@ public:
         const QDBusMessage call =
             QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
         auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+        // Unheard by then, it rings; a server that answers later that it plays a sound
+        // plays it over ours, which is better than a silent alarm.
+        QTimer::singleShot(kServerAnswerWaitMs, this, [this, reminder] {
+            if (!reminder->capabilities && !reminder->ended) Ring(*reminder);
+        });
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, reminder] {
             watcher->deleteLater();
             if (reminder->ended) return;
@@ -95,6 +104,7 @@ private:
         bool notifying = false;     // a Notify under way
         bool changed = false;       // since that Notify was sent
         bool soundAsked = false;    // the server was asked to play its sound once
+        bool rang = false;          // handed to the ring
         bool ended = false;
     };
 
@@ -135,8 +145,9 @@ private:
         if (reminder->capabilities) Notify(reminder);
     }
 
-    void Ring(const Reminder& reminder) {
-        if (!reminder.pending || !reminder.notice.sound) return;
+    void Ring(Reminder& reminder) {
+        if (reminder.rang || !reminder.pending || !reminder.notice.sound) return;
+        reminder.rang = true;
         if (!m_ringer) m_ringer = new AlarmRinger(MakeCanberraSound(), RingTiming{}, this);
         m_ringer->RingWhile(reminder.pending, reminder.notice.ring);
     }

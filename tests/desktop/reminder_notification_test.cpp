@@ -170,6 +170,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).endsWith(QStringLiteral("destroy")), kWait);
     }
 
+    // A server that owns the name and never says what it can do (one that is being started
+    // on demand and does not come up) holds the ring no longer than a moment.
+    void aServerThatNeverAnswersDoesNotHoldTheRing() {
+        QVERIFY(m_server.Start({QStringLiteral("hang")}));
+        Answers answers;
+        auto popup = std::make_unique<QWidget>();
+        AnnounceDueReminder(popup.get(), Notice(answers));
+        QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).contains(QStringLiteral("play alarm-clock-elapsed")),
+                                 kWait);
+        popup.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).endsWith(QStringLiteral("destroy")), kWait);
+    }
+
     // The sound chosen in the settings: a theme's other sound by its name, a file as a file,
     // both to a server that plays sounds and when the helper rings itself.
     void theChosenSoundIsWhatRings() {

@@ -4,16 +4,18 @@
 // A second argument, if any, is the comma-separated list of capabilities it announces
 // (else those of a full server). InvokeAction(id, key) lets a test press an action. A
 // notification sent over another (replaces_id) keeps its id and is logged with
-// "replaces=<id>"; a line break of a body is logged as "\n".
+// "replaces=<id>"; a line break of a body is logged as "\n". The capability "hang" makes a
+// server that owns the name and never answers what it can do (one stuck in its start-up).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
 #include <QVariantMap>
 
-class Recorder : public QObject {
+class Recorder : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -21,7 +23,10 @@ public:
     Recorder(const QString& logPath, const QStringList& capabilities) : m_log(logPath), m_capabilities(capabilities) {}
 
 public slots:
-    Q_SCRIPTABLE QStringList GetCapabilities() { return m_capabilities; }
+    Q_SCRIPTABLE QStringList GetCapabilities() {
+        if (m_capabilities.contains(QStringLiteral("hang"))) setDelayedReply(true);
+        return m_capabilities;
+    }
 
     Q_SCRIPTABLE uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary,
                              const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
