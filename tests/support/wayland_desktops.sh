@@ -138,10 +138,11 @@ start_gnome() {
 
 # sway headless on one 1920x1080 output, without XWayland, or with it given "xwayland" (then
 # DISPLAY is its X server); sets WAYLAND_DISPLAY (a path) and SWAYSOCK. sway refuses to run as
-# root: root's runs give it to nobody, in a folder of its own.
+# root: root's runs give it to nobody, in a folder of its own, short (its sockets' paths are).
 start_sway() {
-    local dir="$HOME/sway-runtime" as=() xwayland=${1:-}
-    mkdir -m 700 -p "$dir"
+    local dir as=() xwayland=${1:-}
+    dir=$(mktemp -d /tmp/tavro-sway.XXXXXX)
+    at_exit "rm -rf '$dir'"
     if [ "$(id -u)" -eq 0 ]; then
         chown nobody "$dir"
         as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
