@@ -18,7 +18,16 @@ until nothing moves, and the schedule is checked:
   - the stores and the server hold the same tasks, no UID twice;
   - one more sync moves nothing; PRAGMA integrity_check passes.
 Prints one line per violation and ends with "N passed, M failed" (one per schedule).
+
+A seed gives one run: every choice comes from it and is made on what the stores and the
+server hold (in a fixed order), the interleaving is set by the proxy's request boundaries
+alone (the explorer acts only while the exchange is held, and goes on only once the proxy
+has finished with it), and the stores' identities and Radicale's hashing are fixed. With
+EXPLORER_RECORD=FILE each schedule's course (its plan, its writes, what each sync moved) is
+written to FILE; EXPLORER_REPLAY=FILE runs the same seed again, stops after the last
+schedule FILE holds, and says where the run left the recorded one.
 """
+import hashlib
 import http.client
 import http.server
 import json
@@ -61,6 +70,8 @@ class Proxy:
         self.resume = threading.Event()
         self.drop = False
         self.lock = threading.Lock()
+        self.idle = threading.Condition(self.lock)
+        self.active = 0  # exchanges under way
         proxy = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -70,10 +81,16 @@ class Proxy:
                 pass
 
             def handle_any(self):
+                with proxy.lock:
+                    proxy.active += 1
                 try:
                     self.exchange()
                 except (ConnectionAbortedError, BrokenPipeError, ConnectionResetError):
                     self.close_connection = True
+                finally:
+                    with proxy.lock:
+                        proxy.active -= 1
+                        proxy.idle.notify_all()
 
             def exchange(self):
                 length = int(self.headers.get("Content-Length") or 0)
@@ -92,20 +109,23 @@ class Proxy:
                 upstream.close()
                 if boundary == "answered" and proxy.stop_here():
                     return
-                self.send_response(answer.status, answer.reason)
+                head = "HTTP/1.1 %d %s\r\n" % (answer.status, answer.reason)
                 for k, v in answer.getheaders():
                     if k.lower() not in ("content-length", "transfer-encoding", "connection"):
-                        self.send_header(k, v)
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
+                        head += "%s: %s\r\n" % (k, v)
+                head += "Content-Length: %d\r\n\r\n" % len(data)
+                whole = head.encode("latin-1") + data
+                # Halfway through the body, or through the head of an answer without one (an
+                # answer sent whole would let the client go on while the explorer acts).
+                half = len(head) + len(data) // 2 if len(data) > 1 else len(head) // 2
                 if boundary == "mid-body":
-                    self.wfile.write(data[: len(data) // 2])
+                    self.wfile.write(whole[:half])
                     self.wfile.flush()
                     if proxy.stop_here():
                         return
-                    self.wfile.write(data[len(data) // 2 :])
+                    self.wfile.write(whole[half:])
                 else:
-                    self.wfile.write(data)
+                    self.wfile.write(whole)
 
             do_GET = do_PUT = do_DELETE = do_PROPFIND = do_REPORT = do_MKCALENDAR = do_OPTIONS = handle_any
             do_POST = do_PROPPATCH = handle_any
@@ -127,6 +147,12 @@ class Proxy:
             raise ConnectionAbortedError("dropped on purpose")
         return False
 
+    def settle(self):
+        """Waits until no exchange is under way: one held when its client was killed still
+        reaches the server, and does so before anything else happens."""
+        with self.lock:
+            self.idle.wait_for(lambda: self.active == 0, 60)
+
     def arm(self, plan):
         with self.lock:
             self.plan, self.count = plan, 0
@@ -147,7 +173,9 @@ def start_radicale(folder):
             % (port, folder, folder)
         )
     log = open(folder + "/radicale.log", "w")
-    process = subprocess.Popen([PYTHON, "-m", "radicale", "--config", folder + "/config"], stdout=log, stderr=log)
+    # Its listings come in the order of its sets and dicts: the same in every run.
+    process = subprocess.Popen([PYTHON, "-m", "radicale", "--config", folder + "/config"], stdout=log, stderr=log,
+                               env=dict(os.environ, PYTHONHASHSEED="0"))
     for _ in range(300):
         try:
             socket.create_connection(("127.0.0.1", port), 0.2).close()
@@ -160,21 +188,41 @@ def start_radicale(folder):
 class Replica:
     def __init__(self, root, name, url):
         self.name = name
+        self.root = root
+        self.calls = []
         self.home = os.path.join(root, name)
         os.makedirs(self.home + "/tavro")
         self.db = self.home + "/tavro/notice.db"
-        self.env = dict(os.environ, XDG_DATA_HOME=self.home, TZ="UTC", LC_ALL="C.UTF-8")
+        self.env = dict(os.environ, XDG_DATA_HOME=self.home, TAVRO_USER_RUNTIME_DIR=self.home + "/runtime", TZ="UTC",
+                        LC_ALL="C.UTF-8")
         self.step = self.home + "/undo-step"
         self.url = url
         self.step_uid = None  # the UID of the reminder the undo step names
 
+    def fix_identity(self):
+        """The store's identity, which its reminders' UIDs carry, made the seed's own before
+        any reminder has one: the same UIDs, and so the same order on the server, every run."""
+        identity = hashlib.sha256(("%d %s" % (SEED, self.name)).encode()).hexdigest()[:32]
+        c = sqlite3.connect(self.db, timeout=30)
+        try:
+            with c:
+                c.execute("UPDATE STORE_IDENTITY SET IDENTITY = ?", (identity,))
+        finally:
+            c.close()
+
     def tavro(self, *args, timeout=60):
-        return subprocess.run(
+        return self.ran(args, subprocess.run(
             [TAVRO, "--db", self.db, *args], env=self.env, capture_output=True, text=True, timeout=timeout
-        )
+        ))
 
     def helper(self, *args):
-        return subprocess.run([WRITE_PATHS, *args], env=self.env, capture_output=True, text=True, timeout=60)
+        return self.ran(args, subprocess.run([WRITE_PATHS, *args], env=self.env, capture_output=True, text=True,
+                                             timeout=60))
+
+    def ran(self, args, result):
+        """Every command and how it ended, for the schedule's course."""
+        self.calls.append([self.name] + [a.replace(self.root, "").replace(self.url, "URL/") for a in args] + [result.returncode])
+        return result
 
     def query(self, sql, args=()):
         c = sqlite3.connect(self.db, timeout=30)
@@ -211,6 +259,7 @@ class Replica:
                " AND UID IS NOT NULL")
         if in_flight:
             sql += " AND CHANGES != SYNCED"
+        sql += " ORDER BY INFO.ID"
         return [row[0] for row in self.query(sql)]
 
     def repeats(self, id_):
@@ -243,12 +292,20 @@ class Explorer:
                             "--calendar", "Explorer")
             if added.returncode != 0:
                 sys.exit("account add failed: " + added.stderr)
+            r.fix_identity()
         calendar_url = added.stdout.strip().split(" at ")[-1].split(" ")[0].replace(str(self.proxy.port), str(port))
         self.phone = caldav.DAVClient(self.server, username="alice", password="secret").calendar(url=calendar_url)
         self.counter = 0
+        self.phone_calls = []
         self.violations = 0
         self.plan = self.journal = self.reports = None
         self.injected = {}
+        self.record = open(os.environ["EXPLORER_RECORD"], "w") if os.environ.get("EXPLORER_RECORD") else None
+        self.replay = None
+        if os.environ.get("EXPLORER_REPLAY"):
+            with open(os.environ["EXPLORER_REPLAY"]) as f:
+                self.replay = [line.rstrip("\n") for line in f]
+        self.left = None  # the schedule where the replay left the recorded run
         self.accepted = {}  # UID -> (text, finished) as the last check found them everywhere
         for r in self.replicas:
             for _ in range(3):
@@ -338,10 +395,11 @@ class Explorer:
 
     def phone_write(self, journal):
         try:
-            todos = self.phone.todos(include_completed=False)
+            todos = sorted(self.phone.todos(include_completed=False), key=lambda t: str(t.icalendar_component.get("UID")))
         except Exception:
             return
         kind = rng.choice(["edit", "finish", "delete", "new", "foreign"])
+        self.phone_calls.append(["phone", kind, len(todos)])
         if kind == "new" or not todos:
             uid = "phone-%d-%d@explorer" % (SEED, self.counter)
             self.phone.save_todo(
@@ -353,6 +411,7 @@ class Explorer:
         todo = rng.choice(todos)
         c = todo.icalendar_component
         uid = str(c.get("UID"))
+        self.phone_calls[-1].append(uid)
         if kind == "delete":
             todo.delete()
             journal.append(("delete", uid, None, "phone"))
@@ -381,6 +440,9 @@ class Explorer:
 
     # --- one schedule
     def run(self, number):
+        for r in self.replicas:
+            r.calls = []
+        self.phone_calls = []
         journal = []
         reports = []
         syncing = rng.choice(self.replicas)
@@ -408,12 +470,26 @@ class Explorer:
                 self.proxy.drop = True
             self.proxy.resume.set()
         out, _ = client.communicate(timeout=120)
+        self.proxy.settle()
         report = sync_report(subprocess.CompletedProcess([], 0, out, ""))
         if report:
             reports.append(report)
         self.proxy.arm(None)
         self.quiesce(reports)
+        self.follow(number, journal, reports)
         self.check(number, journal, reports)
+
+    def follow(self, number, journal, reports):
+        """Records the schedule's course, or compares it with the recorded one."""
+        calls = [call for r in self.replicas for call in r.calls] + self.phone_calls
+        course = json.dumps([number, self.plan, journal, calls, [[r.get(k, 0) for k in MOVED] for r in reports]])
+        if self.record:
+            self.record.write(course + "\n")
+            self.record.flush()
+        if self.replay is not None and number < len(self.replay) and course != self.replay[number] and not self.left:
+            self.left = number
+            print("the replay left the recorded run at schedule %d:\n   recorded %s\n   now      %s"
+                  % (number, self.replay[number], course), flush=True)
 
     def quiesce(self, reports):
         for _ in range(6):
@@ -527,14 +603,18 @@ def main():
         explorer = Explorer(root)
         passed = failed = 0
         started = time.time()
-        for number in range(SCHEDULES):
+        schedules = min(SCHEDULES, len(explorer.replay)) if explorer.replay is not None else SCHEDULES
+        for number in range(schedules):
             before = explorer.violations
             explorer.run(number)
             if explorer.violations == before:
                 passed += 1
             else:
                 failed += 1
-        print("%d schedules, %d violations, %.1f s" % (SCHEDULES, explorer.violations, time.time() - started))
+        print("%d schedules, %d violations, %.1f s" % (schedules, explorer.violations, time.time() - started))
+        if explorer.replay is not None:
+            print("the replay followed the recorded run" if explorer.left is None else
+                  "the replay left the recorded run at schedule %d" % explorer.left)
         print("injected: " + ", ".join("%s %d" % kv for kv in sorted(explorer.injected.items())))
         print("%d passed, %d failed" % (passed, failed))
         return 0 if failed == 0 else 1
