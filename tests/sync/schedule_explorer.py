@@ -3,6 +3,7 @@
 """Schedules nobody wrote by hand: tavro's sync against a real Radicale, interrupted.
 
 schedule_explorer.py TAVRO WRITE_PATHS SCHEDULES SEED [STORES]
+schedule_explorer.py TAVRO WRITE_PATHS case NAME     (one of CASES, written by hand)
 
 Two stores (or STORES) and a phone (python3-caldav) share one calendar. Each schedule
 makes a few writes anywhere, then runs `tavro sync` on one store through a proxy of our
@@ -15,6 +16,7 @@ until nothing moves, and the schedule is checked:
   - every acknowledged edit is on every replica, or a later write took its place, or a
     conflict was reported (the server's value kept);
   - no deleted task is back unless a writer changed it (an edit beats a delete);
+  - a reminder the task list's undo put back is on every replica;
   - the stores and the server hold the same tasks, no UID twice;
   - one more sync moves nothing; PRAGMA integrity_check passes.
 Prints one line per violation and ends with "N passed, M failed" (one per schedule).
@@ -23,8 +25,8 @@ A seed gives one run: every choice comes from it and is made on what the stores 
 server hold (in a fixed order), the interleaving is set by the proxy's request boundaries
 alone (the explorer acts only while the exchange is held, and goes on only once the proxy
 has finished with it), and the stores' identities and Radicale's hashing are fixed. With
-EXPLORER_RECORD=FILE each schedule's course (its plan, its writes, what each sync moved) is
-written to FILE; EXPLORER_REPLAY=FILE runs the same seed again, stops after the last
+EXPLORER_RECORD=FILE each schedule's course (its plan, its writes, every command and how it
+ended, what each sync moved) is written to FILE; EXPLORER_REPLAY=FILE runs the same seed again, stops after the last
 schedule FILE holds, and says where the run left the recorded one.
 """
 import hashlib
@@ -46,7 +48,9 @@ import time
 import caldav
 
 PYTHON = "/usr/bin/python3"
-TAVRO, WRITE_PATHS, SCHEDULES, SEED = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+TAVRO, WRITE_PATHS = sys.argv[1], sys.argv[2]
+CASE = sys.argv[4] if sys.argv[3] == "case" else None
+SCHEDULES, SEED = (1, 0) if CASE else (int(sys.argv[3]), int(sys.argv[4]))
 STORES = int(sys.argv[5]) if len(sys.argv) > 5 else 2
 rng = random.Random(SEED)
 
@@ -297,6 +301,7 @@ class Explorer:
         self.phone = caldav.DAVClient(self.server, username="alice", password="secret").calendar(url=calendar_url)
         self.counter = 0
         self.phone_calls = []
+        self.phone_new = None  # the UID of the task the phone made last
         self.violations = 0
         self.plan = self.journal = self.reports = None
         self.injected = {}
@@ -318,10 +323,10 @@ class Explorer:
         return "%s %d" % (what, self.counter)
 
     # --- writes, each noted in the journal as (what, uid, value, writer) once acknowledged
-    def local_write(self, r, journal, in_flight=False):
-        kind = rng.choice(["edit", "dialog", "done", "tasklist-finish", "popup-finish", "delete", "tasklist-delete",
-                           "undo", "snooze", "popup-later", "every", "due", "repeat", "tavro-repeat", "add", "import",
-                           "account-save"])
+    def local_write(self, r, journal, in_flight=False, kind=None, id_=None):
+        kind = kind or rng.choice(["edit", "dialog", "done", "tasklist-finish", "popup-finish", "delete",
+                                   "tasklist-delete", "undo", "snooze", "popup-later", "every", "due", "repeat",
+                                   "tavro-repeat", "add", "import", "account-save"])
         writer = r.name + "/" + kind
         note = lambda what, uid, value=None: journal.append((what, uid, value, writer))
         if kind == "add":
@@ -346,17 +351,20 @@ class Explorer:
             if os.path.exists(r.step):
                 uid = r.step_uid
                 with open(r.step) as f:
-                    step = f.readline().strip()
+                    step, id_ = f.readline().strip(), int(f.readline())
                 # A finish taken back changes nothing the server was told; a delete taken back
-                # puts the task back.
+                # puts the reminder back, which is followed by its row (put_back).
                 if r.helper("tasklist-undo", r.step).returncode == 0:
                     note("revive" if step == "deleted" else "touch", uid, step)
+                    if step == "deleted":
+                        self.put_back.append((journal, len(journal) - 1, r, id_))
                 os.remove(r.step)
             return
-        ids = r.targets(in_flight) or r.targets(False)
-        if not ids:
-            return
-        id_ = rng.choice(ids)
+        if id_ is None:
+            ids = r.targets(in_flight) or r.targets(False)
+            if not ids:
+                return
+            id_ = rng.choice(ids)
         uid = r.uid_of(id_)
         ok = lambda result: result.returncode == 0
         if kind in ("edit", "dialog"):
@@ -393,15 +401,17 @@ class Explorer:
              "every": lambda: r.tavro("edit", str(id_), "--every", rng.choice(["5", "10", "none"]))}[kind]()
             note("touch", uid)
 
-    def phone_write(self, journal):
+    def phone_write(self, journal, kind=None, uid=None):
         try:
             todos = sorted(self.phone.todos(include_completed=False), key=lambda t: str(t.icalendar_component.get("UID")))
         except Exception:
             return
-        kind = rng.choice(["edit", "finish", "delete", "new", "foreign"])
+        kind = kind or rng.choice(["edit", "finish", "delete", "new", "foreign"])
         self.phone_calls.append(["phone", kind, len(todos)])
+        if uid:
+            todos = [t for t in todos if str(t.icalendar_component.get("UID")) == uid]
         if kind == "new" or not todos:
-            uid = "phone-%d-%d@explorer" % (SEED, self.counter)
+            uid = self.phone_new = "phone-%d-%d@explorer" % (SEED, self.counter)
             self.phone.save_todo(
                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:%s\r\n"
                 "DTSTAMP:20270101T000000Z\r\nSUMMARY:%s\r\nDUE:20300101T090000Z\r\nDESCRIPTION:kept\r\n"
@@ -443,6 +453,7 @@ class Explorer:
         for r in self.replicas:
             r.calls = []
         self.phone_calls = []
+        self.put_back = []  # (journal, index, replica, row ID) of reminders the undo put back
         journal = []
         reports = []
         syncing = rng.choice(self.replicas)
@@ -459,6 +470,7 @@ class Explorer:
         while client.poll() is None and not self.proxy.paused.wait(0.05):
             pass
         if self.proxy.paused.is_set():
+            self.follow_put_back()  # the sync gave the rows their UIDs before its first request
             journal.append(("paused", None, None, action))
             key = action + " at " + plan[1]
             self.injected[key] = self.injected.get(key, 0) + 1
@@ -490,6 +502,27 @@ class Explorer:
             self.left = number
             print("the replay left the recorded run at schedule %d:\n   recorded %s\n   now      %s"
                   % (number, self.replay[number], course), flush=True)
+
+    def run_case(self, steps):
+        """One schedule written by hand: (writer, kind, "task") writes, the task being the one
+        the phone made last, and ("sync", store) in between."""
+        journal = []
+        reports = []
+        self.put_back = []
+        self.plan, self.journal, self.reports = CASE, journal, reports
+        for name, what, *target in steps:
+            task = self.phone_new if target else None
+            if name == "phone":
+                self.phone_write(journal, what, task)
+                continue
+            r = next(r for r in self.replicas if r.name == (what if name == "sync" else name))
+            if name == "sync":
+                reports.append(sync_report(r.tavro("sync", "--json", "--confirm-deletes")))
+                continue
+            ids = r.query("SELECT ID FROM SYNC_ITEM WHERE UID = ? AND DELETED = 0", (task,)) if task else [(None,)]
+            self.local_write(r, journal, kind=what, id_=ids[0][0])
+        self.quiesce(reports)
+        self.check(0, journal, reports)
 
     def quiesce(self, reports):
         for _ in range(6):
@@ -533,7 +566,22 @@ class Explorer:
                  "FREQ=" + rule["FREQ"][0] if rule else ""))
         return state
 
+    def follow_put_back(self):
+        """Names each reminder the undo put back by the UID its row has once a sync gave it one.
+        That is the UID its task had at the delete unless an edit elsewhere beat the delete
+        meanwhile: the task then came back here as another reminder, and a UID the phone or a
+        calendar file gave goes with its task (CALENDAR_UID), so the row put back is another
+        reminder now, with a UID of its own (ReminderUid of its ID). It must be on every replica
+        under that one; the task it was, whatever became of it, is no longer its to keep."""
+        for entry in list(self.put_back):
+            journal, index, r, id_ = entry
+            uid = r.query("SELECT UID FROM SYNC_ITEM JOIN INFO USING (ID) WHERE ID = ? AND UID IS NOT NULL", (id_,))
+            if uid:
+                journal[index] = journal[index][:1] + (uid[0][0],) + journal[index][2:]
+                self.put_back.remove(entry)
+
     def check(self, number, journal, reports):
+        self.follow_put_back()
         server = self.server_state()
         stores = {r.name: r.state() for r in self.replicas}
         for uid, copies in server.items():
@@ -594,6 +642,19 @@ class Explorer:
         self.accepted = {uid: copies[0] for uid, copies in server.items()}
 
 
+# Schedules found by the explorer, kept as they were met (schedule_explorer.py TAVRO
+# WRITE_PATHS case NAME).
+CASES = {
+    # The task list's delete lost to an edit on the other store, so the task came back here
+    # as another reminder; that one was deleted too, and then the first delete was undone.
+    # As met with seed 107: a task of the phone's, so its UID stays with the task.
+    "put-back-after-it-came-back-and-went": [
+        ("phone", "new"), ("sync", "store0"), ("sync", "store1"),
+        ("store0", "tasklist-delete", "task"), ("store1", "dialog", "task"), ("sync", "store0"), ("sync", "store1"),
+        ("sync", "store0"), ("phone", "delete", "task"), ("sync", "store0"), ("store0", "undo")],
+}
+
+
 def main():
     # Stopped (a test's timeout), it still stops its server and clears its folder.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -606,7 +667,7 @@ def main():
         schedules = min(SCHEDULES, len(explorer.replay)) if explorer.replay is not None else SCHEDULES
         for number in range(schedules):
             before = explorer.violations
-            explorer.run(number)
+            explorer.run_case(CASES[CASE]) if CASE else explorer.run(number)
             if explorer.violations == before:
                 passed += 1
             else:
