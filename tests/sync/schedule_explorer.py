@@ -27,7 +27,9 @@ alone (the explorer acts only while the exchange is held, and goes on only once 
 has finished with it), and the stores' identities and Radicale's hashing are fixed. With
 EXPLORER_RECORD=FILE each schedule's course (its plan, its writes, every command and how it
 ended, what each sync moved) is written to FILE; EXPLORER_REPLAY=FILE runs the same seed again, stops after the last
-schedule FILE holds, and says where the run left the recorded one.
+schedule FILE holds, and says where the run left the recorded one. EXPLORER_VERBOSE=1
+prints a violation's schedule, reports and rows; EXPLORER_STOP=1 ends the run at the first
+and keeps its folder, as EXPLORER_KEEP=1 keeps any.
 """
 import hashlib
 import http.client
@@ -544,7 +546,7 @@ class Explorer:
             for r in self.replicas:
                 result = r.tavro("sync", "--json")
                 print("  ", r.name, "sync:", result.returncode, result.stderr.strip(), flush=True)
-            os._exit(3)
+            raise Stopped()
         if os.environ.get("EXPLORER_VERBOSE"):
             print("   journal:", self.journal, "plan:", self.plan, flush=True)
             print("   reports:", self.reports, flush=True)
@@ -655,11 +657,16 @@ CASES = {
 }
 
 
+class Stopped(Exception):
+    """EXPLORER_STOP: the first violation ends the run, and its folder is kept."""
+
+
 def main():
     # Stopped (a test's timeout), it still stops its server and clears its folder.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     root = tempfile.mkdtemp(prefix="tavro-explorer-")
     explorer = None
+    keep = bool(os.environ.get("EXPLORER_KEEP"))
     try:
         explorer = Explorer(root)
         passed = failed = 0
@@ -679,11 +686,14 @@ def main():
         print("injected: " + ", ".join("%s %d" % kv for kv in sorted(explorer.injected.items())))
         print("%d passed, %d failed" % (passed, failed))
         return 0 if failed == 0 else 1
+    except Stopped:
+        keep = True
+        return 3
     finally:
         if explorer:
             explorer.radicale.terminate()
             explorer.radicale.wait()
-        if os.environ.get("EXPLORER_KEEP"):
+        if keep:
             print("kept in " + root)
         else:
             shutil.rmtree(root, ignore_errors=True)
