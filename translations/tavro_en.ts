@@ -377,6 +377,45 @@
             <source>提醒：%1 到期</source>
             <translation>Reminder: due %1</translation>
         </message>
+        <message>
+            <source>提醒：%1 到期，%2</source>
+            <translation>Reminder: due %1, %2</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 分钟前</source>
+            <translation>
+                <numerusform>%n minute ago</numerusform>
+                <numerusform>%n minutes ago</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 小时前</source>
+            <translation>
+                <numerusform>%n hour ago</numerusform>
+                <numerusform>%n hours ago</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 天前</source>
+            <translation>
+                <numerusform>%n day ago</numerusform>
+                <numerusform>%n days ago</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>弹窗排在另一条提醒之后，共 %n 条在等</source>
+            <translation>
+                <numerusform>Its pop-up waits behind another reminder; %n waiting</numerusform>
+                <numerusform>Its pop-up waits behind another reminder; %n waiting</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>弹窗等提醒窗口关闭后出现，共 %n 条在等</source>
+            <translation>
+                <numerusform>Its pop-up comes once the reminder window is closed; %n waiting</numerusform>
+                <numerusform>Its pop-up comes once the reminder window is closed; %n waiting</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>Repeat</name>
