@@ -9,6 +9,7 @@
 
 #include "data/data_paths.h"
 #include "data/notice_schema.h"
+#include "platform/warning.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ bool NoticeStore::Open() {
     const std::optional<platform::FileId> fileId = platform::FileIdOf(m_path);
     sqlite3* db = nullptr;
     if (sqlite3_open(m_path.c_str(), &db) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: cannot open the reminder store %s: %s\n", program_invocation_short_name,
-                     m_path.c_str(), db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+        platform::Warn("cannot open the reminder store %s: %s", m_path.c_str(),
+                       db != nullptr ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return false;
     }
