@@ -47,7 +47,7 @@ private:
     bool StoreFailed();
     void Progress(const std::string& line);
 
-    // sync_push.cpp
+    // sync_session_push.cpp
     bool Push();
     bool PushItem(const SyncItem& item);
     bool PushDelete(SyncItem& item);
@@ -67,7 +67,7 @@ private:
     // False once failed: the server could not show that it took the upload.
     bool EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArray& etag);
 
-    // sync_pull.cpp
+    // sync_session_pull.cpp
     bool Pull();
     bool PullChanges(bool& needListing);
     bool PullByListing();
@@ -78,7 +78,7 @@ private:
     bool SaveToken(const QString& token, const QString& ctag);
     void ProgressDownloading(qsizetype changes);
 
-    // sync_local.cpp
+    // sync_session_local.cpp
     bool LoadItems();
     // The reminder as the user has it: its row and fields (the due time the user set).
     bool LocalFields(const SyncItem& item, std::optional<sNotice>& row, ReminderFields& fields);
