@@ -46,9 +46,9 @@ public:
     void Start();
     // "立即同步".
     void SyncNow();
-    // The store was written, here or by another program (which may have added an account).
-    // Any thread.
-    void ChangedHere();
+    // The store was written: by this program (its write observer) or by another one that told
+    // it (tavro, which may have added an account). Any thread.
+    void StoreChanged();
     // "同步设置…": the account dialog, or the open one brought up.
     void ShowSettings();
 

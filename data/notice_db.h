@@ -59,6 +59,7 @@ public:
     // The tables beside INFO that calendars and repeating reminders use, and the store's
     // identity; made when missing. Call inside a write transaction.
     bool EnsureCalendarTables();
+    // An older name of EnsureCalendarTables: it makes every table above, not CALENDAR_UID alone.
     bool EnsureUidTable() { return EnsureCalendarTables(); }
 
     // The store's own random identity (table STORE_IDENTITY), which the UIDs it exports

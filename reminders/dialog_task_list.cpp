@@ -20,6 +20,7 @@
 #include "reminders/dialog_template.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_table_model.h"
+#include "reminders/notice_reply.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/repeat_store.h"
 #include "reminders/repeat_text.h"
@@ -208,9 +209,9 @@ void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {
     // The row is found again by its reminder's ID: "删除" may have changed the table meanwhile.
     const int row = m_model->RowOfId(id);
     if (row < 0) return;
-    if (dialog.m_nState == 0) {
+    if (ReplyOf(dialog.m_nState) == NoticeReply::Finish) {
         DeleteFromStore(row);
-    } else if (dialog.m_nState == 2) {
+    } else if (ReplyOf(dialog.m_nState) == NoticeReply::Continue) {
         sNotice notice = m_model->NoticeAt(row);
         notice.noticeContent = dialog.m_sContent;
         notice.noticeInterval = dialog.m_nInterval;

@@ -11,14 +11,15 @@
 
 #include "data/notice.h"
 #include "data/notice_store.h"
+#include "reminders/notice_reply.h"
 #include "reminders/refused_answers.h"
 
 // What the reminder dialog hands back for one due reminder.
 struct NoticeAnswer {
-    int32_t nState = 1;       // 0 "完成任务", 2 "继续执行", anything else: no answer
-    std::string sContent;     // with 2: the text
-    int32_t nInterval = 0;    // with 2: the interval
-    int32_t nNoticeTime = 0;  // with 2: the next due time
+    NoticeReply reply = NoticeReply::None;
+    std::string sContent;     // with Continue: the text
+    int32_t nInterval = 0;    // with Continue: the interval
+    int32_t nNoticeTime = 0;  // with Continue: the next due time
 };
 
 // Where a due reminder comes from: the store's reminders, or the alarms of an AlarmSource

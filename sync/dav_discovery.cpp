@@ -131,7 +131,7 @@ bool FindStart(DavClient& client, const QUrl& server, Start& start, DiscoveryFai
 
 struct Home {
     QUrl url;
-    std::set<QString> scheduling;  // the inbox and outbox, by HrefKey
+    std::set<QString> scheduling;  // the inbox and outbox, by HrefPathKey
 };
 
 QString Key(const QUrl& url) { return AsCollection(url).path(QUrl::FullyDecoded); }

@@ -108,8 +108,9 @@ private:
     std::map<QString, SyncItem> m_byHref;
 };
 
-// The key of an href in m_byHref: the decoded path, so that two spellings meet.
-QString HrefKey(const QUrl& url);
+// The key of an href in m_byHref: its decoded path alone, so that two spellings meet. Scheme,
+// host and port are ignored: every href of one sync is inside its one calendar.
+QString HrefPathKey(const QUrl& url);
 
 inline const QByteArray kXmlType = "application/xml; charset=utf-8";
 inline const QByteArray kCalendarType = "text/calendar; charset=utf-8";

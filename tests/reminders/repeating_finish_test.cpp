@@ -39,7 +39,7 @@ protected:
             m_store, [] { return kNow; },
             [](const sNotice&, AlarmOrigin) -> std::optional<NoticeAnswer> {
                 NoticeAnswer finish;
-                finish.nState = 0;
+                finish.reply = NoticeReply::Finish;
                 return finish;
             },
             refused);
