@@ -65,7 +65,7 @@ public:
     // the store, a file-sync tool), opens that file instead. True when it did; a path with
     // nothing at it, or a file that cannot be opened, leaves the store as it was.
     bool FollowMovedFile();
-    // What "完成任务" makes of a due reminder (FinishReminder): a repeating one moves on to
+    // What "完成任务" (Done) makes of a due reminder (FinishReminder): a repeating one moves on to
     // its next occurrence, worked out by the function set here; without one it is finished.
     void Finish(sNotice& notice, int32_t now);
     void SetNextOccurrence(NextOccurrenceFn next) { m_nextOccurrence = std::move(next); }

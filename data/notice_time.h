@@ -31,7 +31,7 @@ std::string FormatLocalTime(int32_t seconds);
 int32_t AddSeconds32(int32_t a, int32_t b);
 
 // The first and last local dates the pickers offer: every moment of them, less one
-// second ("不提醒") or plus the longest interval, fits the 32-bit time fields, so a
+// second ("不提醒" (No reminder)) or plus the longest interval, fits the 32-bit time fields, so a
 // picked date never wraps around. Only year, month and day are set.
 LocalDateTime EarliestPickableDate();
 LocalDateTime LatestPickableDate();

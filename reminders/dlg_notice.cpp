@@ -142,7 +142,7 @@ void CDlgNotice::OnInitDialog() {
     m_btnSubmit->setDefault(isNew);
     m_btnFinish->setDefault(!isNew);
     // The keyboard starts on the first control of the Tab order that is shown: the text box
-    // of a new reminder, "完成任务" on an existing one (Enter finishes, Escape carries on).
+    // of a new reminder, "完成任务" (Done) on an existing one (Enter finishes, Escape carries on).
     (isNew ? static_cast<QWidget*>(m_editContent) : m_btnFinish)->setFocus(Qt::ActiveWindowFocusReason);
 }
 

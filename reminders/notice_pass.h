@@ -59,7 +59,7 @@ struct StoredAnswer {
 enum class AnsweredIn { Popup, Notification };
 
 // Applies `answer` to `shown` (the reminder as the user saw it) and writes it over `stored`
-// only where the row is still exactly that, at `now`; "完成任务" on a repeating reminder
+// only where the row is still exactly that, at `now`; "完成任务" (Done) on a repeating reminder
 // moves it on to its next occurrence instead. nullopt when the answer changes nothing.
 std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
                                               const NoticeAnswer& answer, int32_t now, AnsweredIn where);
