@@ -17,6 +17,7 @@
 #include "data/notice.h"
 #include "data/sync_store.h"
 #include "sync/dav_client.h"
+#include "sync/dav_names.h"
 #include "sync/sync_engine.h"
 
 struct DavResource;
@@ -111,6 +112,3 @@ private:
 // The key of an href in m_byHref: its decoded path alone, so that two spellings meet. Scheme,
 // host and port are ignored: every href of one sync is inside its one calendar.
 QString HrefPathKey(const QUrl& url);
-
-inline const QByteArray kXmlType = "application/xml; charset=utf-8";
-inline const QByteArray kCalendarType = "text/calendar; charset=utf-8";
