@@ -96,6 +96,10 @@ private:
     bool WriteAs(WritePath path, const std::function<bool()>& write);
     bool DeclareOrigin(WriteOrigin origin);
     bool RunDelete(int64_t id);
+    // Runs the SELECT `sql` (its one parameter, if any, bound to `bound`), each row through
+    // `onRow` with `rows` as its context; SQLite's result code.
+    int SelectRows(const char* sql, int64_t bound, int (*onRow)(void*, int, char**, char**),
+                   std::vector<sNotice>& rows);
     // Runs `write` and, when it failed because another file took the store's path, once
     // more on that file. A final failure is said on stderr.
     bool WriteFollowingMoves(const std::function<bool()>& write);
