@@ -16,8 +16,9 @@ struct LocalDateTime {
     bool operator==(const LocalDateTime&) const = default;
 };
 
-// `seconds` as local date and time.
-LocalDateTime SplitLocalTime(int32_t seconds);
+// `seconds` as local date and time; 1970-01-01 00:00:00 when the system cannot say (a time
+// far outside its calendar). Any 64-bit time, so calendar times beyond the fields' range too.
+LocalDateTime SplitLocalTime(int64_t seconds);
 
 // A local date and time as seconds since the epoch, daylight saving decided by the
 // system; the full result, and the same cut to 32 bits as the time fields keep it.
