@@ -61,19 +61,62 @@ const CDigitsPainter::Layout& CDigitsPainter::LayoutFor(const QString& text, int
     return m_layout;
 }
 
+const GlyphCells& CDigitsPainter::CellsFor(const Layout& layout, qreal devicePixelRatio) {
+    if (!m_cells || m_cells->font() != layout.font || m_cells->devicePixelRatio() != devicePixelRatio) {
+        m_cells.emplace(layout.font, devicePixelRatio);
+    }
+    return *m_cells;
+}
+
+QPoint CDigitsPainter::Pen(const Layout& layout, QPoint origin, qsizetype index, qreal devicePixelRatio) {
+    const QPoint pen = origin + QPoint(layout.glyphLefts[static_cast<size_t>(index)], layout.baseline);
+    return {qRound(pen.x() * devicePixelRatio), qRound(pen.y() * devicePixelRatio)};
+}
+
 QRect CDigitsPainter::CellsRect(QPoint origin, const QString& text, int availableWidth) {
     const Layout& layout = LayoutFor(text, availableWidth);
     return {origin, QSize(layout.cellLefts.back(), layout.cellHeight)};
 }
 
-void CDigitsPainter::Paint(QPainter& painter, QPoint origin, const QString& text, int availableWidth) {
+std::optional<QRegion> CDigitsPainter::ChangedRegion(QPoint origin, const QString& before, const QString& after,
+                                                     int availableWidth, qreal devicePixelRatio) {
+    if (before.size() != after.size() || ShapeOf(before) != ShapeOf(after)) return std::nullopt;
+    const Layout& layout = LayoutFor(after, availableWidth);
+    const GlyphCells& cells = CellsFor(layout, devicePixelRatio);
+    if (!cells.exact()) return std::nullopt;
+    QRegion changed;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        const QPoint pen = Pen(layout, origin, i, devicePixelRatio);
+        const QRect ink = cells.InkRect(before[i], pen) | cells.InkRect(after[i], pen);
+        const QRectF logical(ink.x() / devicePixelRatio, ink.y() / devicePixelRatio, ink.width() / devicePixelRatio,
+                             ink.height() / devicePixelRatio);
+        changed += logical.toAlignedRect();
+    }
+    return changed;
+}
+
+void CDigitsPainter::Paint(QPainter& painter, QPoint origin, const QString& text, int availableWidth,
+                           const QRect& exposed) {
     const Layout& layout = LayoutFor(text, availableWidth);
-    painter.fillRect(QRect(origin, QSize(layout.cellLefts.back(), layout.cellHeight)), Qt::white);
+    const QRect cellsRect(origin, QSize(layout.cellLefts.back(), layout.cellHeight));
+    painter.fillRect(exposed.isNull() ? cellsRect : cellsRect & exposed, Qt::white);
+    const qreal ratio = painter.device()->devicePixelRatio();
+    if (const GlyphCells& cells = CellsFor(layout, ratio); cells.exact()) {
+        const QRect exposedDevice = exposed.isNull() ? QRect() : QRect(exposed.topLeft() * ratio, exposed.size() * ratio);
+        DevicePixels device(painter);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QPoint pen = Pen(layout, origin, i, ratio);
+            if (exposedDevice.isNull() || cells.InkRect(text[i], pen).intersects(exposedDevice))
+                cells.Draw(painter, text[i], pen);
+        }
+        return;
+    }
     painter.setFont(layout.font);
-    painter.setPen(QColor(255, 0, 0));
+    painter.setPen(QColor(kDigitsColour));
     const int baseline = origin.y() + layout.baseline;
     for (qsizetype i = 0; i < text.size(); ++i)
-        painter.drawText(QPoint(origin.x() + layout.glyphLefts[i], baseline), QString(text[i]));
+        painter.drawText(QPoint(origin.x() + layout.glyphLefts[static_cast<size_t>(i)], baseline), QString(text[i]));
 }
 
 }  // namespace lapsa
