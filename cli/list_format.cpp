@@ -2,6 +2,8 @@
 #include "cli/list_format.h"
 
 #include <ctime>
+#include <memory>
+#include <sstream>
 
 #include <json/json.h>
 
@@ -37,27 +39,30 @@ std::string IsoLocalTime(int32_t seconds) {
     return out;
 }
 
-std::string ListJson(const std::vector<sNotice>& notices, const std::map<int64_t, std::string>& rules,
-                     std::vector<int64_t>& notUtf8) {
-    Json::Value array(Json::arrayValue);
-    for (const sNotice& n : notices) {
-        bool replaced = false;
-        Json::Value item(Json::objectValue);
-        item["id"] = static_cast<Json::Int64>(n.ID);
-        item["due"] = IsoLocalTime(n.noticeTime);
-        item["due_epoch"] = n.noticeTime;
-        item["interval"] = n.noticeInterval;
-        const auto rule = rules.find(n.ID);
-        item["repeat"] = rule == rules.end() ? Json::Value() : Json::Value(rule->second);
-        item["text"] = WithReplacementCharacters(n.noticeContent, &replaced);
-        item["finished"] = n.isOver != 0;
-        item["added"] = IsoLocalTime(n.noticeAddTime);
-        item["added_epoch"] = n.noticeAddTime;
-        if (replaced) notUtf8.push_back(n.ID);
-        array.append(std::move(item));
-    }
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["emitUTF8"] = true;
-    return Json::writeString(writer, array) + '\n';
+namespace {
+
+// A JSON string as jsoncpp writes it, its text as UTF-8 bytes: one writer for all.
+std::string Quoted(const std::string& text) {
+    static const std::unique_ptr<Json::StreamWriter> writer = [] {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        builder["emitUTF8"] = true;
+        return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+    }();
+    std::ostringstream out;
+    writer->write(Json::Value(text), &out);
+    return std::move(out).str();
+}
+
+}  // namespace
+
+std::string ListJsonMember(const sNotice& n, const std::string* rule, bool& notUtf8) {
+    notUtf8 = false;
+    const std::string text = WithReplacementCharacters(n.noticeContent, &notUtf8);
+    // The names in the order jsoncpp sorts them.
+    return "{\"added\":\"" + IsoLocalTime(n.noticeAddTime) + "\",\"added_epoch\":" + std::to_string(n.noticeAddTime) +
+           ",\"due\":\"" + IsoLocalTime(n.noticeTime) + "\",\"due_epoch\":" + std::to_string(n.noticeTime) +
+           ",\"finished\":" + (n.isOver != 0 ? "true" : "false") + ",\"id\":" + std::to_string(n.ID) +
+           ",\"interval\":" + std::to_string(n.noticeInterval) + ",\"repeat\":" + (rule ? Quoted(*rule) : "null") +
+           ",\"text\":" + Quoted(text) + "}";
 }

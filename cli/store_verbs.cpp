@@ -2,7 +2,6 @@
 #include "cli/store_verbs.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -66,26 +65,34 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
 }
 
 int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
-    std::vector<sNotice> rows;
-    std::map<int64_t, RepeatSeries> series;
-    if (!db.List(command.all, rows) || !db.ListSeries(series)) return Complain(io, kExitStoreFailed, db.Error());
-    std::map<int64_t, std::string> rules;
-    for (const auto& [id, s] : series) rules[id] = s.rule;
-    if (command.json) {
-        std::vector<int64_t> notUtf8;
-        const std::string text = ListJson(rows, rules, notUtf8);
-        for (int64_t id : notUtf8) {
-            std::fprintf(io.err, "tavro: reminder %lld: its text is not valid UTF-8, shown with U+FFFD\n",
-                         static_cast<long long>(id));
+    // A page at a time: the store is not held while a page goes out to a slow reader.
+    constexpr int kPage = 1000;
+    std::vector<ListedNotice> page;
+    std::string text = command.json ? "[" : "";
+    bool first = true;
+    for (int64_t after = 0;; after = page.back().notice.ID) {
+        if (!db.ListPage(command.all, after, kPage, page)) return Complain(io, kExitStoreFailed, db.Error());
+        for (const ListedNotice& row : page) {
+            const sNotice& n = row.notice;
+            const std::string* rule = row.repeat ? &row.repeat->rule : nullptr;
+            if (!command.json) {
+                text += ListLine(n, command.all, values.language, rule ? *rule : std::string());
+                continue;
+            }
+            bool notUtf8 = false;
+            if (!first) text += ',';
+            text += ListJsonMember(n, rule, notUtf8);
+            first = false;
+            if (notUtf8) {
+                std::fprintf(io.err, "tavro: reminder %lld: its text is not valid UTF-8, shown with U+FFFD\n",
+                             static_cast<long long>(n.ID));
+            }
         }
-        return Emit(io, text);
+        if (page.empty()) break;
+        if (const int status = Emit(io, text); status != kExitOk) return status;
+        text.clear();
     }
-    std::string text;
-    for (const sNotice& n : rows) {
-        const auto rule = rules.find(n.ID);
-        text += ListLine(n, command.all, values.language, rule == rules.end() ? std::string() : rule->second);
-    }
-    return Emit(io, text);
+    return Emit(io, command.json ? text + "]\n" : text);
 }
 
 int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io) {

@@ -25,6 +25,12 @@ struct RepeatSeries {
     bool operator==(const RepeatSeries&) const = default;
 };
 
+// A row of a listing read a page at a time, with its series when it repeats.
+struct ListedNotice {
+    sNotice notice;
+    std::optional<RepeatSeries> repeat;
+};
+
 class NoticeDb {
 public:
     // Opens (and creates when missing) the store at `path` with table INFO as the
@@ -40,6 +46,10 @@ public:
     // Every call returns false on failure, with Error() saying why.
     // Rows in row-id order; finished ones too when `includeFinished`.
     bool List(bool includeFinished, std::vector<sNotice>& rows);
+    // The rows after ID `afterId` in row-id order, at most `limit` of them; empty past the
+    // last. Read a page at a time, a listing of any size neither holds the whole store
+    // nor keeps it locked while the page is written out.
+    bool ListPage(bool includeFinished, int64_t afterId, int limit, std::vector<ListedNotice>& page);
     // `row` stays empty when no row has that ID.
     bool Find(int64_t id, std::optional<sNotice>& row);
     // The new row's ID, or -1 on failure.
