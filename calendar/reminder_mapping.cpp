@@ -74,7 +74,7 @@ public:
         f.finished = IsCompletedTodo(m_item);
         if (itemTime && Repeats(m_item)) {
             f.repeat = MakeSeries(m_item, instances, m_zones, popup - *start);
-            const SeriesOccurrences occurrences = FindOccurrences(f.repeat.series, m_now);
+            const SeriesOccurrences occurrences = FindOccurrences(f.repeat.series, m_now, m_zones.ownCalendars);
             if (occurrences.next) {
                 popup = *occurrences.next;
             } else {

@@ -202,7 +202,14 @@ bool NoticeDb::Delete(int64_t id, bool& changed) {
     return true;
 }
 
+bool NoticeDb::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
 bool NoticeDb::Begin() { return Exec("BEGIN IMMEDIATE;"); }
+
+bool NoticeDb::BeginRead() { return Exec("BEGIN DEFERRED;"); }
 
 bool NoticeDb::Commit() { return Exec("COMMIT;"); }
 

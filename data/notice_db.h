@@ -58,15 +58,23 @@ public:
     bool Update(const sNotice& notice, bool& changed);
     bool Delete(int64_t id, bool& changed);
 
+    // Whether a store exists at `path`.
+    static bool Exists(const std::string& path);
+
     // One write transaction, its lock taken at once so a busy store fails before any change.
     bool Begin();
+    // A read transaction: what is read until Commit or Rollback comes from one moment.
+    bool BeginRead();
     bool Commit();
     void Rollback();
 
     // The tables beside INFO that calendars and repeating reminders use, and the store's
-    // identity; made when missing. Call inside a write transaction.
-    bool EnsureCalendarTables();
+    // identity (`identityIfNew`, else a new random one); made when missing. Call inside a
+    // write transaction.
+    bool EnsureCalendarTables(const std::string& identityIfNew = {});
     bool EnsureUidTable() { return EnsureCalendarTables(); }
+    // 128 random bits in hex: two stores never share one by chance.
+    static std::string NewIdentity();
 
     // The store's own random identity (table STORE_IDENTITY), which the UIDs it exports
     // carry; empty while nothing has made it yet.
@@ -78,9 +86,12 @@ public:
     bool RememberUid(const std::string& uid, int64_t id);
     // Reminder ID -> the UID it was imported as, for every imported reminder.
     bool ListUids(std::map<int64_t, std::string>& uids);
-    // What a calendar said of a UID the last time it was imported (table CALENDAR_COPY).
+    // What a calendar said of a UID the last time it was imported (table CALENDAR_COPY),
+    // and a fingerprint of the item as the file had it then (empty: not known), by which
+    // an import tells an item that is still the same to the byte without reading it.
     bool FindCopy(const std::string& uid, std::optional<std::string>& copy);
-    bool RememberCopy(const std::string& uid, const std::string& copy);
+    bool FindCopyPrint(const std::string& uid, std::string& filePrint);
+    bool RememberCopy(const std::string& uid, const std::string& copy, const std::string& filePrint = {});
 
     // Repeating reminders (table RECURRENCE); `series` stays empty for any other.
     bool FindSeries(int64_t id, std::optional<RepeatSeries>& series);
@@ -96,6 +107,7 @@ private:
     NoticeDb(sqlite3* db, std::string path) : m_db(db), m_path(std::move(path)) {}
     static std::unique_ptr<NoticeDb> OpenWith(const std::string& path, int flags, std::string& error);
     bool EnsureInfoTable();
+    bool EnsureCopyPrints();
     // Whether a table beside INFO exists yet; readers of a store that never had one find nothing.
     bool HasTable(const char* name, bool& exists);
     bool Exec(const char* sql);
