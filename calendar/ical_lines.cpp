@@ -2,7 +2,8 @@
 #include "calendar/ical_lines.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <cstring>
 #include <optional>
 
 #include "data/utf8_check.h"
@@ -13,22 +14,56 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// Names are ASCII: the locale has no say in them.
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string Upper(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(out.begin(), out.end(), out.begin(), UpperAscii);
     return out;
 }
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; }
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// `text` is `upper` in any case.
+bool IsName(std::string_view text, std::string_view upper) {
+    return text.size() == upper.size() &&
+           std::equal(text.begin(), text.end(), upper.begin(), [](char a, char b) { return UpperAscii(a) == b; });
+}
 
 bool IsControl(char32_t cp) { return cp != '\t' && (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)); }
 
 // Whether `text` holds a byte that may begin a control character: most lines hold none.
 bool MayHoldControls(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return (b < 0x20 && b != '\t') || b == 0x7F || b == 0xC2;
-    });
+    static constexpr auto kMay = [] {
+        std::array<bool, 256> may{};
+        for (int b = 0; b < 0x20; ++b) may[static_cast<size_t>(b)] = b != '\t';
+        may[0x7F] = may[0xC2] = true;
+        return may;
+    }();
+    for (const char c : text) {
+        if (kMay[static_cast<unsigned char>(c)]) return true;
+    }
+    return false;
+}
+
+// Valid UTF-8 without a NUL, in one look at each byte: most of a calendar is ASCII.
+bool IsCleanUtf8(std::string_view text) {
+    char32_t cp;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c != 0 && c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c == 0) return false;
+        const size_t length = Utf8SequenceAt(text, i, cp);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
 }
 
 // Terminal controls have no place in a calendar (only tab may stand in a value);
@@ -111,7 +146,12 @@ private:
     // its line break.
     std::string_view Physical(size_t& end) {
         const size_t start = m_pos;
-        const size_t stop = m_text.find_first_of("\r\n", start);
+        const char* from = m_text.data() + start;
+        const size_t left = m_text.size() - start;
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', left));
+        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', lf ? static_cast<size_t>(lf - from) : left));
+        const char* at = cr ? cr : lf;
+        const size_t stop = at ? start + static_cast<size_t>(at - from) : std::string_view::npos;
         ++m_number;
         if (stop == std::string_view::npos) {
             m_pos = end = m_text.size();
@@ -173,16 +213,16 @@ public:
         std::string_view text = unfolded;
         if (MayHoldControls(unfolded)) text = converted = WithoutControls(unfolded);
         std::string_view value;
-        const std::string name = Upper(NameOf(text, value));
+        const std::string_view name = NameOf(text, value);
         if (name.empty()) return Fail(reader.line(), "not a content line of the form NAME:value");
-        if (name == "BEGIN") return Begin(reader, Upper(value), value);
-        if (name == "END") return End(reader, value);
+        if (IsName(name, "BEGIN")) return Begin(reader, Upper(value), value);
+        if (IsName(name, "END")) return End(reader, value);
         if (m_open.empty()) return Fail(reader.line(), "a property outside a VCALENDAR");
         if (m_open.size() == 1) m_outline.calendars.back().lastProperty = reader.begin();
         if (m_open.size() == 2) {
             ComponentSpan& child = m_outline.calendars.back().children.back();
-            if (name == "UID") Note(child.uid, child.moreIds, reader.begin());
-            if (name == "RECURRENCE-ID") Note(child.recurrenceId, child.moreIds, reader.begin());
+            if (IsName(name, "UID")) Note(child.uid, child.moreIds, reader.begin());
+            if (IsName(name, "RECURRENCE-ID")) Note(child.recurrenceId, child.moreIds, reader.begin());
         }
         return true;
     }
@@ -290,7 +330,7 @@ bool ScanCalendar(std::string_view text, CalendarOutline& outline, CalendarError
         if (encoding) continue;
         const std::string_view unfolded = reader.unfolded();
         // Checked once unfolded: a writer may fold a line inside a multi-byte character.
-        if (!IsValidUtf8(unfolded) || unfolded.find('\0') != std::string_view::npos) {
+        if (!IsCleanUtf8(unfolded)) {
             encoding = CalendarError{reader.line(), "the text is not valid UTF-8"};
             continue;
         }
