@@ -36,6 +36,10 @@ function(tavro_test_environment name)
     "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "LANGUAGE="
     "TZ=UTC"
     "PATH=${TAVRO_TEST_PATH}"
+    # The real sound library plays to nothing: the machine's sound setup differs from one
+    # machine to the next (ALSA's own configuration leaks when libcanberra unloads its
+    # backend); what the helper asks to play the tests read from a fake libcanberra.
+    "CANBERRA_DRIVER=null"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "LSAN_OPTIONS=suppressions=${TAVRO_LSAN_SUPPRESSIONS}:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
@@ -84,7 +88,7 @@ function(tavro_add_qttest_run name)
   cmake_parse_arguments(T "SESSION_BUS" "TARGET" "ENVIRONMENT" ${ARGN})
   set(command ${T_TARGET})
   if(T_SESSION_BUS)
-    set(command dbus-run-session -- $<TARGET_FILE:${T_TARGET}>)
+    set(command bash ${CMAKE_SOURCE_DIR}/tests/support/private-bus.sh $<TARGET_FILE:${T_TARGET}>)
   endif()
   add_test(NAME ${name} COMMAND ${command})
   tavro_test_environment(${name} LABELS unit

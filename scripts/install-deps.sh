@@ -21,6 +21,7 @@ test_packages=(
   libglib2.0-bin openbox dbus trayer weston python3 qt6-base-private-dev
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
+  man-db ccache
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in
@@ -39,8 +40,18 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
+# What a user without sudo rights must do, in one line.
+needs_root() {
+    echo "$0: installing packages needs root, and $1: run this command as root (su -), or as root" \
+        "install sudo and give $(id -un) its rights (apt-get install sudo && adduser $(id -un) sudo, then log in again)." >&2
+    exit 1
+}
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || needs_root "sudo is not installed"
+  sudo -v || needs_root "sudo refused"
+  sudo="sudo"
+fi
 # Waits for another apt run to finish instead of failing on its lock.
 apt=($sudo apt-get -o DPkg::Lock::Timeout=600)
 "${apt[@]}" update

@@ -4,7 +4,7 @@
 # as a desktop session has one. Arguments: the test and its arguments.
 set -euo pipefail
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
 fi
 command -v gnome-keyring-daemon >/dev/null || { echo "gnome-keyring-daemon is missing: run scripts/install-deps.sh --test" >&2; exit 1; }
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

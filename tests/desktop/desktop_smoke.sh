@@ -9,7 +9,7 @@
 set -u
 bin=$1
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session -- bash ${TAVRO_TRACE:+-x} "$0" "$@"
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash ${TAVRO_TRACE:+-x} "$0" "$@"
 fi
 helper="$bin/TavroHelper"
 recorder="$bin/../tests/notification_recorder"

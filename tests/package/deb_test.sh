@@ -5,6 +5,8 @@
 # shown); installed with dpkg into a scratch root, its helper runs from there.
 set -u
 build=$1
+# dpkg runs ldconfig and start-stop-daemon from the sbin folders, which a user's PATH lacks.
+export PATH="$PATH:/usr/sbin:/sbin"
 # shellcheck source=installed_helper.sh
 source "$(dirname "$0")/installed_helper.sh"
 work=$scratch
@@ -18,13 +20,19 @@ for needed in fonts-noto-cjk qt6-translations-l10n qt6-wayland libcanberra0 soun
     libsqlite3-0 libjsoncpp25 libc6; do
     grep -q "\b$needed\b" <<<"$depends" || fail "$needed is not a dependency: $depends"
 done
-# Every dependency is one this machine has, so the package would install here.
-apt-get install --simulate --no-download "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
+# Every dependency is one this machine has, so the package would install here (what it
+# only recommends may be missing).
+apt-get install --simulate --no-download --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || fail "not installable: $(cat "$work/apt.log")"
 
-dpkg-deb -c "$deb" | grep -q ' \./usr/share/bash-completion/completions/tavro$' ||
-    fail "no bash completion for tavro: $(dpkg-deb -c "$deb" | grep -i compl)"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q '\bbash-completion\b' <<<"$recommends" || fail "bash-completion is not recommended: $recommends"
 
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+# The listing is read whole: grep -q stopping early would kill dpkg-deb's tar mid-way.
+contents=$(dpkg-deb -c "$deb")
+grep -q ' \./usr/share/bash-completion/completions/tavro$' <<<"$contents" ||
+    fail "no bash completion for tavro: $(grep -i compl <<<"$contents")"
+
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"

@@ -8,7 +8,7 @@ set -u
 bin=$1
 if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
     # A bus of its own, without a StatusNotifierItem host: the tray is the XEmbed one.
-    TAVRO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
 fi
 helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh

@@ -61,7 +61,7 @@ echo secret | "$tavro" --db "$db" account add "$url" --user alice --password-std
 "$tavro" --db "$db" account remove
 gnome-keyring-daemon --replace --components=secrets --daemonize >/dev/null 2>&1 || true
 SESSION
-dbus-run-session -- bash "$scratch/session.sh" >"$scratch/session.out" 2>&1 || fail "keyring session: $(cat "$scratch/session.out")"
+bash "$(dirname "$0")/../support/private-bus.sh" bash "$scratch/session.sh" >"$scratch/session.out" 2>&1 || fail "keyring session: $(cat "$scratch/session.out")"
 grep -q 'calendar "Keyring" at' "$scratch/session.out" || fail "no calendar: $(cat "$scratch/session.out")"
 grep -q '"uploaded":1' "$scratch/session.out" || fail "nothing uploaded: $(cat "$scratch/session.out")"
 grep -q 'password from the secret service' "$scratch/session.out" || fail "list: $(cat "$scratch/session.out")"
