@@ -21,6 +21,7 @@ test_packages=(
   libglib2.0-bin openbox dbus trayer weston python3 qt6-base-private-dev
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
+  python3-icalendar faketime valgrind
   man-db ccache
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
