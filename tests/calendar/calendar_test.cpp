@@ -397,6 +397,42 @@ TEST_F(CalendarStoreTest, ImportingAgainMergesFieldByField) {
     EXPECT_EQ(Contents(*db), expected);
 }
 
+// A store whose copies an earlier version kept (their table without the file print, or a
+// copy it replaced) reads those items again rather than taking them as unchanged.
+TEST_F(CalendarStoreTest, CopiesWithoutAFilePrintAreReadAgain) {
+    const std::string file = Fixture("other_tool.ics");
+    const std::string moved = WithLine(file, "DUE;TZID=\"China Standard Time\":20250301T090000",
+                                       "DUE;TZID=\"China Standard Time\":20250302T090000");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("notice.db").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE CALENDAR_COPY(UID TEXT PRIMARY KEY NOT NULL, COPY TEXT NOT NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto db = OpenStore("notice.db");
+    ASSERT_TRUE(ImportCalendarText(*db, file, kNow, "a.ics").ok());
+    const std::vector<Stored> first = Contents(*db);
+
+    // An earlier version imports the moved report: its row and copy follow, its print goes.
+    auto earlier = OpenStore("earlier.db");
+    ASSERT_TRUE(ImportCalendarText(*earlier, moved, kNow, "a.ics").ok());
+    std::optional<std::string> movedCopy;
+    ASSERT_TRUE(earlier->FindCopy("0f3a9c1e-report@example.com", movedCopy) && movedCopy);
+    ASSERT_TRUE(db->RememberCopy("0f3a9c1e-report@example.com", *movedCopy));
+    std::vector<sNotice> rows;
+    ASSERT_TRUE(db->List(true, rows));
+    bool changed = false;
+    rows[0].noticeTime += 86400;
+    ASSERT_TRUE(db->Update(rows[0], changed));
+
+    // The first file again moves the report back: the file changed its time since that copy.
+    CalendarOutcome again = ImportCalendarText(*db, file, kNow, "a.ics");
+    ASSERT_TRUE(again.ok()) << again.message;
+    EXPECT_EQ(again.updated, 1);
+    EXPECT_EQ(again.unchanged, 3);
+    EXPECT_EQ(Contents(*db), first);
+    sqlite3_close(raw);
+}
+
 TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
     auto db = OpenStore("notice.db");
     ASSERT_TRUE(ImportCalendarText(*db, Fixture("other_tool.ics"), kNow, "a.ics").ok());
