@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -45,15 +46,29 @@ private:
         std::vector<int> glyphLefts;
     };
 
+    // Each character on its white cell, opaque: where no glyph inks beyond its cell, a new
+    // time is copied cell by cell, with nothing to fill or blend.
+    struct Tiles {
+        QString shape;
+        int availableWidth = 0;
+        qreal ratio = 0;
+        bool usable = false;
+        std::vector<QImage> images;  // one per character of GlyphCells::kCharacters
+    };
+
     const Layout& LayoutFor(const QString& text, int availableWidth);
     static Layout Measure(const QString& shape, int availableWidth, int pixelSize);
     const GlyphCells& CellsFor(const Layout& layout, qreal devicePixelRatio);
+    const Tiles& TilesFor(const Layout& layout, qreal devicePixelRatio);
+    // The cell at `index`, in device pixels.
+    static QRect CellRect(const Layout& layout, QPoint origin, qsizetype index, qreal devicePixelRatio);
     // The pen of the glyph at `index`, in device pixels.
     static QPoint Pen(const Layout& layout, QPoint origin, qsizetype index, qreal devicePixelRatio);
 
     Layout m_layout;
     bool m_bMeasured = false;
     std::optional<GlyphCells> m_cells;
+    Tiles m_tiles;
 };
 
 }  // namespace lapsa

@@ -105,12 +105,13 @@ void ClapsaDlg::timerEvent(QTimerEvent* event) {
     const std::optional<QRegion> changed =
         m_fontDigits.ChangedRegion(origin, m_shownTime, now, width() - origin.x(), devicePixelRatio());
     // A paint shows what the tick decided, so that glyphs left as they were still match.
+    // Painted at once, in this turn of the event loop, rather than in a turn of its own.
     m_shownTime = now;
     if (changed) {
-        update(*changed);
+        repaint(*changed);
     } else {
         // The whole band, so that a text grown longer and then reset leaves nothing behind.
-        update(QRect(0, origin.y(), width(), lapsa::kDigitsPixelSize));
+        repaint(QRect(0, origin.y(), width(), lapsa::kDigitsPixelSize));
     }
 }
 
