@@ -119,6 +119,36 @@ bool FileReplacement::Install(std::string& error) {
     return true;
 }
 
+TextSpool::~TextSpool() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool TextSpool::Open(std::string& error) {
+    const char* folder = std::getenv("TMPDIR");
+    m_folder = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    std::string name = m_folder + "/tavro-spool-XXXXXX";
+    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_fd < 0) return Refuse(error, "cannot write a temporary file in", m_folder);
+    ::unlink(name.c_str());
+    return true;
+}
+
+bool TextSpool::Append(std::string_view text, std::string& error) {
+    return WriteAll(m_fd, text) || Refuse(error, "cannot write a temporary file in", m_folder);
+}
+
+bool TextSpool::Replay(CalendarOutput& out, std::string& error) {
+    if (::lseek(m_fd, 0, SEEK_SET) != 0) return Refuse(error, "cannot read a temporary file in", m_folder);
+    std::string buffer(size_t{1} << 20, '\0');
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Refuse(error, "cannot read a temporary file in", m_folder);
+        if (n == 0) return true;
+        if (!out.Write(std::string_view(buffer.data(), static_cast<size_t>(n)), error)) return false;
+    }
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
     FileReplacement file;
     return file.Open(path, error) && file.Write(text, error) && file.Complete(error) && file.Install(error);

@@ -40,5 +40,25 @@ private:
     bool m_installed = false;
 };
 
+// Text set aside in a temporary file that has no name (in $TMPDIR, else /tmp) and read
+// back in order: an export's items wait there until the zones they use, which come
+// first, are all known.
+class TextSpool {
+public:
+    TextSpool() = default;
+    ~TextSpool();
+    TextSpool(const TextSpool&) = delete;
+    TextSpool& operator=(const TextSpool&) = delete;
+
+    bool Open(std::string& error);
+    bool Append(std::string_view text, std::string& error);
+    // Everything appended, handed to `out` a piece at a time.
+    bool Replay(CalendarOutput& out, std::string& error);
+
+private:
+    int m_fd = -1;
+    std::string m_folder;  // for messages
+};
+
 // All of `text` at once, as FileReplacement writes it.
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);

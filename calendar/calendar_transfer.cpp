@@ -143,15 +143,11 @@ CalendarOutcome ExportCalendar(NoticeDb& db, int32_t now, CalendarOutput& out) {
 
     CalendarOutcome outcome;
     CalendarWriter writer(identity, now);
-    std::vector<ExportEntry> entries;
-    // The zones first, as a calendar has them: they are gathered from every entry.
-    for (int64_t after = 0;; after = entries.back().notice.ID) {
-        if (!ReadPage(db, after, uids, identity, entries)) return Failed(CalendarStatus::StoreFailed, db.Error());
-        if (entries.empty()) break;
-        for (const ExportEntry& entry : entries) writer.CollectZones(entry);
-    }
+    // The items wait in a spool: the zones they use come before them all.
+    TextSpool items;
     std::string error;
-    if (!out.Write(CalendarWriter::Head() + writer.Zones(), error)) return Failed(CalendarStatus::WriteFailed, error);
+    if (!items.Open(error)) return Failed(CalendarStatus::WriteFailed, error);
+    std::vector<ExportEntry> entries;
     for (int64_t after = 0;; after = entries.back().notice.ID) {
         if (!ReadPage(db, after, uids, identity, entries)) return Failed(CalendarStatus::StoreFailed, db.Error());
         if (entries.empty()) break;
@@ -159,10 +155,11 @@ CalendarOutcome ExportCalendar(NoticeDb& db, int32_t now, CalendarOutput& out) {
         const size_t warned = outcome.warnings.size();
         for (const ExportEntry& entry : entries) text += writer.Entry(entry, outcome.warnings);
         for (size_t i = warned; i < outcome.warnings.size(); ++i) out.Warn(outcome.warnings[i]);
-        if (!out.Write(text, error)) return Failed(CalendarStatus::WriteFailed, error);
+        if (!items.Append(text, error)) return Failed(CalendarStatus::WriteFailed, error);
         outcome.exported += static_cast<int>(entries.size());
     }
-    if (!out.Write(CalendarWriter::Tail(), error) || !out.Complete(error)) {
+    if (!out.Write(CalendarWriter::Head() + writer.Zones(), error) || !items.Replay(out, error) ||
+        !out.Write(CalendarWriter::Tail(), error) || !out.Complete(error)) {
         return Failed(CalendarStatus::WriteFailed, error);
     }
     if (newIdentity && !KeepIdentity(db, identity, error)) return Failed(CalendarStatus::StoreFailed, error);

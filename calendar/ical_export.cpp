@@ -79,22 +79,6 @@ std::string CalendarWriter::Head() {
 
 std::string CalendarWriter::Tail() { return kTail; }
 
-// The zones the entry's item is written with: its copy's when it is written onto one (as
-// Entry decides), else its series'.
-void CalendarWriter::CollectZones(const ExportEntry& entry) {
-    if (entry.agreedCopy) {
-        const auto copy = m_copies.Read(*entry.agreedCopy, OwnCalendars::Part::Head);
-        if (copy && (copy->Holds(ComponentKind::Todo) || copy->Holds(ComponentKind::Event))) {
-            AddZones(copy->zones().timezones);
-            return;
-        }
-    }
-    if (entry.repeat && !entry.repeat->series.empty()) {
-        const auto series = m_copies.Read(entry.repeat->series, OwnCalendars::Part::Head);
-        if (series && series->Holds(ComponentKind::Event)) AddZones(series->zones().timezones);
-    }
-}
-
 void CalendarWriter::AddZones(const std::vector<icalcomponent*>& zones) {
     for (icalcomponent* zone : zones) {
         icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
@@ -119,6 +103,12 @@ std::string CalendarWriter::Entry(const ExportEntry& entry, std::vector<std::str
     std::string text;
     if (entry.agreedCopy && OntoCopy(*entry.agreedCopy, fields, entry.seriesStart, text)) return text;
     IcalComponentPtr todo(NewTodoFor(fields, entry.uid, entry.notice.noticeAddTime, m_now));
+    if (!fields.repeat.series.empty()) {
+        std::vector<icalcomponent*> zones;
+        for (icalproperty* p : SeriesProperties(fields.repeat.series, zones, &m_copies)) icalproperty_free(p);
+        AddZones(zones);
+        for (icalcomponent* zone : zones) icalcomponent_free(zone);
+    }
     return Item(todo.get(), {});
 }
 
@@ -142,6 +132,7 @@ bool CalendarWriter::OntoCopy(const std::string& copy, const ReminderFields& fie
         const icalcomponent_kind kind = icalcomponent_isa(c);
         if (c != master && (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VEVENT_COMPONENT)) instances.push_back(c);
     }
+    AddZones(calendar->zones().timezones);
     text = Item(master, instances);
     return true;
 }
@@ -156,8 +147,7 @@ std::string CalendarWriter::Item(icalcomponent* item, const std::vector<icalcomp
 std::string WriteCalendar(const std::vector<ExportEntry>& entries, const std::string& storeIdentity, int32_t now,
                           std::vector<std::string>& warnings) {
     CalendarWriter writer(storeIdentity, now);
-    for (const ExportEntry& entry : entries) writer.CollectZones(entry);
-    std::string text = CalendarWriter::Head() + writer.Zones();
-    for (const ExportEntry& entry : entries) text += writer.Entry(entry, warnings);
-    return text + CalendarWriter::Tail();
+    std::string items;
+    for (const ExportEntry& entry : entries) items += writer.Entry(entry, warnings);
+    return CalendarWriter::Head() + writer.Zones() + items + CalendarWriter::Tail();
 }

@@ -23,9 +23,9 @@ struct ExportEntry {
     SeriesStart seriesStart = SeriesStart::Kept;
 };
 
-// The text of a calendar as its pieces are made: Head(), Zones() once every entry went
-// through CollectZones(), each Entry() in turn, Tail(). The zones come first, each TZID
-// once (the first met), as libical writes a calendar.
+// The text of a calendar as its pieces are made: Head(), then Zones() once every Entry()
+// is made, then the entries in turn, then Tail(). The zones come first, each TZID once
+// (the first met), as libical writes a calendar.
 //
 // `now` is the DTSTAMP. Every item carries X-TAVRO-AGREED for `storeIdentity` (when
 // known), so that reading the file back into this store changes nothing that was not
@@ -36,7 +36,6 @@ public:
     CalendarWriter(std::string storeIdentity, int32_t now) : m_identity(std::move(storeIdentity)), m_now(now) {}
 
     static std::string Head();
-    void CollectZones(const ExportEntry& entry);
     std::string Zones() const;
     std::string Entry(const ExportEntry& entry, std::vector<std::string>& warnings);
     static std::string Tail();
