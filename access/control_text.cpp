@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QWidget>
 
 #include "access/labelled_combo_box.h"
@@ -16,4 +17,11 @@ void DescribeControl(QWidget& control, const QString& name, const QString& toolT
 void LabelButton(QAbstractButton& button, const QString& text, const QString& name, const QString& toolTip) {
     button.setText(text);
     DescribeControl(button, name, toolTip);
+}
+
+void DescribeDialogButtons(QDialogButtonBox& buttons, const QString& acceptTip, const QString& rejectTip) {
+    for (QAbstractButton* button : buttons.buttons()) {
+        const bool accepts = buttons.buttonRole(button) == QDialogButtonBox::AcceptRole;
+        DescribeControl(*button, button->text().remove(QLatin1Char('&')), accepts ? acceptTip : rejectTip);
+    }
 }

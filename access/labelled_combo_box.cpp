@@ -13,7 +13,9 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
-        case QAccessible::Name: return widget()->accessibleName();
+        // Not named yet (or never): what Qt's own says, its shown text.
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? Box()->currentText() : widget()->accessibleName();
         case QAccessible::Value: return Box()->currentText();
         default: return QAccessibleWidget::text(kind);
         }
@@ -53,8 +55,9 @@ private:
 QAccessibleInterface* NamedComboBoxes(const QString& className, QObject* object) {
     if (className != QLatin1String("QComboBox")) return nullptr;
     auto* box = qobject_cast<QComboBox*>(object);
-    // An editable box's text is what the user types: Qt's own interface serves it.
-    if (box == nullptr || box->isEditable() || box->accessibleName().isEmpty()) return nullptr;
+    // An editable box's text is what the user types: Qt's own interface serves it. A name
+    // may come after the box is made, and is read when asked for.
+    if (box == nullptr || box->isEditable()) return nullptr;
     return new NamedComboBox(box);
 }
 }  // namespace

@@ -37,6 +37,9 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
             if (show) show();
         });
         connect(server.get(), &ActivationServer::storeChanged, this, &DesktopIntegration::storeChanged);
+        connect(server.get(), &ActivationServer::quickAddRequested, this, [quickAdd = commands.quickAdd] {
+            if (quickAdd) quickAdd();
+        });
         const std::string socket = HelperSocketIn(dir);
         if (!server->Listen(QString::fromStdString(socket))) {
             // tavro and a second start look in the other folders too; say which one is missing.

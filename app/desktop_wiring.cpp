@@ -1,23 +1,67 @@
 // SPDX-License-Identifier: MIT
 #include "app/desktop_wiring.h"
 
+#include <cstdio>
+
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "data/data_paths.h"
 #include "app/desktop_integration.h"
+#include "app/first_start.h"
+#include "desktop/global_shortcut.h"
+#include "desktop/window_session.h"
 #include "app/helper_sync.h"
 #include "app/sync_wiring.h"
 #include "reminders/process_objects.h"
 #include "reminders/notice_scheduler.h"
+#include "reminders/about_window.h"
 #include "reminders/reminder_windows.h"
 #include "reminders/settings_window.h"
 #include "reminders/user_settings.h"
+#include "reminders/ways_back.h"
 #include "render/pixel_rect_qt.h"
 #include "search/panel_layout.h"
 #include "env/module_paths.h"
 #include "shell/veldt_dlg.h"
 
-std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
+namespace {
+void OpenQuickAddWindow() { OpenQuickAdd(LoadUserSettings().trayReminderInterval); }
+
+// What this desktop offers of the ways back, once the tray is known.
+WaysBack WaysBackHere() {
+    const WindowSession session =
+        DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());
+    return {!session.holdUnseen, QSystemTrayIcon::isSystemTrayAvailable()};
+}
+
+// The settings' combination held for the whole session, shown beside the tray's entry.
+void HoldQuickAddKeys(DesktopIntegration& desktop) {
+    auto* shortcut = new GlobalShortcut(&desktop);
+    QObject::connect(shortcut, &GlobalShortcut::pressed, shortcut, &OpenQuickAddWindow);
+    const QKeySequence keys = QKeySequence::fromString(LoadUserSettings().quickAddKeys, QKeySequence::PortableText);
+    const GlobalShortcut::State state = shortcut->Hold(keys);
+    if (state == GlobalShortcut::State::Taken) {
+        std::fprintf(stderr,
+                     "TavroHelper: %s is held by another program: the quick add has no key (another can be chosen in "
+                     "its settings)\n",
+                     keys.toString(QKeySequence::PortableText).toUtf8().constData());
+    }
+    auto showKeys = [&desktop, shortcut] {
+        if (HelperTray* tray = desktop.Tray()) {
+            tray->SetQuickAddKeys(shortcut->Current() == GlobalShortcut::State::Held ? shortcut->Keys()
+                                                                                     : QKeySequence());
+        }
+    };
+    QObject::connect(&desktop, &DesktopIntegration::trayChanged, shortcut, showKeys);
+    QObject::connect(shortcut, &GlobalShortcut::changed, &desktop, showKeys);
+}
+}  // namespace
+
+std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud, bool quickAdd) {
     CDlgMain& panel = cloud.m_dlgMain;
     CDlgClose& strip = panel.m_dlgClose;
 
@@ -30,6 +74,7 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
 
     TrayCommands commands;
     commands.show = [&cloud] { cloud.ShowFromOutside(); };
+    commands.quickAdd = &OpenQuickAddWindow;
     commands.newReminder = [&strip] { strip.OpenNewReminder(LoadUserSettings().trayReminderInterval); };
     commands.newRepeating = [] { OpenRepeatWindow(); };
     commands.taskList = [&strip] { strip.OnBtnMore(); };
@@ -37,6 +82,7 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
     commands.runsAtLogin = [] { return HasStartupShortcut(); };
     commands.setRunAtLogin = [](bool on) { on ? AddStartupShortcut() : RemoveStartupShortcut(); };
     commands.settings = [] { OpenSettingsWindow(); };
+    commands.about = [] { OpenAboutWindow(WaysBackHere()); };
     commands.quit = [&strip] { strip.OnBtnClose(); };
     commands.reminderStore = GetNoticeDbPath();
     // An import is another writer's change as far as the scheduler is concerned.
@@ -54,5 +100,11 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud) {
                          cloud.BringBackByTray([integration] { return integration && integration->TrayShown(); });
                      });
     AttachSync(*desktop, *sync);
+    HoldQuickAddKeys(*desktop);
+    // After the tray has been looked for (queued first), so the word names it where it is.
+    QTimer::singleShot(0, desktop.get(), [quickAdd] {
+        TellWaysBackOnFirstStart(WaysBackHere());
+        if (quickAdd) OpenQuickAddWindow();
+    });
     return desktop;
 }

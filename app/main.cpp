@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "access/labelled_combo_box.h"
 #include "i18n/translations.h"
 #include "platform/platform.h"
 #include "env/module_paths.h"
 #include "env/session_platform.h"
+#include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/veldt_app.h"
 
@@ -21,12 +23,13 @@ int main(int argc, char** argv) {
     ProgramPath();  // as it is now, before an upgrade can replace the file
     platform::ShareOneHeapAcrossThreads();
     HelperInstanceLock instance;
-    if (std::optional<int> status = StartWithoutInterface(std::vector<std::string>(argv, argv + argc), instance)) {
-        return *status;
-    }
+    const std::vector<std::string> args(argv, argv + argc);
+    if (std::optional<int> status = StartWithoutInterface(args, instance)) return *status;
     QtArguments qtArguments(argc, argv, SessionEnvironment::FromProcess());
     CVeldtApp app(qtArguments.Argc(), qtArguments.Argv(), instance);
     InstallTranslations(app);
+    KeepComboBoxNames();
+    if (ReadStartRequest(args) == StartRequest::QuickAdd) app.OpenQuickAddAtStart();
     app.InitInstance();
     return app.ExitInstance();
 }

@@ -16,11 +16,18 @@ struct Parser {
     // -V as tavro spells it, and the -v of Qt's programs.
     QCommandLineOption version{{QStringLiteral("V"), QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Show the version and end.")};
+    QCommandLineOption quickAdd{QStringLiteral("quick-add"),
+                                QStringLiteral("Open the quick add: one line with a time and a text, such as "
+                                               "\"tomorrow 9:00 call mum\". A running helper opens its own; "
+                                               "otherwise the helper starts with it open. Bind this command to a "
+                                               "key in the desktop's keyboard settings where the helper cannot "
+                                               "hold one itself (Wayland).")};
 
     Parser() {
         parser.setApplicationDescription(QString::fromLatin1(kSummary));
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(quickAdd);
         parser.addPositionalArgument(QStringLiteral("uninstall"),
                                      QStringLiteral("Remove this user's menu entry for the helper, and end."),
                                      QStringLiteral("[uninstall]"));
@@ -38,6 +45,7 @@ StartRequest ReadStartRequest(const std::vector<std::string>& args) {
     if (list.isEmpty() || !p.parser.parse(list)) return StartRequest::Run;
     if (p.parser.isSet(p.help)) return StartRequest::Help;
     if (p.parser.isSet(p.version)) return StartRequest::Version;
+    if (p.parser.isSet(p.quickAdd)) return StartRequest::QuickAdd;
     return StartRequest::Run;
 }
 

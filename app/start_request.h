@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
-enum class StartRequest { Run, Uninstall, Help, Version };
+enum class StartRequest {
+    Run,
+    Uninstall,
+    Help,
+    Version,
+    QuickAdd  // the quick add: the running helper's, or a helper started with it open
+};
 
-// The uninstall verb (second argument) comes first; then -h/--help and -V/-v/--version.
-// Anything else, unknown options included, starts the helper.
+// The uninstall verb (second argument) comes first; then -h/--help, -V/-v/--version and
+// --quick-add. Anything else, unknown options included, starts the helper.
 StartRequest ReadStartRequest(const std::vector<std::string>& args);
 
 // What --help and --version print.

@@ -10,11 +10,17 @@
 
 namespace {
 
-// Another instance holds the lock: it is asked to show itself, and this start ends,
-// cheaply (nothing of the interface is loaded).
-int AnotherInstanceRuns() {
-    AskRunningHelper(HelperRequest::Show);
-    return 0;
+// Another instance holds the lock: it is asked to show itself (or its quick add), and
+// this start ends, cheaply (nothing of the interface is loaded).
+int AnotherInstanceRuns(StartRequest request) {
+    if (request != StartRequest::QuickAdd) {
+        AskRunningHelper(HelperRequest::Show);
+        return 0;
+    }
+    if (AskRunningHelper(HelperRequest::QuickAdd)) return 0;
+    // A desktop's key that does nothing would leave the user guessing.
+    std::fputs("TavroHelper: the running helper did not answer the quick add\n", stderr);
+    return 1;
 }
 
 }  // namespace
@@ -29,7 +35,7 @@ std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, H
     }
     switch (instance.TryAcquire(kInstanceMutexName)) {
     case HelperInstanceLock::Attempt::Held: break;
-    case HelperInstanceLock::Attempt::Busy: return AnotherInstanceRuns();
+    case HelperInstanceLock::Attempt::Busy: return AnotherInstanceRuns(request);
     case HelperInstanceLock::Attempt::Failed:
         // Only a holder is a reason to leave; a lock file that cannot be used must not keep
         // the helper from starting at all.

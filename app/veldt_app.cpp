@@ -39,7 +39,8 @@ bool CVeldtApp::InitInstance() {
     m_pMainWnd = &dlg;
     // Made once the cloud is shown, and gone before it.
     std::unique_ptr<DesktopIntegration> desktop;
-    QObject::connect(&dlg, &CVeldtDlg::shown, &dlg, [&desktop, &dlg] { desktop = AttachToDesktop(dlg); });
+    QObject::connect(&dlg, &CVeldtDlg::shown, &dlg,
+                     [&desktop, &dlg, this] { desktop = AttachToDesktop(dlg, m_bQuickAddAtStart); });
     QObject::connect(&dlg, &CVeldtDlg::iconReady, &dlg, [&desktop](const QIcon& icon) {
         if (desktop) desktop->SetIcon(icon);
     });

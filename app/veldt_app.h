@@ -23,9 +23,12 @@ public:
 
     // The window that runs while InitInstance does; null outside that time.
     QWidget* MainWindow() const { return m_pMainWnd; }
+    // The quick add opens as soon as the cloud is shown (a start with --quick-add).
+    void OpenQuickAddAtStart() { m_bQuickAddAtStart = true; }
 
 private:
     // "tavro_helper_mutex": a lock file held while this instance runs.
     HelperInstanceLock& m_hInstanceMutex;
     QWidget* m_pMainWnd = nullptr;
+    bool m_bQuickAddAtStart = false;
 };

@@ -8,6 +8,7 @@
 
 #include "calendar/own_calendars.h"
 #include "calendar/zone_time.h"
+#include "data/repeat_words.h"
 
 namespace {
 
@@ -236,22 +237,15 @@ icaltimetype FirstOfRuleFrom(const struct icalrecurrencetype& rule, icaltimetype
 
 bool MakeRuleSeries(const std::string& rule, int32_t first, bool startOnRule, RepeatSeries& series,
                     std::string& error) {
-    static const struct {
-        const char* word;
-        const char* rrule;
-    } kWords[] = {
-        {"daily", "FREQ=DAILY"}, {"weekly", "FREQ=WEEKLY"}, {"monthly", "FREQ=MONTHLY"}, {"yearly", "FREQ=YEARLY"}};
-    std::string value = rule;
-    for (const auto& word : kWords) {
-        if (rule == word.word) value = word.rrule;
-    }
+    std::string value = RuleOfRepeatWord(rule).value_or(rule);
     if (value.rfind("RRULE:", 0) == 0) value.erase(0, 6);
     icalerror_set_errno(ICAL_NO_ERROR);
     struct icalrecurrencetype parsed = icalrecurrencetype_from_string(value.c_str());
     if (parsed.freq == ICAL_NO_RECURRENCE || icalerrno != ICAL_NO_ERROR) {
         icalerror_set_errno(ICAL_NO_ERROR);
         error =
-            "bad repeat '" + rule + "': use daily, weekly, monthly, yearly or an RRULE such as FREQ=WEEKLY;BYDAY=MO";
+            "bad repeat '" + rule +
+            "': use daily, weekly, monthly, yearly, weekdays or an RRULE such as FREQ=WEEKLY;BYDAY=MO";
         return false;
     }
     icalcomponent* calendar = NewSeriesCalendar("");

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <optional>
 
-#include "cli/time_options.h"
+#include "data/typed_time.h"
 #include "data/snooze_choice.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "calendar/recurrence.h"
 #include "cli/list_format.h"
+#include "data/first_pop_up.h"
 #include "data/interval_table.h"
 #include "data/notice_db.h"
 #include "data/notice_time.h"
@@ -36,6 +37,28 @@ int ChangeReminder(NoticeDb& db, int64_t id, const CliIo& io, const std::functio
     return kExitOk;
 }
 
+// A time given that has passed already: the reminder is due, and the helper raises it at
+// once, which a typo in the year should not do unsaid. One that never pops up is only listed.
+void SayIfDueAtOnce(const CliIo& io, const sNotice& n, int32_t now) {
+    if (n.noticeTime > now || n.noticeInterval <= 0) return;
+    Complain(io, kExitOk,
+             "warning: " + FormatLocalTime(n.noticeTime) + " has passed: reminder " + std::to_string(n.ID) +
+                 " comes up at once");
+}
+
+// ChangeReminder, then SayIfDueAtOnce once the change is kept.
+int ChangeReminderAt(NoticeDb& db, int64_t id, const CliIo& io, const std::function<bool(sNotice&)>& change) {
+    const int32_t now = NowSeconds32();
+    sNotice changed;
+    const int status = ChangeReminder(db, id, io, [&](sNotice& n) {
+        if (!change(n)) return false;
+        changed = n;
+        return true;
+    });
+    if (status == kExitOk) SayIfDueAtOnce(io, changed, now);
+    return status;
+}
+
 }  // namespace
 
 int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
@@ -43,13 +66,9 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
     n.isOver = 0;
     n.noticeContent = values.text;
     n.noticeInterval = values.every.value_or(IntervalFromIndex(0));  // the dialog preselects the first
-    // A time given is the first pop-up itself; without one the first comes after one interval.
     const int32_t now = NowSeconds32();
-    n.noticeTime = values.at ? *values.at : AddSeconds32(now, std::max(n.noticeInterval, 0));
-    if (values.repeat && n.noticeTime <= now) {
-        int32_t next = 0;
-        if (NextOccurrence(values.repeat->series, now, next) == OccurrenceAnswer::Found) n.noticeTime = next;
-    }
+    n.noticeTime = FirstPopUp(values.at, n.noticeInterval, values.repeat ? &values.repeat->series : nullptr, now,
+                              &NextOccurrence);
     if (!db.Begin()) return Failed(db, io);
     const int64_t id = db.Insert(n);
     if (id < 0) return Failed(db, io);
@@ -61,7 +80,10 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
         db.Rollback();
         return printed;
     }
-    return db.Commit() ? kExitOk : Failed(db, io);
+    if (!db.Commit()) return Failed(db, io);
+    n.ID = id;
+    SayIfDueAtOnce(io, n, now);
+    return kExitOk;
 }
 
 int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
@@ -117,7 +139,7 @@ int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io) {
 }
 
 int RunSnooze(NoticeDb& db, const CliValues& values, const CliIo& io) {
-    return ChangeReminder(db, values.id, io, [&](sNotice& n) {
+    return ChangeReminderAt(db, values.id, io, [&](sNotice& n) {
         n.noticeTime = *values.at;
         n.isOver = 0;
         return true;
@@ -125,7 +147,8 @@ int RunSnooze(NoticeDb& db, const CliValues& values, const CliIo& io) {
 }
 
 int RunEdit(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
-    return ChangeReminder(db, values.id, io, [&](sNotice& n) {
+    // Only a time given here is worth a word: a new text leaves a due reminder as due as it was.
+    return (values.at ? ChangeReminderAt : ChangeReminder)(db, values.id, io, [&](sNotice& n) {
         if (command.text) n.noticeContent = values.text;
         if (values.every) n.noticeInterval = *values.every;
         // A time given is the due time itself, as when the dialog's pickers are changed.

@@ -11,6 +11,7 @@
 #include "cli/store_verbs.h"
 #include "cli/sync_verbs.h"
 #include "cli/time_options.h"
+#include "data/typed_time.h"
 #include "data/data_paths.h"
 #include "data/notice_db.h"
 #include "data/utf8_check.h"

@@ -134,6 +134,7 @@ void ActivationServer::ReadRequests(quint64 id) {
             const auto request = ParseRequestLine(std::string_view(line.constData(), line.size()));
             if (request == HelperRequest::Show) emit showRequested();
             if (request == HelperRequest::StoreChanged) emit storeChanged();
+            if (request == HelperRequest::QuickAdd) emit quickAddRequested();
         }
         // A sender that goes on without line ends is not one of ours.
         if (client.pending.size() > kLongestLine) {

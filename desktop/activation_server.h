@@ -37,6 +37,7 @@ public:
 signals:
     void showRequested();
     void storeChanged();
+    void quickAddRequested();
 
 private:
     struct Client;

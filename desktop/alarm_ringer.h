@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QTimer>
 
-class AlarmSound;
+#include "desktop/alarm_sound.h"
 
 struct RingTiming {
     std::chrono::milliseconds period{5000};
@@ -20,18 +20,20 @@ class AlarmRinger : public QObject {
     Q_OBJECT
 
 public:
-    // Rings `sound` until `answerPending` is destroyed or the rings are spent, then stops
+    // Rings `what` on `sound` until `answerPending` is destroyed or the rings are spent, then stops
     // the sound and deletes itself; destroying `parent` stops it too.
-    static void RingWhile(QObject* answerPending, std::unique_ptr<AlarmSound> sound, RingTiming timing,
-                          QObject* parent);
+    static void RingWhile(QObject* answerPending, std::unique_ptr<AlarmSound> sound, ReminderSound what,
+                          RingTiming timing, QObject* parent);
     ~AlarmRinger() override;
 
 private:
-    AlarmRinger(QObject* answerPending, std::unique_ptr<AlarmSound> sound, RingTiming timing, QObject* parent);
+    AlarmRinger(QObject* answerPending, std::unique_ptr<AlarmSound> sound, ReminderSound what, RingTiming timing,
+                QObject* parent);
     void Ring();
     void Finish();
 
     std::unique_ptr<AlarmSound> m_sound;
+    ReminderSound m_what;
     QTimer m_timer;
     int m_ringsLeft;
 };

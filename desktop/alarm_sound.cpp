@@ -45,11 +45,15 @@ class CanberraSound : public AlarmSound {
 public:
     ~CanberraSound() override { Stop(); }
 
-    bool Play(const char* eventId) override {
+    bool Play(const ReminderSound& sound) override {
         if (!Open()) return false;
         m_library->cancel(m_context, kSoundId);
-        return m_library->play(m_context, kSoundId, CA_PROP_EVENT_ID, eventId, CA_PROP_EVENT_DESCRIPTION,
-                               "reminder due", nullptr) == CA_SUCCESS;
+        if (!sound.file.empty()) {
+            return m_library->play(m_context, kSoundId, CA_PROP_MEDIA_FILENAME, sound.file.c_str(),
+                                   CA_PROP_EVENT_DESCRIPTION, "reminder due", nullptr) == CA_SUCCESS;
+        }
+        return m_library->play(m_context, kSoundId, CA_PROP_EVENT_ID, sound.themeSound.c_str(),
+                               CA_PROP_EVENT_DESCRIPTION, "reminder due", nullptr) == CA_SUCCESS;
     }
 
     void Stop() override {

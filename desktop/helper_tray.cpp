@@ -22,12 +22,14 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
         {"trayShow", tr("显示"), &TrayCommands::show},
         {"trayNewReminder", tr("新建提醒"), &TrayCommands::newReminder},
         {"trayNewRepeating", tr("新建重复提醒…"), &TrayCommands::newRepeating},
+        {"trayQuickAdd", tr("快速添加…"), &TrayCommands::quickAdd},
         {"trayTaskList", tr("任务列表"), &TrayCommands::taskList},
         {"trayStopwatch", tr("秒表"), &TrayCommands::stopwatch},
     };
     for (const auto& e : entries) {
         QAction* action = m_menu.addAction(e.text, this, [this, command = e.command] { Run(m_commands.*command); });
         action->setObjectName(QString::fromLatin1(e.name));
+        if (e.command == &TrayCommands::quickAdd) m_quickAdd = action;
     }
     m_calendarPlace = m_menu.addSeparator();
     m_calendarPlace->setObjectName(QStringLiteral("trayCalendarPlace"));
@@ -67,6 +69,8 @@ HelperTray::HelperTray(const QIcon& icon, TrayCommands commands, QObject* parent
     });
 
     m_menu.addSeparator();
+    QAction* about = m_menu.addAction(tr("关于"), this, [this] { Run(m_commands.about); });
+    about->setObjectName(QStringLiteral("trayAbout"));
     QAction* quit = m_menu.addAction(tr("退出"), this, [this] { Run(m_commands.quit); });
     quit->setObjectName(QStringLiteral("trayQuit"));
 
@@ -81,6 +85,12 @@ HelperTray::~HelperTray() = default;
 void HelperTray::SetSyncState(bool hasAccount, const QString& line) {
     if (m_syncNow) m_syncNow->setEnabled(hasAccount);
     m_icon.setToolTip(line.isEmpty() ? QStringLiteral("TavroHelper") : QStringLiteral("TavroHelper\n") + line);
+}
+
+void HelperTray::SetQuickAddKeys(const QKeySequence& keys) {
+    // Shown in the menu's shortcut column only: the menu itself takes no keys for it.
+    const QString text = tr("快速添加…");
+    m_quickAdd->setText(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText));
 }
 
 void HelperTray::SetIcon(const QIcon& icon) {

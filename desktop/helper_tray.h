@@ -10,12 +10,14 @@
 #include <string>
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 
 struct TrayCommands {
     std::function<void()> show;          // the cloud and its panels
+    std::function<void()> quickAdd;      // the quick add's one line
     std::function<void()> newReminder;   // as the tool strip's "bizhi"
     std::function<void()> newRepeating;  // the repeat window
     std::function<void()> taskList;      // as "more"
@@ -23,6 +25,7 @@ struct TrayCommands {
     std::function<bool()> runsAtLogin;   // whether the autostart entry exists
     std::function<void(bool)> setRunAtLogin;
     std::function<void()> settings;  // the settings window
+    std::function<void()> about;     // the version, the ways back to the cloud, where things are
     std::function<void()> quit;      // the same stop as the close button
     // The reminder store that the import and export entries work on; without one the
     // menu has no such entries.
@@ -56,6 +59,8 @@ public:
     // went, one line under the name in the icon's tooltip (empty: none).
     void SetSyncState(bool hasAccount, const QString& line);
     QAction* SyncNowAction() const { return m_syncNow; }
+    // The quick add's key combination beside its entry; empty for none.
+    void SetQuickAddKeys(const QKeySequence& keys);
 
 private:
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
@@ -65,6 +70,7 @@ private:
     QAction* m_runAtLogin = nullptr;
     QAction* m_calendarPlace = nullptr;
     QAction* m_syncNow = nullptr;
+    QAction* m_quickAdd = nullptr;
     std::unique_ptr<CalendarActions> m_calendar;
     QSystemTrayIcon m_icon;
 };

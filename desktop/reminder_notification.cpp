@@ -36,9 +36,6 @@ const QString kDefaultAction = QStringLiteral("default");
 // notification until it is dealt with instead of letting it time out unseen, which
 // matches the pop-up that also waits for its answer.
 constexpr uchar kUrgencyCritical = 2;
-// The sound theme's name for a reminder or alarm that has come due.
-const QString kReminderSound = QStringLiteral("alarm-clock-elapsed");
-
 class ReminderNotifier : public QObject {
     Q_OBJECT
 
@@ -88,7 +85,7 @@ private:
 
     void Ring(const Reminder& reminder) {
         if (!reminder.popup || !reminder.notice.sound) return;
-        AlarmRinger::RingWhile(reminder.popup, MakeCanberraSound(), RingTiming{}, this);
+        AlarmRinger::RingWhile(reminder.popup, MakeCanberraSound(), reminder.notice.ring, RingTiming{}, this);
     }
 
     void Notify(const std::shared_ptr<Reminder>& reminder, const QStringList& capabilities) {
@@ -98,8 +95,10 @@ private:
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
         QVariantMap hints;
         hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kUrgencyCritical));
-        if (notice.sound) {
-            hints.insert(QStringLiteral("sound-name"), kReminderSound);
+        if (notice.sound && !notice.ring.file.empty()) {
+            hints.insert(QStringLiteral("sound-file"), QString::fromStdString(notice.ring.file));
+        } else if (notice.sound) {
+            hints.insert(QStringLiteral("sound-name"), QString::fromStdString(notice.ring.themeSound));
         } else {
             hints.insert(QStringLiteral("suppress-sound"), true);
         }

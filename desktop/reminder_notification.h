@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "data/snooze_choice.h"
+#include "desktop/alarm_sound.h"
 
 class QWidget;
 
@@ -23,6 +24,7 @@ struct DueReminderNotice {
     int32_t dueTime = 0;
     std::vector<SnoozeChoice> snoozeChoices;  // offered as actions, in this order
     bool sound = true;                        // false: silent, the server's sound too
+    ReminderSound ring;                       // what rings, by the server or the helper
     // What the actions do; each answers the pop-up, which then goes.
     std::function<void()> finish;
     std::function<void(int32_t dueTime)> snoozeUntil;

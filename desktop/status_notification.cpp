@@ -3,7 +3,9 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QCoreApplication>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
@@ -11,7 +13,7 @@
 #include "env/module_paths.h"
 #include "render/skin_files.h"
 
-void AnnounceHelperStatus(const QString& text) {
+void AnnounceHelperStatus(const QString& text, std::function<void()> shown) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -28,5 +30,12 @@ void AnnounceHelperStatus(const QString& text) {
     plain.replace(QLatin1Char('&'), QChar(0xFF06));
     call << QStringLiteral("TavroHelper") << uint(0) << icon << QStringLiteral("TavroHelper") << plain << QStringList()
          << hints << int(-1);
-    bus.asyncCall(call);
+    const QDBusPendingCall pending = bus.asyncCall(call);
+    if (!shown) return;
+    auto* watcher = new QDBusPendingCallWatcher(pending, QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, shown = std::move(shown)] {
+                         watcher->deleteLater();
+                         if (!watcher->isError()) shown();
+                     });
 }

@@ -4,7 +4,9 @@
 // notification server nothing happens.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
-// User-interface thread only.
-void AnnounceHelperStatus(const QString& text);
+// User-interface thread only. `shown` runs once a notification server has taken it.
+void AnnounceHelperStatus(const QString& text, std::function<void()> shown = {});

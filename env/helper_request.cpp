@@ -6,18 +6,18 @@
 
 #include "platform/platform.h"
 
-namespace {
-constexpr std::string_view kShowLine = "show\n";
-constexpr std::string_view kChangedLine = "changed\n";
-}  // namespace
-
 std::string_view RequestLine(HelperRequest request) {
-    return request == HelperRequest::Show ? kShowLine : kChangedLine;
+    switch (request) {
+    case HelperRequest::Show: return "show\n";
+    case HelperRequest::StoreChanged: return "changed\n";
+    case HelperRequest::QuickAdd: return "quick-add\n";
+    }
+    return {};
 }
 
 std::optional<HelperRequest> ParseRequestLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    for (HelperRequest r : {HelperRequest::Show, HelperRequest::StoreChanged}) {
+    for (HelperRequest r : {HelperRequest::Show, HelperRequest::StoreChanged, HelperRequest::QuickAdd}) {
         std::string_view known = RequestLine(r);
         known.remove_suffix(1);
         if (line == known) return r;

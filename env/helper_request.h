@@ -15,6 +15,7 @@
 enum class HelperRequest {
     Show,          // bring the cloud and its panels back, as the held left button does
     StoreChanged,  // another process wrote the reminder store
+    QuickAdd,      // open the quick add (TavroHelper --quick-add, a desktop's key)
 };
 
 // The line that carries `request`, newline included.

@@ -41,7 +41,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fonts-noto-cjk, qt6-translations-l10n, qt6-wayland, libcanberra0, sound-theme-freedesktop")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-# tavro's completion is a script that only bash-completion loads.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+# tavro's completion is a script that only bash-completion loads; reminder texts often hold
+# emoji (🌱), which are empty boxes without a colour emoji font.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, fonts-noto-color-emoji")
 
 include(CPack)

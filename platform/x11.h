@@ -3,8 +3,10 @@
 // own, so that its -display option and its screen hold here too). No Qt here.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -64,6 +66,42 @@ private:
     xcb_atom_t m_selection = XCB_ATOM_NONE;
     uint8_t m_selectionNotify = 0;  // the event code of the owner reports
     bool m_watching = false;
+};
+
+// A key combination held for the whole X session: a passive grab of one key with its
+// modifiers on every screen's root window, with Caps Lock and Num Lock either way, so its
+// presses come to this connection whichever window has the keyboard. Let go when
+// destroyed. Only one client may hold a combination.
+class KeyGrab {
+public:
+    enum class Result {
+        Held,
+        Taken,     // another client holds it (or a part of it)
+        NoSuchKey  // no key of the keyboard gives that key symbol
+    };
+    // `keysym` an X key symbol, `modifiers` a mask of XCB_MOD_MASK_SHIFT, _CONTROL, _1 (Alt), _4 (Super).
+    KeyGrab(xcb_connection_t* connection, uint32_t keysym, uint16_t modifiers);
+    ~KeyGrab();
+    KeyGrab(const KeyGrab&) = delete;
+    KeyGrab& operator=(const KeyGrab&) = delete;
+
+    Result Outcome() const { return m_result; }
+    // A press of the combination while held.
+    bool IsPress(const xcb_generic_event_t* event) const;
+    // A press or release of its key while held, which no window of ours asked for.
+    bool IsOwnKeyEvent(const xcb_generic_event_t* event) const;
+
+private:
+    void Release();
+    // Caps Lock and Num Lock, each on or off.
+    std::array<uint16_t, 4> LockStates() const;
+
+    xcb_connection_t* m_connection;
+    Result m_result = Result::NoSuchKey;
+    xcb_keycode_t m_keycode = 0;
+    uint16_t m_modifiers = 0;
+    uint16_t m_ignored = 0;  // Caps Lock and Num Lock
+    std::vector<xcb_window_t> m_roots;
 };
 
 }  // namespace platform

@@ -8,16 +8,10 @@
 #include <xcb/xinput.h>
 
 #include "platform/x11.h"
+#include "platform/x11_reply.h"
 
 namespace platform {
 namespace {
-
-// Replies and errors come malloc'd.
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t CompositorSelection(const XScreen& screen) {
     const std::string name = "_NET_WM_CM_S" + std::to_string(screen.number);

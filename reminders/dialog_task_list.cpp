@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTableView>
@@ -25,8 +26,10 @@
 #include "reminders/repeat_window.h"
 #include "reminders/run_at_login_button.h"
 #include "reminders/stored_text.h"
+#include "reminders/task_list_filter.h"
 #include "reminders/task_list_keys.h"
 #include "reminders/task_columns.h"
+#include "reminders/task_sort_filter.h"
 #include "reminders/process_objects.h"
 
 CDialogTaskList::CDialogTaskList(QWidget* parent) : QDialog(parent) {
@@ -52,7 +55,8 @@ void CDialogTaskList::BuildTemplate() {
     m_listTasks = new QTableView(this);
     m_listTasks->setObjectName(QStringLiteral("m_listTasks"));
     m_listTasks->setGeometry(du.Rect(7, 7, 194, 60));
-    m_listTasks->setModel(m_model);
+    m_shown = new TaskSortFilter(m_model, this);
+    m_listTasks->setModel(m_shown);
     m_listTasks->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listTasks->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_listTasks->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -67,6 +71,9 @@ void CDialogTaskList::BuildTemplate() {
     QHeaderView* columns = m_listTasks->horizontalHeader();
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setHighlightSections(false);
+    // In the store's order until a header is clicked.
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    m_listTasks->setSortingEnabled(true);
 
     m_radioStartup = new RunAtLoginButton(tr("开机启动"), this);
     m_radioStartup->setObjectName(QStringLiteral("m_radioStartup"));
@@ -82,6 +89,8 @@ void CDialogTaskList::BuildTemplate() {
     m_menu->addSeparator();
     QAction* repeat = m_menu->addAction(tr("重复提醒…"));
     repeat->setObjectName(QStringLiteral("actionRepeat"));
+
+    m_filter = new TaskListFilter(this, m_listTasks, m_shown);
 
     m_listTasks->setAccessibleName(tr("任务列表"));
     DescribeControl(*m_radioStartup, tr("开机启动"), tr("登录桌面时自动启动 TavroHelper"));
@@ -138,6 +147,9 @@ void CDialogTaskList::OnInitDialog() {
     setFixedSize(w, h);
     m_radioStartup->setGeometry(w - 100, h - 80, 100, 50);
     m_listTasks->setGeometry(0, 0, w, h - 50);
+    // Under the table, clear of 开机启动.
+    const int line = m_filter->Line()->sizeHint().height();
+    m_filter->Line()->setGeometry(8, h - 50 + (50 - line) / 2, std::max(0, w - 100 - 24), line);
 
     for (int column = 0; column < kTaskColumnCount; ++column) {
         m_listTasks->setColumnWidth(column, TaskColumnWidth(column));
@@ -153,7 +165,12 @@ int CDialogTaskList::FirstSelectedRow() const {
     if (selected.isEmpty()) return -1;
     const auto first = std::min_element(selected.begin(), selected.end(),
                                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    return first->row();
+    return m_shown->mapToSource(*first).row();
+}
+
+int CDialogTaskList::ShownRow(int row) const {
+    if (row < 0) return -1;
+    return m_shown->mapFromSource(m_model->index(row, 0)).row();
 }
 
 void CDialogTaskList::OnEdit() {
@@ -282,8 +299,9 @@ void CDialogTaskList::OnDeletePressed() {
     AskReminderQuestion(this, tr("删除这条提醒？\n%1").arg(FromStoredText(notice.noticeContent)),
                         [this, id = notice.ID] {
                             const int row = m_model->RowOfId(id);
+                            const int shown = ShownRow(row);
                             if (row < 0 || !DeleteFromStore(row)) return;
-                            SelectRowNear(row);
+                            SelectRowNear(shown);
                         });
 }
 
@@ -303,8 +321,9 @@ void CDialogTaskList::OnFinishSelected() {
         m_model->ReplaceRow(sel, finished);
         return;
     }
+    const int shown = ShownRow(sel);
     m_model->RemoveRow(sel);
-    SelectRowNear(sel);
+    SelectRowNear(shown);
 }
 
 void CDialogTaskList::OnUndo() {
@@ -315,15 +334,16 @@ void CDialogTaskList::OnUndo() {
         m_undo.Record(step->kind, step->notice);
         return;
     }
-    SelectRowNear(m_model->RestoreRow(step->notice));
+    SelectRowNear(ShownRow(m_model->RestoreRow(step->notice)));
 }
 
-void CDialogTaskList::SelectRowNear(int row) {
-    const int rows = m_model->rowCount();
-    if (rows == 0) return;
-    const int near = std::min(row, rows - 1);
+void CDialogTaskList::SelectRowNear(int shown) {
+    const int rows = m_shown->rowCount();
+    // Gone from sight (the filter hides it): nothing to go on from.
+    if (rows == 0 || shown < 0) return;
+    const int near = std::min(shown, rows - 1);
     m_listTasks->selectRow(near);
-    m_listTasks->setCurrentIndex(m_model->index(near, 0));
+    m_listTasks->setCurrentIndex(m_shown->index(near, 0));
 }
 
 void CDialogTaskList::OnRepeat() {
@@ -356,7 +376,7 @@ void CDialogTaskList::OnRepeat() {
             if (row >= 0) {
                 m_model->ReplaceRow(row, stored);
             } else {
-                SelectRowNear(m_model->RestoreRow(stored));
+                SelectRowNear(ShownRow(m_model->RestoreRow(stored)));
             }
         },
         Qt::SingleShotConnection);

@@ -2,7 +2,9 @@
 // The task list: every pending reminder in a table, edited or deleted through a context
 // menu ("编辑", "删除") or the keyboard (task_list_keys.h), and a radio button for the
 // run-at-login entry. A reminder finished or deleted here comes back with "撤销" (Ctrl+Z)
-// while the list is open.
+// while the list is open. A header click sorts the rows, Ctrl+F narrows them
+// (task_sort_filter.h, task_list_filter.h); every row number here is the table model's,
+// and only the table's selection speaks of rows as shown.
 //
 // It holds g_lockNotice from construction to destruction; on the user-interface thread
 // construct one only while that thread holds the lock already (OpenTaskList), so
@@ -22,6 +24,8 @@
 #include "reminders/task_list_undo.h"
 
 class NoticeTableModel;
+class TaskListFilter;
+class TaskSortFilter;
 class QMenu;
 class QPoint;
 class RunAtLoginButton;
@@ -67,13 +71,17 @@ protected:
 private:
     void BuildTemplate();
     void OnInitDialog();
+    // The table model's row of the first selected row as shown, or -1.
     int FirstSelectedRow() const;
+    // Where the table model's `row` is shown now (sorted and filtered), or -1.
+    int ShownRow(int row) const;
     void ApplyEditAnswer(int64_t id, const CDlgNotice& dialog);
     // Deletes the reminder in `row` where it is still as listed; true when it went, with the
     // row and an undo step.
     bool DeleteFromStore(int row);
-    // After a row went by a key: the next one is selected, so the keys go on working.
-    void SelectRowNear(int row);
+    // After a row went by a key: the next one shown is selected, so the keys go on working.
+    // `shown` is where the row was shown (ShownRow before the change).
+    void SelectRowNear(int shown);
     // Runs a write of the reminder in `row` under g_lockNotice. A refused one is reported; so
     // is one that found the reminder changed elsewhere, and the row then shows it as it is now.
     NoticeStore::Written WriteToStore(int row, const std::function<NoticeStore::Written()>& write);
@@ -82,6 +90,8 @@ private:
     bool WriteToStoreAsIs(const std::function<bool()>& write);
 
     NoticeTableModel* m_model = nullptr;
+    TaskSortFilter* m_shown = nullptr;  // m_model as the table shows it
+    TaskListFilter* m_filter = nullptr;
     RunAtLoginButton* m_radioStartup = nullptr;  // "开机启动"
     QMenu* m_menu = nullptr;
     QPointer<CDlgNotice> m_pEditing;  // the reminder dialog of a running "编辑"

@@ -34,6 +34,7 @@ DueReminderNotice NoticeFor(CDlgNotice* dialog, const sNotice& notice, const Use
     announced.dueTime = notice.noticeTime;
     announced.snoozeChoices = settings.snoozeChoices;
     announced.sound = settings.sound;
+    announced.ring = settings.ring;
     QPointer<CDlgNotice> guarded(dialog);
     announced.finish = [guarded] {
         if (guarded && guarded->isVisible()) guarded->OnFinish();

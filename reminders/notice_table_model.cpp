@@ -3,11 +3,16 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QString>
+#include <QStyle>
 
 #include "reminders/stored_text.h"
 #include "data/interval_table.h"
+#include "data/notice_time.h"
 #include "reminders/task_columns.h"
 
 NoticeTableModel::NoticeTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -65,12 +70,30 @@ QVariant NoticeTableModel::data(const QModelIndex& index, int role) const {
         return FromStoredText(text);
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    if (role == Qt::ToolTipRole && index.column() == kTaskTextColumn) {
-        const auto repeat = m_repeatTexts.find(NoticeAt(index.row()).ID);
-        if (repeat != m_repeatTexts.end())
+    const sNotice& notice = NoticeAt(index.row());
+    const auto repeat = m_repeatTexts.find(notice.ID);
+    const bool repeats = repeat != m_repeatTexts.end();
+    // 不提醒 and its time gone: it stays listed, though nothing will ever come of it.
+    const bool past = notice.noticeInterval <= 0 && notice.noticeTime < NowSeconds32();
+    if (role == Qt::ForegroundRole && past) {
+        return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    }
+    if (role == Qt::DecorationRole && repeats && index.column() == kTaskDueColumn) return RepeatMark();
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) {
+        if (repeats && (index.column() == kTaskTextColumn || index.column() == kTaskDueColumn)) {
             return QCoreApplication::translate("TaskColumn", "重复：%1").arg(repeat->second);
+        }
+        if (past && index.column() == kTaskDueColumn) {
+            return QCoreApplication::translate("TaskColumn", "已过时间，不提醒：不会再弹出");
+        }
     }
     return {};
+}
+
+QIcon NoticeTableModel::RepeatMark() {
+    // The style's own circular arrow, drawn at the row's text size.
+    static const QIcon mark = QApplication::style()->standardIcon(QStyle::SP_BrowserReload);
+    return mark;
 }
 
 QVariant NoticeTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

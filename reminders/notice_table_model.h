@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The task list's table: one row per pending reminder, the reminder kept with its row,
 // so a row always names its reminder by ID. Cells are formatted only when shown, which
-// keeps the list quick with many reminders.
+// keeps the list quick with many reminders. A repeating reminder's due time bears a mark;
+// one that never pops up (不提醒) and whose time has gone is greyed.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
 #include "data/notice.h"
 
@@ -35,6 +37,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // What marks a repeating reminder's row, beside its due time.
+    static QIcon RepeatMark();
 
 private:
     std::vector<sNotice> m_notices;

@@ -15,6 +15,7 @@
 #include "reminders/dialog_task_list.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/process_objects.h"
+#include "reminders/quick_add_window.h"
 #include "reminders/repeat_window.h"
 
 namespace {
@@ -105,6 +106,28 @@ bool OpenRepeatWindow(std::function<void()> onClosed) {
                              std::move(cancelled));
 }
 
+bool OpenQuickAdd(int32_t interval, std::function<void()> onClosed) {
+    static QPointer<QuickAddWindow> open;
+    if (open) {
+        BringToFront(open);
+        if (onClosed) onClosed();
+        return true;
+    }
+    auto cancelled = onClosed;
+    return OpenWhenStoreFree(
+        [interval, onClosed = std::move(onClosed)] {
+            // Asked for again while the first open waited for the store.
+            if (open) {
+                BringToFront(open);
+                if (onClosed) onClosed();
+                return;
+            }
+            open = new QuickAddWindow(interval);
+            ShowOwnedDialog(open, onClosed);
+        },
+        std::move(cancelled));
+}
+
 void CloseReminderWindows() {
     std::deque<PendingOpen> cancelled;
     cancelled.swap(PendingOpens());
@@ -122,6 +145,8 @@ void CloseReminderWindows() {
             list->Discard();
         } else if (auto* repeat = qobject_cast<RepeatWindow*>(window.data())) {
             repeat->Discard();
+        } else if (auto* quick = qobject_cast<QuickAddWindow*>(window.data())) {
+            quick->Discard();
         }
     }
 }

@@ -23,7 +23,11 @@ bool OpenTaskList(std::function<void()> onClosed = {});
 // Opens the repeat window for a new repeating reminder; `onClosed` as above.
 bool OpenRepeatWindow(std::function<void()> onClosed = {});
 
+// Opens the quick add, or brings the open one to the front; a new reminder made there
+// nags at `interval`. `onClosed` as above.
+bool OpenQuickAdd(int32_t interval, std::function<void()> onClosed = {});
+
 // When the helper ends, after StopNoticeScheduler: cancels the queued opens and closes
-// every reminder dialog, task list and repeat window without storing anything. Never close them with
+// every reminder dialog, task list, repeat window and quick add without storing anything. Never close them with
 // QWidget::close(): the close box means "继续执行", which stores.
 void CloseReminderWindows();

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTime>
 #include <QTimeEdit>
 
@@ -29,6 +30,26 @@
 
 namespace {
 QDate ToQDate(const LocalDateTime& local) { return QDate(local.year, local.month, local.day); }
+
+LocalDateTime DateOf(const QDate& date) {
+    LocalDateTime local;
+    local.year = date.year();
+    local.month = date.month();
+    local.day = date.day();
+    return local;
+}
+
+// What the interval counts in, after "每 N".
+QString UnitOf(RepeatKind kind) {
+    switch (kind) {
+    case RepeatKind::Daily: return RepeatWindow::tr("天");
+    case RepeatKind::Weekdays:
+    case RepeatKind::Weekly: return RepeatWindow::tr("周");
+    case RepeatKind::Monthly: return RepeatWindow::tr("个月");
+    case RepeatKind::Yearly: return RepeatWindow::tr("年");
+    }
+    return {};
+}
 
 // The weekday of `seconds` in local time, Monday 0.
 int WeekdayOf(int32_t seconds) { return ToQDate(SplitLocalTime(seconds)).dayOfWeek() - 1; }
@@ -59,9 +80,25 @@ RepeatWindow::RepeatWindow(std::optional<sNotice> notice, std::optional<RepeatCh
     for (int day = 0; day < 7; ++day) {
         m_days[day] = new QCheckBox(QCoreApplication::translate(kRepeatTextContext, WeekdayText(day)), days);
         m_days[day]->setObjectName(QStringLiteral("day%1").arg(day));
+        // "一" alone says little to a screen reader.
+        const QString weekday = tr("星期%1").arg(m_days[day]->text());
+        DescribeControl(*m_days[day], weekday, weekday);
         dayRow->addWidget(m_days[day]);
     }
     form->addRow(tr("星期"), days);
+
+    auto* every = new QWidget(this);
+    auto* everyRow = new QHBoxLayout(every);
+    everyRow->setContentsMargins(0, 0, 0, 0);
+    m_every = new QSpinBox(every);
+    m_every->setObjectName(QStringLiteral("every"));
+    m_every->setRange(1, kLongestRepeatInterval);
+    m_every->setPrefix(tr("每 "));
+    m_everyUnit = new QLabel(every);
+    everyRow->addWidget(m_every);
+    everyRow->addWidget(m_everyUnit);
+    everyRow->addStretch();
+    form->addRow(tr("间隔"), every);
 
     m_date = new QDateEdit(this);
     m_date->setDisplayFormat(QStringLiteral("yyyy/M/d"));
@@ -72,6 +109,29 @@ RepeatWindow::RepeatWindow(std::optional<sNotice> notice, std::optional<RepeatCh
     m_time->setDisplayFormat(QStringLiteral("H:mm"));
     form->addRow(tr("时间"), m_time);
 
+    auto* end = new QWidget(this);
+    auto* endRow = new QHBoxLayout(end);
+    endRow->setContentsMargins(0, 0, 0, 0);
+    m_end = new QComboBox(end);
+    m_end->setObjectName(QStringLiteral("end"));
+    for (int kind = 0; kind < kRepeatEndCount; ++kind) {
+        m_end->addItem(QCoreApplication::translate(kRepeatTextContext, RepeatEndText(kind)));
+    }
+    m_until = new QDateEdit(end);
+    m_until->setObjectName(QStringLiteral("until"));
+    m_until->setDisplayFormat(QStringLiteral("yyyy/M/d"));
+    m_until->setCalendarPopup(true);
+    m_until->setDateRange(ToQDate(EarliestPickableDate()), ToQDate(LatestPickableDate()));
+    m_count = new QSpinBox(end);
+    m_count->setObjectName(QStringLiteral("count"));
+    m_count->setRange(1, kMostRepeatCount);
+    m_count->setSuffix(tr(" 次"));
+    endRow->addWidget(m_end);
+    endRow->addWidget(m_until);
+    endRow->addWidget(m_count);
+    endRow->addStretch();
+    form->addRow(tr("结束"), end);
+
     m_interval = new QComboBox(this);
     for (int index = 0; index < kIntervalCount; ++index) {
         m_interval->addItem(QCoreApplication::translate(kIntervalTextContext, IntervalText(index)));
@@ -79,18 +139,27 @@ RepeatWindow::RepeatWindow(std::optional<sNotice> notice, std::optional<RepeatCh
     form->addRow(tr("提醒频率"), m_interval);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    DescribeDialogButtons(*m_buttons, tr("保存这条重复提醒"), tr("不保存，关闭"));
     form->addRow(m_buttons);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &RepeatWindow::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &RepeatWindow::reject);
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this] { ShowChoice(Choice()); });
+    connect(m_end, &QComboBox::currentIndexChanged, this, &RepeatWindow::ShowEnd);
 
     // Each field is read by its label.
-    for (QWidget* field : std::initializer_list<QWidget*>{m_text, m_kind, m_date, m_time, m_interval}) {
-        if (auto* label = qobject_cast<QLabel*>(form->labelForField(field))) {
+    const struct {
+        QWidget* field;
+        QWidget* row;
+    } labelled[] = {{m_text, m_text}, {m_kind, m_kind}, {m_every, every},        {m_date, m_date},
+                    {m_time, m_time}, {m_end, end},     {m_interval, m_interval}};
+    for (const auto& [field, row] : labelled) {
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(row))) {
             label->setBuddy(field);
             DescribeControl(*field, label->text(), label->text());
         }
     }
+    DescribeControl(*m_until, tr("结束日期"), tr("最后一次可以在这一天"));
+    DescribeControl(*m_count, tr("重复次数"), tr("一共来几次，第一次也算在内"));
 
     if (notice) {
         m_notice = *notice;
@@ -111,6 +180,12 @@ RepeatWindow::RepeatWindow(std::optional<sNotice> notice, std::optional<RepeatCh
     }
     m_kind->setCurrentIndex(static_cast<int>(choice.kind));
     ShowChoice(choice);
+    m_every->setValue(choice.every);
+    // An end not chosen yet starts a month on, should the user choose one.
+    m_until->setDate(choice.end == RepeatEnd::OnDate ? ToQDate(choice.until) : m_date->date().addMonths(1));
+    m_count->setValue(choice.end == RepeatEnd::AfterCount ? choice.count : 10);
+    m_end->setCurrentIndex(static_cast<int>(choice.end));
+    ShowEnd();
 }
 
 RepeatWindow::~RepeatWindow() {
@@ -128,6 +203,13 @@ void RepeatWindow::ShowChoice(const RepeatChoice& choice) {
         }
         m_days[day]->setEnabled(weekly);
     }
+    m_everyUnit->setText(UnitOf(choice.kind));
+}
+
+void RepeatWindow::ShowEnd() {
+    const auto end = static_cast<RepeatEnd>(std::clamp(m_end->currentIndex(), 0, kRepeatEndCount - 1));
+    m_until->setVisible(end == RepeatEnd::OnDate);
+    m_count->setVisible(end == RepeatEnd::AfterCount);
 }
 
 RepeatChoice RepeatWindow::Choice() const {
@@ -140,6 +222,10 @@ RepeatChoice RepeatWindow::Choice() const {
         for (int day = 0; day < 7; ++day) choice.days[day] = wasWeekly && m_days[day]->isChecked();
         if (!wasWeekly) choice.days[m_date->date().dayOfWeek() - 1] = true;
     }
+    choice.every = m_every->value();
+    choice.end = static_cast<RepeatEnd>(std::clamp(m_end->currentIndex(), 0, kRepeatEndCount - 1));
+    choice.until = DateOf(m_until->date());
+    choice.count = m_count->value();
     return choice;
 }
 
@@ -148,8 +234,12 @@ void RepeatWindow::Refuse(const QString& why) { ShowReminderMessage(this, why); 
 void RepeatWindow::accept() {
     const QString text = m_text->toPlainText();
     if (text.isEmpty()) return Refuse(tr("数据为空"));
-    const std::string rule = RuleOf(Choice());
+    const RepeatChoice choice = Choice();
+    const std::string rule = RuleOf(choice);
     if (rule.empty()) return Refuse(tr("每周重复时至少选一天"));
+    if (choice.end == RepeatEnd::OnDate && m_until->date() < m_date->date()) {
+        return Refuse(tr("结束日期在开始日期之前"));
+    }
 
     LocalDateTime start;
     start.year = m_date->date().year();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The repeat window (新建重复提醒…): a reminder that comes back 每天, on 工作日, 每周 on
-// chosen weekdays, 每月 or 每年 at a time of day, and nags at an interval of the
-// reminder dialog's list until it is answered. It makes a new repeating reminder, or
+// chosen weekdays, 每月 or 每年 (every N of them) at a time of day, for ever, until a date
+// or a number of times, and nags at an interval of the reminder dialog's list until it is
+// answered. It makes a new repeating reminder, or
 // makes an existing one repeat, or changes its repeat. "确定" stores the reminder and its
 // series and closes; a refusal is said and the window stays.
 //
@@ -23,7 +24,9 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDialogButtonBox;
+class QLabel;
 class QPlainTextEdit;
+class QSpinBox;
 class QTimeEdit;
 
 class RepeatWindow : public QDialog {
@@ -44,8 +47,13 @@ public:
     QPlainTextEdit* m_text = nullptr;
     QComboBox* m_kind = nullptr;
     std::array<QCheckBox*, 7> m_days{};  // Monday first
+    QSpinBox* m_every = nullptr;         // every this many days, weeks, months, years
+    QLabel* m_everyUnit = nullptr;
     QDateEdit* m_date = nullptr;
     QTimeEdit* m_time = nullptr;
+    QComboBox* m_end = nullptr;  // RepeatEnd
+    QDateEdit* m_until = nullptr;
+    QSpinBox* m_count = nullptr;
     QComboBox* m_interval = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
 
@@ -53,6 +61,7 @@ public:
 
 private:
     void ShowChoice(const RepeatChoice& choice);
+    void ShowEnd();
     RepeatChoice Choice() const;
     void Refuse(const QString& why);
 

@@ -8,6 +8,7 @@
 #include "data/notice.h"
 
 constexpr int kTaskColumnCount = 4;
+constexpr int kTaskDueColumn = 1;
 constexpr int kTaskIntervalColumn = 2;
 constexpr int kTaskTextColumn = 3;
 // The translation context of the column titles; the interval column's "不提醒" is

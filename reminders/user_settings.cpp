@@ -2,6 +2,8 @@
 #include "reminders/user_settings.h"
 
 #include <QFile>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -12,6 +14,17 @@ namespace {
 const QString kSound = QStringLiteral("reminders/sound");
 const QString kSnooze = QStringLiteral("reminders/snooze");
 const QString kTrayInterval = QStringLiteral("reminders/trayInterval");
+const QString kSoundName = QStringLiteral("reminders/soundName");
+const QString kSoundFile = QStringLiteral("reminders/soundFile");
+const QString kQuickAddKeys = QStringLiteral("quickAdd/shortcut");
+const QString kWaysBackTold = QStringLiteral("start/waysBackTold");
+
+// A sound name of the naming's own characters: nothing from a hand-edited file goes on to
+// the sound library as a path.
+bool IsSoundName(const QString& name) {
+    static const QRegularExpression kName(QStringLiteral("^[a-z0-9][a-z0-9-]*$"));
+    return kName.match(name).hasMatch();
+}
 
 // Only intervals the reminder dialog offers: anything else would show as "不提醒".
 bool OfferedInterval(int32_t interval) {
@@ -42,6 +55,19 @@ UserSettings LoadUserSettings() {
     bool ok = false;
     const int32_t interval = file.value(kTrayInterval).toInt(&ok);
     if (ok && OfferedInterval(interval)) settings.trayReminderInterval = interval;
+    if (const QString name = file.value(kSoundName).toString(); IsSoundName(name)) {
+        settings.ring.themeSound = name.toStdString();
+    }
+    // Only a full path: a relative one would depend on where the helper was started.
+    if (const QString path = file.value(kSoundFile).toString(); path.startsWith(QLatin1Char('/'))) {
+        settings.ring.file = QFile::encodeName(path).toStdString();
+    }
+    if (file.contains(kQuickAddKeys)) {
+        const QString keys = file.value(kQuickAddKeys).toString();
+        const QKeySequence read = QKeySequence::fromString(keys, QKeySequence::PortableText);
+        // An empty value turns the combination off; one Qt cannot read keeps the default.
+        if (keys.isEmpty() || (!read.isEmpty() && read[0].key() != Qt::Key_unknown)) settings.quickAddKeys = keys;
+    }
     return settings;
 }
 
@@ -65,6 +91,13 @@ bool SaveUserSettings(const UserSettings& settings) {
     file.setValue(kSound, settings.sound);
     file.setValue(kSnooze, keys);
     file.setValue(kTrayInterval, settings.trayReminderInterval);
+    file.setValue(kSoundName, QString::fromStdString(settings.ring.themeSound));
+    file.setValue(kSoundFile, QFile::decodeName(settings.ring.file.c_str()));
+    file.setValue(kQuickAddKeys, settings.quickAddKeys);
     file.sync();
     return file.status() == QSettings::NoError;
 }
+
+bool WaysBackTold() { return QSettings(UserSettingsPath(), QSettings::IniFormat).value(kWaysBackTold).toBool(); }
+
+void MarkWaysBackTold() { QSettings(UserSettingsPath(), QSettings::IniFormat).setValue(kWaysBackTold, true); }

@@ -12,17 +12,30 @@
 #include <QString>
 
 #include "data/snooze_choice.h"
+#include "desktop/alarm_sound.h"
+
+// The quick add's key combination unless the user chose another, or none.
+inline constexpr char kDefaultQuickAddKeys[] = "Ctrl+Alt+R";
 
 struct UserSettings {
     bool sound = true;                                                 // ring for a due reminder
+    ReminderSound ring;                                                // and what rings
     std::vector<SnoozeChoice> snoozeChoices = DefaultSnoozeChoices();  // the notification's "later" buttons
     int32_t trayReminderInterval = 300;  // preselected in a new reminder made from the tray
+    // The quick add's key combination for the whole desktop, in QKeySequence's portable
+    // text; empty for none.
+    QString quickAddKeys = QString::fromLatin1(kDefaultQuickAddKeys);
 
     bool operator==(const UserSettings&) const = default;
 };
 
 QString UserSettingsPath();
 UserSettings LoadUserSettings();
+
+// Whether the very first start's word on the ways back to the cloud has been said, kept
+// in the same file (a start of its own, not a choice of the settings window).
+bool WaysBackTold();
+void MarkWaysBackTold();
 // False when the file could not be written. A file too damaged to read is kept aside as
 // TavroHelper.conf.bad first.
 bool SaveUserSettings(const UserSettings& settings);

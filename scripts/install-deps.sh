@@ -23,6 +23,7 @@ test_packages=(
   radicale xandikos python3-caldav gnome-keyring openssl
   python3-icalendar faketime valgrind
   man-db ccache
+  at-spi2-core python3-pyatspi
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 case "${1:-}" in

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "access/accessible_readout.h"
 #include "access/control_text.h"
 #include "stopwatch/about_dlg.h"
 #include "stopwatch/digits_layout.h"
@@ -47,6 +48,12 @@ ClapsaDlg::ClapsaDlg(lapsa::TickSource tick, QWidget* parent)
     connect(m_btnReset, &QPushButton::clicked, this, &ClapsaDlg::OnBnClickedReset);
     DescribeControl(*m_btnReset, s::Text(s::kReset), s::Text(s::kResetTip));
     m_btnReset->setFocus();
+    // The digits are painted, not a control: the running time is read out to screen readers
+    // once a second, to the second, apart from the frames.
+    AddAccessibleReadout(
+        this,
+        {[this] { return QString::fromStdString(lapsa::LapText(m_lapClock.Elapsed())).trimmed(); },
+         [this] { return QRect(0, DigitsOrigin().y(), width(), lapsa::kDigitsPixelSize); }, s::Text(s::kLapTime)});
 }
 
 ClapsaDlg::~ClapsaDlg() = default;

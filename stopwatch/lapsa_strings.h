@@ -19,6 +19,7 @@ inline constexpr char kAboutVersion[] = QT_TRANSLATE_NOOP("lapsa", "lapsa 1.0 �
 inline constexpr char kAboutNote[] = QT_TRANSLATE_NOOP("lapsa", "每按一次重置，上一圈记入 time.txt");
 inline constexpr char kOk[] = QT_TRANSLATE_NOOP("lapsa", "确定");
 inline constexpr char kOkTip[] = QT_TRANSLATE_NOOP("lapsa", "关闭这个窗口");
+inline constexpr char kLapTime[] = QT_TRANSLATE_NOOP("lapsa", "这一圈的用时");
 
 // `text`, one of the above, in the interface language.
 inline QString Text(const char* text) { return QCoreApplication::translate(kContext, text); }

@@ -323,6 +323,14 @@
             <source>同步设置…</source>
             <translation>Sync Settings…</translation>
         </message>
+        <message>
+            <source>快速添加…</source>
+            <translation>Quick add…</translation>
+        </message>
+        <message>
+            <source>关于</source>
+            <translation>About</translation>
+        </message>
     </context>
     <context>
         <name>Interval</name>
@@ -424,6 +432,46 @@
             <source>、</source>
             <translation>, </translation>
         </message>
+        <message>
+            <source>永不</source>
+            <translation>Never</translation>
+        </message>
+        <message>
+            <source>到某天为止</source>
+            <translation>On a date</translation>
+        </message>
+        <message>
+            <source>重复几次后</source>
+            <translation>After a number of times</translation>
+        </message>
+        <message>
+            <source>每 %1 天</source>
+            <translation>Every %1 days</translation>
+        </message>
+        <message>
+            <source>每 %1 周的工作日</source>
+            <translation>Weekdays every %1 weeks</translation>
+        </message>
+        <message>
+            <source>每 %1 周</source>
+            <translation>Every %1 weeks</translation>
+        </message>
+        <message>
+            <source>每 %1 个月</source>
+            <translation>Every %1 months</translation>
+        </message>
+        <message>
+            <source>每 %1 年</source>
+            <translation>Every %1 years</translation>
+        </message>
+        <message>
+            <source>，到 %1 为止</source>
+            <translation>, until %1</translation>
+        </message>
+        <message>
+            <source>，共 %1 次</source>
+            <translation>, %1 times</translation>
+        </message>
     </context>
     <context>
         <name>RepeatWindow</name>
@@ -475,6 +523,70 @@
             <source>提醒保存失败：%1</source>
             <translation>The reminder could not be saved: %1</translation>
         </message>
+        <message>
+            <source>天</source>
+            <translation>day(s)</translation>
+        </message>
+        <message>
+            <source>周</source>
+            <translation>week(s)</translation>
+        </message>
+        <message>
+            <source>个月</source>
+            <translation>month(s)</translation>
+        </message>
+        <message>
+            <source>年</source>
+            <translation>year(s)</translation>
+        </message>
+        <message>
+            <source>每 </source>
+            <translation>every </translation>
+        </message>
+        <message>
+            <source>间隔</source>
+            <translation>Interval</translation>
+        </message>
+        <message>
+            <source> 次</source>
+            <translation> times</translation>
+        </message>
+        <message>
+            <source>结束</source>
+            <translation>Ends</translation>
+        </message>
+        <message>
+            <source>结束日期</source>
+            <translation>End date</translation>
+        </message>
+        <message>
+            <source>最后一次可以在这一天</source>
+            <translation>The last time may fall on this day</translation>
+        </message>
+        <message>
+            <source>重复次数</source>
+            <translation>Number of times</translation>
+        </message>
+        <message>
+            <source>一共来几次，第一次也算在内</source>
+            <translation>How many times it comes, the first included</translation>
+        </message>
+        <message>
+            <source>结束日期在开始日期之前</source>
+            <translation>The end date is before the start date</translation>
+        </message>
+        <message>
+            <source>星期%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>保存这条重复提醒</source>
+            <translation>Store this repeating reminder</translation>
+        </message>
+        <message>
+            <source>不保存，关闭</source>
+            <translation>Close without storing</translation>
+        </message>
     </context>
     <context>
         <name>SettingsWindow</name>
@@ -522,6 +634,98 @@
             <source>设置保存失败：%1</source>
             <translation>The settings could not be saved: %1</translation>
         </message>
+        <message>
+            <source>铃声</source>
+            <translation>Sound</translation>
+        </message>
+        <message>
+            <source>到期时响的声音：声音主题里的一种，或自己的声音文件</source>
+            <translation>What rings when a reminder is due: a sound of the sound theme, or a sound file of your own</translation>
+        </message>
+        <message>
+            <source>自选文件…</source>
+            <translation>Choose a file…</translation>
+        </message>
+        <message>
+            <source>试听</source>
+            <translation>Try</translation>
+        </message>
+        <message>
+            <source>把选中的铃声放一遍</source>
+            <translation>Play the chosen sound once</translation>
+        </message>
+        <message>
+            <source>快速添加</source>
+            <translation>Quick add</translation>
+        </message>
+        <message>
+            <source>不用快捷键</source>
+            <translation>No shortcut</translation>
+        </message>
+        <message>
+            <source>快捷键</source>
+            <translation>Shortcut</translation>
+        </message>
+        <message>
+            <source>快速添加的快捷键</source>
+            <translation>Quick add shortcut</translation>
+        </message>
+        <message>
+            <source>在任何程序里按下这组键，打开快速添加</source>
+            <translation>Press these keys in any program to open the quick add</translation>
+        </message>
+        <message>
+            <source>快速添加只从托盘菜单打开</source>
+            <translation>The quick add opens from the tray menu only</translation>
+        </message>
+        <message>
+            <source>没有快捷键：快速添加从托盘菜单打开。</source>
+            <translation>No shortcut: the quick add opens from the tray menu.</translation>
+        </message>
+        <message>
+            <source>按“确定”后，%1 在任何程序里都能打开快速添加。</source>
+            <translation>Once you press OK, %1 opens the quick add in any program.</translation>
+        </message>
+        <message>
+            <source>在任何程序里按 %1 打开快速添加。</source>
+            <translation>Press %1 in any program to open the quick add.</translation>
+        </message>
+        <message>
+            <source>%1 已被其他程序占用，没有启用；请换一组键。</source>
+            <translation>%1 is held by another program and is not in use; please choose other keys.</translation>
+        </message>
+        <message>
+            <source>%1 不能用作全局快捷键：请用 Ctrl、Alt 或 Super 加一个键。</source>
+            <translation>%1 cannot be a shortcut for every program: use Ctrl, Alt or Super with a key.</translation>
+        </message>
+        <message>
+            <source>选择铃声文件</source>
+            <translation>Choose a sound file</translation>
+        </message>
+        <message>
+            <source>声音文件 (*.oga *.ogg *.wav)</source>
+            <translation>Sound files (*.oga *.ogg *.wav)</translation>
+        </message>
+        <message>
+            <source>文件：%1</source>
+            <translation>File: %1</translation>
+        </message>
+        <message>
+            <source>这个铃声放不出来：没有声音设备、声音库或这个声音文件。</source>
+            <translation>This sound cannot be played: there is no sound device, no sound library or no such sound file.</translation>
+        </message>
+        <message>
+            <source>这个桌面不让程序自己占用全局快捷键：请在桌面的键盘设置里把命令 %1 设为自定义快捷键。</source>
+            <translation>This desktop lets no program hold a shortcut of its own: make the command %1 a custom shortcut in the desktop&apos;s keyboard settings.</translation>
+        </message>
+        <message>
+            <source>保存这些设置</source>
+            <translation>Keep these settings</translation>
+        </message>
+        <message>
+            <source>不保存，关闭</source>
+            <translation>Close without keeping them</translation>
+        </message>
     </context>
     <context>
         <name>Snooze</name>
@@ -568,6 +772,10 @@
             <source>重复：%1</source>
             <translation>Repeats: %1</translation>
         </message>
+        <message>
+            <source>已过时间，不提醒：不会再弹出</source>
+            <translation>Its time has passed and it has no reminder: it will not pop up</translation>
+        </message>
     </context>
     <context>
         <name>lapsa</name>
@@ -606,6 +814,10 @@
         <message>
             <source>秒表：每次重置结束当前这一圈，并把它记入工作目录中的 time.txt。</source>
             <translation>Stopwatch: each reset ends the current lap and logs it to time.txt in the working folder.</translation>
+        </message>
+        <message>
+            <source>这一圈的用时</source>
+            <translation>Time of this lap</translation>
         </message>
     </context>
     <context>
@@ -740,6 +952,195 @@
         <message>
             <source>正在连接服务器…</source>
             <translation>Connecting to the server…</translation>
+        </message>
+    </context>
+    <context>
+        <name>AboutWindow</name>
+        <message>
+            <source>关于 TavroHelper</source>
+            <translation>About TavroHelper</translation>
+        </message>
+        <message>
+            <source>浮在桌面上的云朵：网页搜索、定时提醒和秒表。</source>
+            <translation>A cloud that floats on the desktop: web search, reminders and a stopwatch.</translation>
+        </message>
+        <message>
+            <source>云朵隐藏以后</source>
+            <translation>When the cloud has hidden itself</translation>
+        </message>
+        <message>
+            <source>说明书</source>
+            <translation>Manual pages</translation>
+        </message>
+        <message>
+            <source>man TavroHelper、man tavro、man lapsa</source>
+            <translation>man TavroHelper, man tavro, man lapsa</translation>
+        </message>
+        <message>
+            <source>man TavroHelper、man tavro、man lapsa（在 %1）</source>
+            <translation>man TavroHelper, man tavro, man lapsa (in %1)</translation>
+        </message>
+        <message>
+            <source>提醒和设置存放在</source>
+            <translation>Where the reminders and settings are kept</translation>
+        </message>
+        <message>
+            <source>提醒：%1
+设置：%2</source>
+            <translation>Reminders: %1
+Settings: %2</translation>
+        </message>
+        <message>
+            <source>关闭这个窗口</source>
+            <translation>Close this window</translation>
+        </message>
+    </context>
+    <context>
+        <name>FirstStart</name>
+        <message>
+            <source>没人理会时，云朵过十秒会自己隐藏。要让它回来：
+%1</source>
+            <translation>Left alone, the cloud hides itself after ten seconds. To bring it back:
+%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>QuickAdd</name>
+        <message>
+            <source>今天 %1</source>
+            <translation>Today %1</translation>
+        </message>
+        <message>
+            <source>明天 %1</source>
+            <translation>Tomorrow %1</translation>
+        </message>
+        <message>
+            <source>后天 %1</source>
+            <translation>The day after tomorrow %1</translation>
+        </message>
+        <message>
+            <source>周%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>标出的时间不存在，或不在可以提醒的范围内：请改一改</source>
+            <translation>The marked time does not exist or is out of the range reminders can have: please change it</translation>
+        </message>
+        <message>
+            <source>还没有提醒内容</source>
+            <translation>No reminder text yet</translation>
+        </message>
+        <message>
+            <source>没有写时间</source>
+            <translation>No time given</translation>
+        </message>
+        <message>
+            <source>重复：%1</source>
+            <translation>Repeats: %1</translation>
+        </message>
+        <message>
+            <source>不提醒：只列在任务列表里，不会弹出</source>
+            <translation>No reminder: listed in the task list only, never pops up</translation>
+        </message>
+        <message>
+            <source>这个时间已经过去，保存后立即提醒</source>
+            <translation>This time has passed: it comes up as soon as it is stored</translation>
+        </message>
+        <message>
+            <source>到时每%1提醒一次，直到答复</source>
+            <translation>then every %1 until answered</translation>
+        </message>
+    </context>
+    <context>
+        <name>QuickAddWindow</name>
+        <message>
+            <source>快速添加</source>
+            <translation>Quick add</translation>
+        </message>
+        <message>
+            <source>明天 9:00 给妈妈打电话</source>
+            <translation>tomorrow 9:00 call mum</translation>
+        </message>
+        <message>
+            <source>将保存的提醒</source>
+            <translation>Reminder to be stored</translation>
+        </message>
+        <message>
+            <source>重复提醒现在无法保存（缺少日历模块）</source>
+            <translation>Repeating reminders cannot be stored now (the calendar module is missing)</translation>
+        </message>
+        <message>
+            <source>提醒保存失败：%1</source>
+            <translation>The reminder could not be saved: %1</translation>
+        </message>
+        <message>
+            <source>一行写下时间和内容，如“+10m 喝水”；回车保存，Esc 关闭</source>
+            <translation>A time and a text in one line, such as &quot;+10m drink water&quot;; Enter stores it, Esc closes</translation>
+        </message>
+    </context>
+    <context>
+        <name>TaskListFilter</name>
+        <message>
+            <source>筛选：提醒内容或时间</source>
+            <translation>Filter: text or time</translation>
+        </message>
+        <message>
+            <source>筛选提醒</source>
+            <translation>Filter reminders</translation>
+        </message>
+        <message>
+            <source>只列出内容或下次提醒时间里有这些字的提醒；Esc 清除</source>
+            <translation>Lists only the reminders whose text or next time holds these words; Esc clears</translation>
+        </message>
+        <message>
+            <source>筛选</source>
+            <translation>Filter</translation>
+        </message>
+    </context>
+    <context>
+        <name>ThemeSound</name>
+        <message>
+            <source>闹钟</source>
+            <translation>Alarm clock</translation>
+        </message>
+        <message>
+            <source>铃声</source>
+            <translation>Bell</translation>
+        </message>
+        <message>
+            <source>来电</source>
+            <translation>Incoming call</translation>
+        </message>
+        <message>
+            <source>新消息</source>
+            <translation>New message</translation>
+        </message>
+        <message>
+            <source>完成</source>
+            <translation>Complete</translation>
+        </message>
+        <message>
+            <source>请注意</source>
+            <translation>Attention</translation>
+        </message>
+        <message>
+            <source>警告</source>
+            <translation>Warning</translation>
+        </message>
+    </context>
+    <context>
+        <name>WaysBack</name>
+        <message>
+            <source>在屏幕任何地方按住鼠标左键约一秒；</source>
+            <translation>hold the left mouse button down anywhere on the screen for about a second;</translation>
+        </message>
+        <message>
+            <source>点一下托盘里的 TavroHelper 图标；</source>
+            <translation>click TavroHelper&apos;s icon in the tray;</translation>
+        </message>
+        <message>
+            <source>或者再启动一次 TavroHelper。</source>
+            <translation>or start TavroHelper once more.</translation>
         </message>
     </context>
 </TS>

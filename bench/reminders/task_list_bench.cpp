@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -49,6 +50,40 @@ void BM_OpenTaskList(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " pending");
 }
 BENCHMARK(BM_OpenTaskList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A header click on the due column, then on the text column, with many reminders listed:
+// the sort a user waits for.
+void BM_SortTaskList(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    CDialogTaskList list;
+    list.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        list.m_listTasks->sortByColumn(1, Qt::DescendingOrder);
+        list.m_listTasks->sortByColumn(3, Qt::AscendingOrder);
+        benchmark::DoNotOptimize(list.m_listTasks->model()->index(0, 0).data());
+    }
+    list.Discard();
+    state.SetLabel(std::to_string(state.range(0)) + " pending");
+}
+BENCHMARK(BM_SortTaskList)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Typing into the filter line: one keystroke narrows, the next widens again.
+void BM_FilterTaskList(benchmark::State& state) {
+    FillStore(static_cast<int>(state.range(0)));
+    CDialogTaskList list;
+    list.show();
+    QCoreApplication::processEvents();
+    auto* line = list.findChild<QLineEdit*>(QStringLiteral("m_editFilter"));
+    for (auto _ : state) {
+        line->setText(QStringLiteral("number 99"));
+        line->setText(QString());
+        benchmark::DoNotOptimize(list.m_listTasks->model()->rowCount());
+    }
+    list.Discard();
+    state.SetLabel(std::to_string(state.range(0)) + " pending");
+}
+BENCHMARK(BM_FilterTaskList)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The share of the store's query in the above.
 void BM_QueryPending(benchmark::State& state) {

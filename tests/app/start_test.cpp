@@ -78,6 +78,8 @@ TEST(StartRequest, HelpAndVersionAnswerOnlyWhenNothingElseIsAsked) {
         {{"TavroHelper", "--version"}, StartRequest::Version},
         {{"TavroHelper", "-v"}, StartRequest::Version},
         {{"TavroHelper", "-V"}, StartRequest::Version},
+        {{"TavroHelper", "--quick-add"}, StartRequest::QuickAdd},
+        {{"TavroHelper", "--quick-add", "--help"}, StartRequest::Help},
         {{"TavroHelper", "uninstall", "--help"}, StartRequest::Uninstall},  // the verb comes first
         {{"TavroHelper", "uninstall-all"}, StartRequest::Uninstall},
         // Anything the helper does not know starts it, as it always did.

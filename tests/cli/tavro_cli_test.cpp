@@ -211,6 +211,28 @@ TEST_F(TavroCliTest, AddListDoneEditDelete) {
     EXPECT_EQ(ListJson({"--all"}).size(), 2u);
 }
 
+// A time that has passed is kept as given, and said: the helper raises it at once. One that
+// never pops up, or a repeat that moves on to its next occurrence, needs no word.
+TEST_F(TavroCliTest, APastTimeIsSaidAndKept) {
+    const ToolRun past = OnStore({"add", "交报告", "--at", "2020-01-01 10:00"});
+    EXPECT_EQ(past.status, 0);
+    EXPECT_EQ(past.out, "1\n");
+    EXPECT_EQ(past.err, "tavro: warning: 2020-01-01 10:00:00 has passed: reminder 1 comes up at once\n");
+    EXPECT_EQ(ListJson()[0]["due"].asString(), "2020-01-01T10:00:00+00:00");
+    for (const std::vector<std::string>& quiet :
+         std::vector<std::vector<std::string>>{{"add", "只列出", "--at", "2020-01-01 10:00", "--every", "none"},
+                                               {"add", "每周", "--at", "2020-01-01 10:00", "--repeat", "weekly"},
+                                               {"edit", "1", "--text", "交报告！"}}) {
+        const ToolRun run = OnStore(quiet);
+        EXPECT_EQ(run.status, 0) << quiet[1];
+        EXPECT_EQ(run.err, "") << quiet[1];
+    }
+    EXPECT_GT(ListJson()[2]["due_epoch"].asInt64(), std::time(nullptr));
+    const ToolRun edit = OnStore({"edit", "1", "--at", "2020-02-01 10:00"});
+    EXPECT_EQ(edit.status, 0);
+    EXPECT_NE(edit.err.find("reminder 1 comes up at once"), std::string::npos) << edit.err;
+}
+
 // Putting a reminder off, as the notification's "later" does, in every form of WHEN; a
 // finished one comes back; bad usage changes nothing.
 TEST_F(TavroCliTest, SnoozePutsAReminderOff) {
@@ -289,6 +311,21 @@ TEST_F(TavroCliTest, ListShowsTextSafelyInTheInterfaceLanguage) {
     const ToolRun json = OnStore({"list", "--json"});
     EXPECT_NE(json.out.find("caf\xef\xbf\xbd"), std::string::npos);
     EXPECT_NE(json.err.find("not valid UTF-8"), std::string::npos);
+}
+
+// A repeat with an end (COUNT, UNTIL) and an interval is listed with its rule, and finishing
+// it after its last occurrence finishes it; the quick add's repeat words work here too.
+TEST_F(TavroCliTest, ARepeatWithAnEndEndsThere) {
+    ASSERT_EQ(OnStore({"add", "两次", "--at", "2030-01-02 09:00", "--repeat", "FREQ=DAILY;INTERVAL=2;COUNT=2"}).status,
+              0);
+    ASSERT_EQ(OnStore({"add", "周报", "--at", "2030-01-04 17:30", "--repeat", "每周"}).status, 0);
+    const std::string listed = OnStore({"list"}).out;
+    EXPECT_NE(listed.find("\t两次\tFREQ=DAILY;COUNT=2;INTERVAL=2\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\t周报\tFREQ=WEEKLY\n"), std::string::npos) << listed;
+    ASSERT_EQ(OnStore({"done", "1"}).status, 0);
+    EXPECT_EQ(ListJson()[0]["due"].asString(), "2030-01-04T09:00:00+00:00");
+    ASSERT_EQ(OnStore({"done", "1"}).status, 0);
+    EXPECT_TRUE(ListJson({"--all"})[0]["finished"].asBool());
 }
 
 TEST_F(TavroCliTest, StoreFailuresAreExitStatusOne) {

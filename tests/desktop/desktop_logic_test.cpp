@@ -5,10 +5,15 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <QKeySequence>
+
+#include "desktop/global_shortcut.h"
 #include "env/helper_request.h"
 #include "desktop/window_fit.h"
 #include "desktop/window_session.h"
@@ -18,7 +23,7 @@
 namespace {
 
 TEST(HelperRequest, LinesRoundTripAndOthersAreRefused) {
-    for (HelperRequest r : {HelperRequest::Show, HelperRequest::StoreChanged}) {
+    for (HelperRequest r : {HelperRequest::Show, HelperRequest::StoreChanged, HelperRequest::QuickAdd}) {
         std::string_view line = RequestLine(r);
         ASSERT_EQ(line.back(), '\n');
         line.remove_suffix(1);
@@ -125,3 +130,25 @@ TEST(FitInside, MovesTheLeastIntoTheAvailableArea) {
 }
 
 }  // namespace
+
+// The quick add's combination as X knows it: letters in lower case, the modifiers' masks;
+// nothing for a key that would be taken from everyday typing.
+TEST(GlobalShortcut, CombinationsBecomeKeySymbolsAndMasks) {
+    const struct {
+        const char* keys;
+        std::optional<XKeyCombination> x;
+    } cases[] = {
+        {"Ctrl+Alt+R", XKeyCombination{'r', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1}},
+        {"Meta+Shift+Q", XKeyCombination{'q', XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT}},
+        {"Ctrl+F5", XKeyCombination{0xffc2, XCB_MOD_MASK_CONTROL}},
+        {"Alt+Space", XKeyCombination{0x20, XCB_MOD_MASK_1}},
+        {"Ctrl+1", XKeyCombination{'1', XCB_MOD_MASK_CONTROL}},
+        {"R", std::nullopt},
+        {"Shift+R", std::nullopt},
+        {"F5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XCombinationOf(QKeySequence::fromString(QString::fromLatin1(c.keys))), c.x) << c.keys;
+    }
+}

@@ -24,8 +24,9 @@ rm -rf "$data"
 log="$HOME/notifications.log"
 rm -f "$log"
 : >"$log"
-# No entry from an earlier run may decide the tray's check mark.
+# No entry from an earlier run may decide the tray's check mark, and this start is the first.
 rm -f "${XDG_CONFIG_HOME:-$HOME/.config}/autostart/TavroHelper.desktop"
+rm -f "${XDG_CONFIG_HOME:-$HOME/.config}/tavro/TavroHelper.conf"
 
 start_xvfb 1920x1080x24
 start_openbox
@@ -40,21 +41,11 @@ server_up() {
 WAIT_TRIES=300 wait_for server_up || fail "the notification recorder did not start"
 
 window_of() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; }
-# The helper's shown window of that kind: its tray icon bears its name as the cloud does
-# (though not as WM_NAME, so a search by name misses it), and is told apart by its size.
-helper_window() {
-    local w width height
-    for w in $(xdotool search --class TavroHelper 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = TavroHelper ] || continue
-        xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
-        read -r _ _ width height < <(window_geometry "$w")
-        if [ "$1" = icon ] && [ "$width" -le 64 ] && [ "$height" -le 64 ]; then echo "$w" && return 0; fi
-        if [ "$1" = cloud ] && [ "$width" -gt 64 ]; then echo "$w" && return 0; fi
-    done
-    return 1
-}
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-notifications() { grep -c '^notify ' "$log"; }
+# The reminders' notifications (urgent), apart from the first start's word on the ways back.
+reminder_notes() { grep '^notify ' "$log" | grep ' urgency=2 '; }
+notifications() { reminder_notes | wc -l; }
+ways_back_notes() { grep '^notify .*云朵过十秒会自己隐藏' "$log"; }
 
 # Another program has the keyboard when the reminder comes due.
 xmessage -geometry +100+100 "another program" 2>/dev/null &
@@ -67,6 +58,12 @@ xdotool mousemove 5 5
 pid=$!
 track_pid "$pid"
 WAIT_TRIES=300 wait_for window_of "TavroHelper tools" || fail "the helper shows no tool panel"
+# The very first start says how the cloud comes back, the tray's icon among the ways.
+WAIT_TRIES=100 wait_for ways_back_notes || fail "the first start said nothing of the ways back"
+# (Its body is lines of their own in the log.)
+for part in 按住鼠标左键 托盘 再启动一次; do
+    grep -q "$part" "$log" || fail "the first start's word lacks \"$part\": $(cat "$log")"
+done
 xdotool windowactivate --sync "$other" || true
 WAIT_TRIES=50 wait_for active_is "$other" || fail "xmessage did not get the focus"
 
@@ -80,14 +77,14 @@ WAIT_TRIES=100 wait_for window_of "Dialog" || fail "no pop-up for the due remind
 popup=$(window_of "Dialog")
 WAIT_TRIES=50 wait_for active_is "$popup" ||
     fail "the pop-up did not take the keyboard under openbox (active: $(xdotool getactivewindow))"
-WAIT_TRIES=50 wait_for grep -q '^notify ' "$log" || fail "no notification arrived"
-line=$(grep '^notify ' "$log")
+WAIT_TRIES=50 wait_for reminder_notes || fail "no notification arrived"
+line=$(reminder_notes)
 for part in "app=TavroHelper " "summary=提醒：" " 到期 body=due &lt;a &amp; b&gt; " \
     "actions=default|显示提醒|finish|完成任务|snooze:10m|10 分钟后|snooze:1h|1 小时后|snooze:tomorrow-9|明天 9:00 " \
     "urgency=2 " "sound=alarm-clock-elapsed " "entry=io.github.tavro.TavroHelper "; do
     case "$line" in *"$part"*) ;; *) fail "the notification lacks \"$part\": $line" ;; esac
 done
-id=$(sed -n 's/^notify id=\([0-9]*\) .*/\1/p' "$log")
+id=$(reminder_notes | sed -n 's/^notify id=\([0-9]*\) .*/\1/p')
 
 # The user turns to the other program; the notification's action brings the pop-up back.
 xdotool windowactivate --sync "$other" || true
@@ -130,6 +127,7 @@ status=$?
 WAIT_TRIES=50 wait_for helper_window cloud || fail "a second start did not show the hidden cloud"
 window_of "TavroHelper search" >/dev/null && window_of "TavroHelper tools" >/dev/null ||
     fail "the panels did not come back with the cloud"
+[ "$(ways_back_notes | wc -l)" = 1 ] || fail "the ways back were said again: $(ways_back_notes)"
 
 # The tray icon: a left click shows the hidden cloud again.
 WAIT_TRIES=100 wait_for helper_window icon || fail "no tray icon in trayer"

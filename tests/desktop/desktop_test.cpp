@@ -74,11 +74,13 @@ void DesktopTest::requestsBecomeSignalsAndJunkIsDropped() {
     QVERIFY(server.Listen(QString::fromStdString(HelperSocketPath())));
     QSignalSpy shown(&server, &ActivationServer::showRequested);
     QSignalSpy changed(&server, &ActivationServer::storeChanged);
+    QSignalSpy quickAdd(&server, &ActivationServer::quickAddRequested);
 
     // Several lines in one write, an unknown one among them, then an overlong line.
-    QVERIFY(platform::SendToLocalSocket(HelperSocketPath(), "changed\nquit\nshow\nchanged\n"));
+    QVERIFY(platform::SendToLocalSocket(HelperSocketPath(), "changed\nquit\nshow\nquick-add\nchanged\n"));
     QTRY_COMPARE(changed.count(), 2);
     QCOMPARE(shown.count(), 1);
+    QCOMPARE(quickAdd.count(), 1);
     QVERIFY(platform::SendToLocalSocket(HelperSocketPath(), std::string(4096, 'x') + "\nshow\n"));
     // The overlong sender is cut off; the server still serves the next one.
     QVERIFY(AskRunningHelper(HelperRequest::StoreChanged));
@@ -198,19 +200,32 @@ void DesktopTest::trayMenuRunsTheCommandsAndReadsTheAutostartEntry() {
     commands.stopwatch = [&] { ran << "stopwatch"; };
     commands.quit = [&] { ran << "quit"; };
     commands.settings = [&] { ran << "settings"; };
+    commands.quickAdd = [&] { ran << "quick add"; };
+    commands.about = [&] { ran << "about"; };
     commands.runsAtLogin = [&] { return entry; };
     // The entry cannot be written: the check mark must follow the file, not the click.
     commands.setRunAtLogin = [&](bool on) { ran << (on ? "login on" : "login off"); };
     HelperTray tray(QIcon(), commands);
     QMenu& menu = tray.Menu();
 
-    for (const char* name : {"trayShow", "trayNewReminder", "trayNewRepeating", "trayTaskList", "trayStopwatch",
-                             "traySettings", "trayQuit"}) {
+    for (const char* name : {"trayShow", "trayNewReminder", "trayNewRepeating", "trayQuickAdd", "trayTaskList",
+                             "trayStopwatch", "traySettings", "trayAbout", "trayQuit"}) {
         QAction* action = menu.findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY2(action != nullptr, name);
         action->trigger();
     }
-    QCOMPARE(ran, (QStringList{"show", "new", "repeating", "list", "stopwatch", "settings", "quit"}));
+    QCOMPARE(ran,
+             (QStringList{"show", "new", "repeating", "quick add", "list", "stopwatch", "settings", "about", "quit"}));
+    // The entries of old keep their places; 关于 comes just before 退出.
+    const QList<QAction*> entries = menu.actions();
+    QCOMPARE(entries.indexOf(menu.findChild<QAction*>(QStringLiteral("trayNewRepeating"))), 2);
+    QCOMPARE(entries.indexOf(menu.findChild<QAction*>(QStringLiteral("trayAbout"))), entries.size() - 2);
+    // The quick add's key combination shows beside its entry while it is held.
+    QAction* quickAdd = menu.findChild<QAction*>(QStringLiteral("trayQuickAdd"));
+    tray.SetQuickAddKeys(QKeySequence(QStringLiteral("Ctrl+Alt+R")));
+    QVERIFY(quickAdd->text().endsWith(QStringLiteral("\tCtrl+Alt+R")));
+    tray.SetQuickAddKeys(QKeySequence());
+    QCOMPARE(quickAdd->text(), QStringLiteral("快速添加…"));
 
     emit menu.aboutToShow();
     QVERIFY(tray.RunAtLoginAction()->isChecked());

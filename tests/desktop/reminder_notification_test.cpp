@@ -54,7 +54,7 @@ struct SoundCalls {
 class RecordedSound : public AlarmSound {
 public:
     explicit RecordedSound(SoundCalls& calls) : m_calls(calls) {}
-    bool Play(const char*) override {
+    bool Play(const ReminderSound&) override {
         ++m_calls.plays;
         return m_calls.playable;
     }
@@ -170,10 +170,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).endsWith(QStringLiteral("destroy")), kWait);
     }
 
+    // The sound chosen in the settings: a theme's other sound by its name, a file as a file,
+    // both to a server that plays sounds and when the helper rings itself.
+    void theChosenSoundIsWhatRings() {
+        QVERIFY(m_server.Start({QStringLiteral("body"), QStringLiteral("sound")}));
+        Answers answers;
+        auto popup = std::make_unique<QWidget>();
+        DueReminderNotice bell = Notice(answers);
+        bell.ring.themeSound = "bell";
+        AnnounceDueReminder(popup.get(), bell);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.Lines(QStringLiteral("notify ")).size(), 1, kWait);
+        QVERIFY(m_server.Lines(QStringLiteral("notify ")).first().contains(QStringLiteral(" sound=bell ")));
+
+        DueReminderNotice file = Notice(answers);
+        file.ring.file = "/home/u/闹铃 1.oga";
+        AnnounceDueReminder(popup.get(), file);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.Lines(QStringLiteral("notify ")).size(), 2, kWait);
+        QVERIFY(
+            m_server.Lines(QStringLiteral("notify ")).last().endsWith(QStringLiteral("soundfile=/home/u/闹铃 1.oga")));
+        QVERIFY(CanberraCalls(CanberraLog()).isEmpty());
+
+        m_server.Stop();
+        AnnounceDueReminder(popup.get(), file);
+        QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).contains(QStringLiteral("play file /home/u/闹铃 1.oga")),
+                                 kWait);
+    }
+
     void ringsUntilAnsweredOrTheRingsAreSpent() {
         SoundCalls spent;
         QObject pending;
-        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(spent), {std::chrono::milliseconds(5), 4},
+        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(spent), {}, {std::chrono::milliseconds(5), 4},
                                this);
         QTRY_COMPARE(spent.stops, 1);
         QTest::qWait(50);
@@ -182,7 +208,7 @@ private slots:
 
         SoundCalls answered;
         auto popup = std::make_unique<QObject>();
-        AlarmRinger::RingWhile(popup.get(), std::make_unique<RecordedSound>(answered),
+        AlarmRinger::RingWhile(popup.get(), std::make_unique<RecordedSound>(answered), {},
                                {std::chrono::milliseconds(60000), 12}, this);
         QCOMPARE(answered.plays, 1);  // at once, not a period later
         popup.reset();
@@ -192,7 +218,7 @@ private slots:
         // No sound device: one try, not one a period for a minute.
         SoundCalls silent;
         silent.playable = false;
-        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(silent), {std::chrono::milliseconds(5), 4},
+        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(silent), {}, {std::chrono::milliseconds(5), 4},
                                this);
         QTRY_COMPARE(silent.stops, 1);
         QTest::qWait(50);

@@ -20,7 +20,11 @@
 
 #include "i18n/translations.h"
 #include "reminders/dialog_task_list.h"
+#include "reminders/about_window.h"
 #include "reminders/dlg_notice.h"
+#include "reminders/quick_add_window.h"
+#include "reminders/repeat_window.h"
+#include "reminders/settings_window.h"
 #include "data/notice_time.h"
 #include "search/dlg_main.h"
 #include "stopwatch/about_dlg.h"
@@ -174,6 +178,30 @@ private slots:
         QCOMPARE(menu->findChild<QAction*>(QStringLiteral("actionEdit"))->text(), Expected("编辑", "Edit"));
         QCOMPARE(menu->findChild<QAction*>(QStringLiteral("actionDelete"))->text(), Expected("删除", "Delete"));
         VerifySpeaksTheLanguage(list);
+    }
+
+    void quickAddRepeatSettingsAndAbout() {
+        QuickAddWindow quick(300);
+        quick.show();
+        QCOMPARE(quick.windowTitle(), Expected("快速添加", "Quick add"));
+        quick.m_line->setText(QStringLiteral("+10m water"));
+        QVERIFY2(quick.m_preview->text().contains(Expected("每5分钟", "every 5 minutes")),
+                 qPrintable(quick.m_preview->text()));
+        VerifySpeaksTheLanguage(quick);
+
+        RepeatWindow repeat;
+        repeat.show();
+        QCOMPARE(repeat.m_end->itemText(2), Expected("重复几次后", "After a number of times"));
+        VerifySpeaksTheLanguage(repeat);
+
+        SettingsWindow settings;
+        settings.show();
+        QCOMPARE(settings.m_ring->itemText(0), Expected("闹钟", "Alarm clock"));
+        VerifySpeaksTheLanguage(settings);
+
+        AboutWindow about({true, true});
+        QCOMPARE(about.windowTitle(), Expected("关于 TavroHelper", "About TavroHelper"));
+        if (EnglishExpected()) QVERIFY(!HasChinese(about.m_text->text()));
     }
 
     void searchPanelAndToolStrip() {

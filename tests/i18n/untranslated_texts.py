@@ -13,6 +13,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 SKIPPED = {"tests", "bench", "resources", "scripts", "docs", "translations", "packaging", "cmake", "cli"}
 # Strings that name things rather than say something: font families.
 NOT_TEXTS = {"宋体"}
+# The words people type that the programs read (明天 9:00, 每周), shared with tavro: read, never said.
+READ_WORDS = {"data/typed_time.cpp", "data/repeat_words.cpp"}
 TRANSLATING = re.compile(r"\b(tr|translate|QT_TRANSLATE_NOOP|QT_TR_NOOP)\s*\($")
 CHINESE = re.compile(r"[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
 
@@ -72,7 +74,7 @@ def main():
         if folder.name in SKIPPED or folder.name.startswith((".", "build")):
             continue
         for path in sorted(folder.rglob("*")):
-            if path.suffix not in (".cpp", ".h"):
+            if path.suffix not in (".cpp", ".h") or str(path.relative_to(ROOT)) in READ_WORDS:
                 continue
             for text, translating in chinese_literals(path):
                 if not translating:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Debian package: named tavro_<version>_<arch>.deb, library dependencies computed
-# and fonts-noto-cjk among them, stripped programs, no lintian errors (warnings are
-# shown); installed with dpkg into a scratch root, its helper runs from there.
+# and fonts-noto-cjk among them, a colour emoji font recommended, stripped programs, no
+# lintian errors (warnings are shown); installed with dpkg into a scratch root, its helper
+# runs from there.
 set -u
 build=$1
 # dpkg runs ldconfig and start-stop-daemon from the sbin folders, which a user's PATH lacks.
@@ -26,11 +27,20 @@ apt-get install --simulate --no-download --no-install-recommends "$deb" >"$work/
 
 recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q '\bbash-completion\b' <<<"$recommends" || fail "bash-completion is not recommended: $recommends"
+# Reminder texts often hold emoji.
+grep -q '\bfonts-noto-color-emoji\b' <<<"$recommends" || fail "no colour emoji font recommended: $recommends"
 
 # The listing is read whole: grep -q stopping early would kill dpkg-deb's tar mid-way.
 contents=$(dpkg-deb -c "$deb")
 grep -q ' \./usr/share/bash-completion/completions/tavro$' <<<"$contents" ||
     fail "no bash completion for tavro: $(grep -i compl <<<"$contents")"
+# The AppStream component in lower case, the desktop entry under its old name; an upgrade
+# replaces the old metainfo file, so no second component is left behind.
+grep -q ' \./usr/share/metainfo/io\.github\.tavro\.tavrohelper\.metainfo\.xml$' <<<"$contents" ||
+    fail "no lower-case metainfo: $(grep metainfo <<<"$contents")"
+grep -q 'metainfo/io\.github\.tavro\.TavroHelper\.' <<<"$contents" && fail "the old metainfo file is still shipped"
+grep -q ' \./usr/share/applications/io\.github\.tavro\.TavroHelper\.desktop$' <<<"$contents" ||
+    fail "the desktop entry lost its name"
 
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 

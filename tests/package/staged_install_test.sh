@@ -23,7 +23,15 @@ done
 for id in io.github.tavro.TavroHelper io.github.tavro.lapsa; do
     desktop-file-validate "$usr/share/applications/$id.desktop" || fail "$id.desktop is not valid"
     grep -qx "Icon=$id" "$usr/share/applications/$id.desktop" || fail "$id.desktop names another icon"
-    appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "$id.metainfo.xml is not valid"
+    # The component id is the entry's in lower case, and launches that entry; pedantic
+    # hints too are mended.
+    component=${id,,}
+    metainfo=$usr/share/metainfo/$component.metainfo.xml
+    appstreamcli validate --pedantic --no-net "$metainfo" || fail "$component.metainfo.xml is not valid"
+    appstreamcli validate --pedantic --no-net "$metainfo" | grep -q '^  [IWEP]:' &&
+        fail "$component.metainfo.xml has hints: $(appstreamcli validate --pedantic --no-net "$metainfo")"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "$component.metainfo.xml launches another entry"
     for size in 16 32 48 64 128 256; do
         icon=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
         [ "$(identify -format '%wx%h' "$icon" 2>&1)" = "${size}x${size}" ] || fail "no ${size}px icon: $icon"

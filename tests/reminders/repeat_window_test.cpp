@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QtTest>
@@ -45,10 +46,7 @@ class RepeatWindowTest : public QObject {
 
 private slots:
     void init() { ClearStore(); }
-    void cleanup() {
-        CloseReminderWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { CloseReminderWindowsNow(); }
 
     void storesEachRepeatAtItsNextOccurrence_data() {
         QTest::addColumn<int>("kind");
@@ -163,23 +161,64 @@ private slots:
         QTRY_COMPARE(model->rowCount(), 2);
     }
 
+    // Every other week on Mondays, five times: written as INTERVAL and COUNT, said in the
+    // tooltip and shown again; an end before the start, or one gone, is refused.
+    void anIntervalAndAnEndAreStoredAndShown() {
+        const int64_t id = AddNotice("周会", NowSeconds32() + 3600, 300);
+        CDialogTaskList list;
+        list.show();
+        list.m_listTasks->selectRow(0);
+        list.OnRepeat();
+        RepeatWindow* window = VisibleWindows<RepeatWindow>().value(0);
+        QVERIFY(window);
+        QVERIFY(!window->m_until->isVisibleTo(window) && !window->m_count->isVisibleTo(window));
+        window->m_kind->setCurrentIndex(2);
+        for (int day = 0; day < 7; ++day) window->m_days[day]->setChecked(day == 0);
+        window->m_every->setValue(2);
+        window->m_end->setCurrentIndex(2);  // 重复几次后
+        QVERIFY(window->m_count->isVisibleTo(window) && !window->m_until->isVisibleTo(window));
+        window->m_count->setValue(5);
+        Ok(*window);
+        QTRY_VERIFY(VisibleWindows<RepeatWindow>().isEmpty());
+        QCOMPARE(RuleOfStored(id), std::string("FREQ=WEEKLY;COUNT=5;INTERVAL=2;BYDAY=MO"));
+        const QAbstractItemModel* model = list.m_listTasks->model();
+        QCOMPARE(model->data(model->index(0, 3), Qt::ToolTipRole).toString(),
+                 QStringLiteral("重复：每 2 周 一，共 5 次"));
+
+        list.OnRepeat();
+        window = VisibleWindows<RepeatWindow>().value(0);
+        QVERIFY(window);
+        QCOMPARE(window->m_every->value(), 2);
+        QCOMPARE(window->m_end->currentIndex(), 2);
+        QCOMPARE(window->m_count->value(), 5);
+        window->m_end->setCurrentIndex(1);  // 到某天为止
+        window->m_until->setDate(window->m_date->date().addDays(-1));
+        Ok(*window);
+        QCOMPARE(TakeMessage(*window), QStringLiteral("结束日期在开始日期之前"));
+        window->m_date->setDate(QDate::currentDate().addDays(-30));
+        window->m_until->setDate(QDate::currentDate().addDays(-10));
+        Ok(*window);
+        QCOMPARE(TakeMessage(*window), QStringLiteral("这个重复不会再到来"));
+        window->m_until->setDate(QDate(2030, 6, 30));
+        Ok(*window);
+        QTRY_VERIFY(VisibleWindows<RepeatWindow>().isEmpty());
+        QCOMPARE(RuleOfStored(id), std::string("FREQ=WEEKLY;UNTIL=20300630T235959;INTERVAL=2;BYDAY=MO"));
+        QCOMPARE(model->data(model->index(0, 3), Qt::ToolTipRole).toString(),
+                 QStringLiteral("重复：每 2 周 一，到 2030-06-30 为止"));
+    }
+
     void aRuleTheWindowCannotShowIsLeftToTavro() {
         const int64_t id = AddNotice("imported", NowSeconds32() + 3600, 300);
-        std::string error;
-        {
-            auto db = NoticeDb::Open(GetNoticeDbPath(), error);
-            QVERIFY(db && db->Begin() && db->EnsureCalendarTables());
-            QVERIFY(db->SetSeries(id, {"FREQ=DAILY;COUNT=3", "kept as it is"}) && db->Commit());
-        }
+        QVERIFY(SetStoredSeries(id, {"FREQ=MONTHLY;BYMONTHDAY=15", "kept as it is"}));
         CDialogTaskList list;
         list.show();
         const QAbstractItemModel* model = list.m_listTasks->model();
         QCOMPARE(model->data(model->index(0, 3), Qt::ToolTipRole).toString(),
-                 QStringLiteral("重复：FREQ=DAILY;COUNT=3"));
+                 QStringLiteral("重复：FREQ=MONTHLY;BYMONTHDAY=15"));
         list.m_listTasks->selectRow(0);
         list.OnRepeat();
         QVERIFY(VisibleWindows<RepeatWindow>().isEmpty());
-        QVERIFY(TakeMessage(list).contains(QStringLiteral("FREQ=DAILY;COUNT=3")));
+        QVERIFY(TakeMessage(list).contains(QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=15")));
         QCOMPARE(ReadRepeatSeries().at(id).series, std::string("kept as it is"));
     }
 };

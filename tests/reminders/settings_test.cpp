@@ -7,11 +7,15 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QKeySequenceEdit>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
+#include "data/data_paths.h"
 #include "env/module_paths.h"
+#include "reminders/about_window.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/reminder_windows.h"
 #include "reminders/settings_window.h"
@@ -122,6 +126,76 @@ private slots:
         const QList<QMessageBox*> boxes = window.findChildren<QMessageBox*>();
         QVERIFY(!boxes.isEmpty() && boxes.first()->text().contains(UserSettingsPath()));
         QVERIFY(LoadUserSettings().sound);
+    }
+
+    // The ring: the theme's alarm-like sounds by name and a file of the user's; the quick
+    // add's keys, or none. A hand-edited name or a relative path is not taken.
+    void theRingAndTheQuickAddKeysAreKept() {
+        {
+            SettingsWindow window;
+            QCOMPARE(window.m_ring->currentText(), QStringLiteral("闹钟"));
+            QCOMPARE(window.m_ring->accessibleName(), QStringLiteral("铃声"));
+            QVERIFY(window.m_ring->count() >= 3);  // 闹钟, the theme's others installed here, 自选文件…
+            QCOMPARE(window.m_ring->itemText(window.m_ring->count() - 1), QStringLiteral("自选文件…"));
+            QCOMPARE(window.m_quickAddKeys->keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+R")));
+            // No helper holds the keys in this test: OK will.
+            QVERIFY(window.m_quickAddState->text().contains(QStringLiteral("Ctrl+Alt+R")));
+            window.ChooseRingFile(QStringLiteral("/home/u/铃 声.oga"));
+            QCOMPARE(window.m_ring->currentText(), QStringLiteral("文件：铃 声.oga"));
+            window.ChooseRingFile(QStringLiteral("/home/u/other.wav"));
+            QCOMPARE(window.m_ring->count(), window.findChild<QComboBox*>(QStringLiteral("ring"))->count());
+            QCOMPARE(window.m_ring->findText(QStringLiteral("文件：铃 声.oga")), -1);  // one file entry
+            window.m_quickAddKeys->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
+            window.m_buttons->button(QDialogButtonBox::Ok)->click();
+        }
+        UserSettings settings = LoadUserSettings();
+        QCOMPARE(settings.ring.file, std::string("/home/u/other.wav"));
+        QCOMPARE(settings.quickAddKeys, QStringLiteral("Ctrl+Alt+Q"));
+        {
+            SettingsWindow window;
+            QCOMPARE(window.m_ring->currentText(), QStringLiteral("文件：other.wav"));
+            QCOMPARE(window.ChosenRing().file, std::string("/home/u/other.wav"));
+            const int bell = window.m_ring->findData(QStringLiteral("bell"), Qt::UserRole);
+            QVERIFY2(bell >= 0, "the sound theme's bell is installed where the tests run");
+            window.m_ring->setCurrentIndex(bell);
+            window.m_quickAddKeys->clear();
+            window.m_buttons->button(QDialogButtonBox::Ok)->click();
+        }
+        settings = LoadUserSettings();
+        QVERIFY(settings.ring == (ReminderSound{"bell", ""}));
+        QVERIFY(settings.quickAddKeys.isEmpty());
+        QVERIFY(SettingsWindow().m_quickAddState->text().contains(QStringLiteral("托盘菜单")));
+
+        WriteFile(UserSettingsPath(),
+                  "[reminders]\nsoundName=../../x\nsoundFile=relative.oga\n[quickAdd]\nshortcut=NoSuchKey+++\n");
+        settings = LoadUserSettings();
+        QVERIFY(settings.ring == ReminderSound{});
+        QCOMPARE(settings.quickAddKeys, QStringLiteral("Ctrl+Alt+R"));
+    }
+
+    // In a Wayland session nothing is grabbed: the window says what to bind in the desktop.
+    void onWaylandTheWindowSaysHowToBindTheCommand() {
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        SettingsWindow window;
+        qunsetenv("XDG_SESSION_TYPE");
+        QVERIFY(window.m_quickAddState->text().contains(QStringLiteral("TavroHelper --quick-add")));
+        QVERIFY(!window.m_quickAddKeys->isEnabled());
+    }
+
+    // 关于: the version, the ways back this desktop has, where the data and settings are.
+    void theAboutWindowSaysTheWaysBackAndWhereThingsAre() {
+        const AboutWindow withTray({true, true});
+        const QString text = withTray.m_text->text();
+        for (const QString& part :
+             {QStringLiteral("TavroHelper 1."), QStringLiteral("按住鼠标左键"), QStringLiteral("托盘"),
+              QStringLiteral("再启动一次"), QStringLiteral("man TavroHelper"), QFileInfo(UserSettingsPath()).path(),
+              QFileInfo(QString::fromStdString(GetNoticeDbPath())).path()}) {
+            QVERIFY2(text.contains(part), qPrintable(part));
+        }
+        // Where the held button is not seen, and there is no tray, only a second start is said.
+        const QString bare = AboutWindow({false, false}).m_text->text();
+        QVERIFY(!bare.contains(QStringLiteral("按住")) && !bare.contains(QStringLiteral("托盘里")));
+        QVERIFY(bare.contains(QStringLiteral("再启动一次")));
     }
 
     void theTraysNewReminderPreselectsTheChosenInterval() {

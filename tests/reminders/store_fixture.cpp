@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "tests/reminders/store_fixture.h"
 
+#include <memory>
+
 #include <sqlite3.h>
+
+#include <QCoreApplication>
 
 #include "data/data_paths.h"
 #include "reminders/process_objects.h"
+#include "reminders/reminder_windows.h"
 
 namespace {
 // Through a connection of its own: the store's connection notices the schema change.
@@ -83,4 +88,16 @@ void MarkDone(int64_t id) {
     notice->isOver = 1;
     CLockScope scope(&g_lockNotice);
     g_noticeStore.Update(*notice);
+}
+
+bool SetStoredSeries(int64_t id, const RepeatSeries& series) {
+    std::string error;
+    const std::unique_ptr<NoticeDb> db = NoticeDb::Open(GetNoticeDbPath(), error);
+    return db && db->Begin() && db->EnsureCalendarTables() && db->SetSeries(id, series) && db->Commit();
+}
+
+void CloseReminderWindowsNow() {
+    CloseReminderWindows();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/notice.h"
+#include "data/notice_db.h"
 
 // Deletes every reminder, pending or done.
 void ClearStore();
@@ -24,3 +25,8 @@ void RefuseStoreWrites();
 void AllowStoreWrites();
 // Stores a pending reminder and returns its ID.
 int64_t AddNotice(const std::string& text, int32_t due, int32_t interval, int32_t addTime = NowSeconds32());
+// Makes the stored reminder `id` repeat as `series` says (table RECURRENCE); false when the
+// store refused.
+[[nodiscard]] bool SetStoredSeries(int64_t id, const RepeatSeries& series);
+// Closes every reminder window without storing, and lets their deletion run.
+void CloseReminderWindowsNow();

@@ -7,7 +7,11 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPalette>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -434,6 +438,104 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), list.m_listTasks);
         QTest::keyClick(list.m_listTasks, Qt::Key_F2);
         QVERIFY(list.EditingDialog() && list.EditingDialog()->isVisible());
+    }
+
+    // A header click sorts by its column, a second one reverses; the due column by time,
+    // the interval with 不提醒 after the longest; what the keys do acts on the row shown.
+    void headerClicksSortTheRows() {
+        AddNotice("b", ComposeLocalTime({2030, 1, 2, 9, 0, 0}), 300);
+        AddNotice("c", ComposeLocalTime({2029, 12, 31, 23, 0, 0}), -1);
+        AddNotice("a", ComposeLocalTime({2030, 1, 10, 8, 0, 0}), 3600);
+        CDialogTaskList list;
+        QVERIFY(ShowWithKeysOnFirstRow(list));
+        QCOMPARE(Texts(list), (QStringList{"b", "c", "a"}));  // the store's order until clicked
+        QHeaderView* header = list.m_listTasks->horizontalHeader();
+        const auto click = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        };
+        click(1);
+        QCOMPARE(Texts(list), (QStringList{"c", "b", "a"}));
+        click(1);
+        QCOMPARE(Texts(list), (QStringList{"a", "b", "c"}));
+        click(2);
+        QCOMPARE(Texts(list), (QStringList{"b", "a", "c"}));
+        click(3);
+        QCOMPARE(Texts(list), (QStringList{"a", "b", "c"}));
+        click(3);
+        QCOMPARE(Texts(list), (QStringList{"c", "b", "a"}));
+        QCOMPARE(header->sortIndicatorSection(), 3);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // Space finishes the first row shown, and the next one shown is selected.
+        list.m_listTasks->setFocus();
+        SelectRow(list, 0);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Space);
+        QCOMPARE(Texts(list), (QStringList{"b", "a"}));
+        QCOMPARE(list.m_listTasks->selectionModel()->selectedRows().value(0).row(), 0);
+        QCOMPARE(AllNotices().front().noticeContent, std::string("b"));
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(list), (QStringList{"c", "b", "a"}));
+    }
+
+    // Ctrl+F narrows the rows to what is typed, in the text or the due time; Escape empties
+    // the line first, and closes the list only after.
+    void ctrlFNarrowsAndEscapeClears() {
+        AddNotice("交周报", ComposeLocalTime({2030, 1, 2, 9, 0, 0}), 300);
+        AddNotice("喝水", ComposeLocalTime({2030, 3, 4, 10, 0, 0}), 300);
+        AddNotice("Call Mum", ComposeLocalTime({2030, 3, 5, 11, 0, 0}), 300);
+        CDialogTaskList list;
+        QVERIFY(ShowWithKeysOnFirstRow(list));
+        auto* line = list.findChild<QLineEdit*>(QStringLiteral("m_editFilter"));
+        QVERIFY(line && !line->isVisible());
+        QTest::keyClick(list.m_listTasks, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(line->isVisible());
+        QCOMPARE(QApplication::focusWidget(), line);
+        QVERIFY(line->geometry().bottom() < list.height() && line->geometry().top() >= list.m_listTasks->height());
+        line->insert(QStringLiteral("周"));
+        QCOMPARE(Texts(list), (QStringList{"交周报"}));
+        line->clear();
+        line->insert(QStringLiteral("2030-03"));
+        QCOMPARE(Texts(list), (QStringList{"喝水", "Call Mum"}));
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("mum"));
+        QCOMPARE(Texts(list), (QStringList{"Call Mum"}));
+        // Enter goes on to the rows left, where the keys work on them.
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), list.m_listTasks);
+        QVERIFY(!list.EditingDialog());
+
+        QTest::keyClick(list.m_listTasks, Qt::Key_Escape);
+        QVERIFY(list.isVisible());
+        QVERIFY(!line->isVisible() && line->text().isEmpty());
+        QCOMPARE(Texts(list).size(), 3);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Escape);
+        QVERIFY(!list.isVisible());
+    }
+
+    // 不提醒 and its time gone: greyed, and said; a repeating reminder's time bears a mark.
+    void aPastNeverRaisedRowIsGreyAndARepeatIsMarked() {
+        const int64_t past = AddNotice("旧的", NowSeconds32() - 60, -1);
+        AddNotice("将来", NowSeconds32() + 3600, -1);
+        const int64_t repeating = AddNotice("每天", NowSeconds32() + 3600, 300);
+        QVERIFY(SetStoredSeries(repeating, {"FREQ=DAILY", "series"}));
+        CDialogTaskList list;
+        list.show();
+        QAbstractItemModel* model = list.m_listTasks->model();
+        const QColor grey = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        for (int column = 0; column < 4; ++column) {
+            QCOMPARE(model->data(model->index(0, column), Qt::ForegroundRole).value<QColor>(), grey);
+            QVERIFY(!model->data(model->index(1, column), Qt::ForegroundRole).isValid());
+        }
+        QVERIFY(model->data(model->index(0, 1), Qt::ToolTipRole).toString().contains(QStringLiteral("不会再弹出")));
+        QVERIFY(!model->data(model->index(0, 1), Qt::DecorationRole).isValid());
+        QVERIFY(!model->data(model->index(2, 1), Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(model->data(model->index(2, 1), Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("重复：每天"));
+        // The texts stay what they were.
+        QCOMPARE(Cell(list, 0, 2), QStringLiteral("不提醒"));
+        QCOMPARE(Cell(list, 0, 3), QStringLiteral("旧的"));
+        QCOMPARE(AllNotices().front().ID, past);
     }
 
     void radioSwitchesTheRunAtLoginEntry() {

@@ -53,18 +53,9 @@ stop_helper
 trayer --edge bottom --align left --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
 track_pid $!
 start_helper
-icon_window() {
-    for w in $(xdotool search --class TavroHelper 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = TavroHelper ] || continue
-        xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
-        read -r _ _ width height < <(window_geometry "$w")
-        [ "$width" -le 64 ] && [ "$height" -le 64 ] && echo "$w" && return 0
-    done
-    return 1
-}
-WAIT_TRIES=100 wait_for icon_window || fail "no tray icon in trayer"
+WAIT_TRIES=100 wait_for helper_window icon || fail "no tray icon in trayer"
 WAIT_TRIES=250 wait_for cloud_hidden || fail "the cloud did not hide with its tray icon shown"
-read -r tx ty tw th < <(window_geometry "$(icon_window)")
+read -r tx ty tw th < <(window_geometry "$(helper_window icon)")
 xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 1
 WAIT_TRIES=50 wait_for cloud_window || fail "a click on the tray icon did not bring the cloud back"
 stop_helper

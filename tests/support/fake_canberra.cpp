@@ -42,12 +42,18 @@ int ca_context_play(ca_context*, uint32_t id, ...) {
     va_list properties;
     va_start(properties, id);
     const char* event = "";
+    const char* file = nullptr;
     while (const char* key = va_arg(properties, const char*)) {
         const char* value = va_arg(properties, const char*);
         if (std::strcmp(key, "event.id") == 0) event = value;
+        if (std::strcmp(key, "media.filename") == 0) file = value;
     }
     va_end(properties);
-    Log("play", event);
+    if (file != nullptr) {
+        Log("play file", file);
+    } else {
+        Log("play", event);
+    }
     return 0;
 }
 

@@ -25,14 +25,15 @@ public slots:
                              const QStringList& actions, const QVariantMap& hints, int timeout) {
         const uint id = ++m_lastId;
         Write(QStringLiteral("notify id=%1 app=%2 summary=%3 body=%4 actions=%5 urgency=%6 sound=%7 timeout=%8 "
-                             "icon=%9 entry=%10 silent=%11")
+                             "icon=%9 entry=%10 silent=%11 soundfile=%12")
                   .arg(id)
                   .arg(app, summary, body, actions.join(QLatin1Char('|')))
                   .arg(hints.value(QStringLiteral("urgency")).toInt())
                   .arg(hints.value(QStringLiteral("sound-name")).toString())
                   .arg(timeout)
                   .arg(icon, hints.value(QStringLiteral("desktop-entry")).toString())
-                  .arg(hints.value(QStringLiteral("suppress-sound")).toBool() ? 1 : 0));
+                  .arg(hints.value(QStringLiteral("suppress-sound")).toBool() ? 1 : 0)
+                  .arg(hints.value(QStringLiteral("sound-file")).toString()));
         return id;
     }
 

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the real programs on a virtual X server.
 # Gives: fail, wait_for, track_pid, at_exit, start_xvfb [WxHxD] (sets DISPLAY and XVFB_PID), start_compositor,
-# start_openbox, window_geometry, and an EXIT trap that ends every process registered with track_pid
+# start_openbox, window_geometry, helper_window, and an EXIT trap that ends every process registered with track_pid
 # (Xvfb included), then runs the commands registered with at_exit.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -82,4 +82,19 @@ window_geometry() {
         /^ *Width:/ { w = $NF }
         /^ *Height:/ { h = $NF }
         END { print x, y, w, h }'
+}
+
+# TavroHelper's shown window of that kind, icon (its tray icon) or cloud: the tray icon bears
+# the helper's name as the cloud does (though not as WM_NAME, so a search by name misses it),
+# and is told apart by its size. Fails while there is none.
+helper_window() {
+    local w width height
+    for w in $(xdotool search --class TavroHelper 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = TavroHelper ] || continue
+        xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
+        read -r _ _ width height < <(window_geometry "$w")
+        if [ "$1" = icon ] && [ "$width" -le 64 ] && [ "$height" -le 64 ]; then echo "$w" && return 0; fi
+        if [ "$1" = cloud ] && [ "$width" -gt 64 ]; then echo "$w" && return 0; fi
+    done
+    return 1
 }
