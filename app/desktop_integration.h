@@ -15,6 +15,7 @@
 #include "desktop/helper_tray.h"
 
 class QWidget;
+class TrayHostWatch;
 
 struct HelperWindows {
     QWidget* cloud = nullptr;
@@ -22,6 +23,7 @@ struct HelperWindows {
     QRect searchPlace;  // in the cloud's coordinates
     QWidget* toolStrip = nullptr;
     QRect toolPlace;  // in the cloud's coordinates
+    bool cloudIsLayerSurface = false;
 };
 
 class DesktopIntegration : public QObject {
@@ -35,7 +37,10 @@ public:
 
     // Null until the event loop has run once: the tray waits until the cloud is shown.
     HelperTray* Tray() const { return m_tray.get(); }
-    bool TrayShown() const { return m_tray && m_tray->IsShown(); }
+    bool TrayShown() const;
+    // Whether the desktop has a tray to show the icon in. Natively Qt is not asked before a
+    // tray is seen: it would keep its first answer for good.
+    bool TrayAvailable() const;
     // The application's icon, which may come after the tray is made.
     void SetIcon(const QIcon& icon);
 
@@ -46,8 +51,15 @@ signals:
     void trayChanged();
 
 private:
+    void MakeTray();
+    // A Wayland desktop began or stopped showing tray icons.
+    void OnTrayHost(bool present);
+
     // One in each folder where a start may look for the helper.
     std::vector<std::unique_ptr<ActivationServer>> m_activation;
+    TrayCommands m_trayCommands;
+    std::unique_ptr<TrayHostWatch> m_trayHost;  // natively only
     std::unique_ptr<HelperTray> m_tray;
     QIcon m_icon;
+    bool m_saidNoTray = false;  // the start's notice said there was no tray
 };

@@ -32,10 +32,10 @@ namespace {
 void OpenQuickAddWindow() { OpenQuickAdd(LoadUserSettings().trayReminderInterval); }
 
 // What this desktop offers of the ways back, once the tray is known.
-WaysBack WaysBackHere() {
+WaysBack WaysBackHere(const DesktopIntegration& desktop) {
     const WindowSession session =
-        DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());
-    return {!session.holdUnseen, QSystemTrayIcon::isSystemTrayAvailable()};
+        DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess(), false);
+    return {!session.holdUnseen, desktop.TrayAvailable()};
 }
 
 // The settings' combination held for the whole session, shown beside the tray's entry.
@@ -71,6 +71,7 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud, bool quick
     windows.searchPlace = ToQRect(panel.m_rcBk);
     windows.toolStrip = &strip;
     windows.toolPlace = ToQRect(ToolPanelRect(panel.m_rcBk, CDlgClose::kWidth, CDlgClose::kHeight));
+    windows.cloudIsLayerSurface = cloud.IsLayerSurface();
 
     TrayCommands commands;
     commands.show = [&cloud] { cloud.ShowFromOutside(); };
@@ -82,7 +83,11 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud, bool quick
     commands.runsAtLogin = [] { return HasStartupShortcut(); };
     commands.setRunAtLogin = [](bool on) { on ? AddStartupShortcut() : RemoveStartupShortcut(); };
     commands.settings = [] { OpenSettingsWindow(); };
-    commands.about = [] { OpenAboutWindow(WaysBackHere()); };
+    // The desktop is made with these commands, and lives as long as they can be called.
+    auto made = std::make_shared<QPointer<DesktopIntegration>>();
+    commands.about = [made] {
+        if (*made) OpenAboutWindow(WaysBackHere(**made));
+    };
     commands.quit = [&strip] { strip.OnBtnClose(); };
     commands.reminderStore = GetNoticeDbPath();
     // An import is another writer's change as far as the scheduler is concerned.
@@ -92,6 +97,7 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud, bool quick
     commands.syncNow = [sync] { sync->SyncNow(); };
     commands.syncSettings = [sync] { sync->ShowSettings(); };
     auto desktop = std::make_unique<DesktopIntegration>(windows, cloud.m_hAppIcon, std::move(commands));
+    *made = desktop.get();
     // Another process (the command line) wrote the store: the next due time may be sooner.
     QObject::connect(desktop.get(), &DesktopIntegration::storeChanged, [] { WakeNoticeScheduler(); });
     // Where the held button cannot be seen, the tray icon is what brings the hidden cloud back.
@@ -102,8 +108,8 @@ std::unique_ptr<DesktopIntegration> AttachToDesktop(CVeldtDlg& cloud, bool quick
     AttachSync(*desktop, *sync);
     HoldQuickAddKeys(*desktop);
     // After the tray has been looked for (queued first), so the word names it where it is.
-    QTimer::singleShot(0, desktop.get(), [quickAdd] {
-        TellWaysBackOnFirstStart(WaysBackHere());
+    QTimer::singleShot(0, desktop.get(), [quickAdd, integration = desktop.get()] {
+        TellWaysBackOnFirstStart(WaysBackHere(*integration));
         if (quickAdd) OpenQuickAddWindow();
     });
     return desktop;

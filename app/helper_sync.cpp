@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include "data/followed_store.h"
 #include "data/notice_db.h"
 #include "data/notice_store.h"
 #include "desktop/module_library.h"
@@ -43,7 +44,41 @@ AccountRequest RequestOf(const SyncAccountForm& form, const std::string& store) 
     request.user = form.user.toStdString();
     request.password = form.password.toStdString();
     request.calendar = form.calendar.toStdString();
+    request.certificateSha256 = form.certificate.toStdString();
     return request;
+}
+
+// The engine's line, and what to do about it in this dialog.
+SyncAccountAnswer Refusal(const QString& what, const AccountOutcome& outcome) {
+    QString line = what.arg(QString::fromStdString(outcome.error));
+    switch (outcome.hint) {
+    case AccountHint::None: break;
+    case AccountHint::TrustTheCertificate:
+        line += HelperSync::tr("如果这是服务器自己的证书，请核对上面的指纹，勾选“信任这个证书”后再试。");
+        break;
+    case AccountHint::NameACalendar: line += HelperSync::tr("请在“日历”中填写其中一个的名称。"); break;
+    case AccountHint::GiveTheCalendarUrl:
+        line += HelperSync::tr("请在“服务器地址”中填写那个日历本身的地址，“日历”留空。");
+        break;
+    }
+    return {false, line, QString::fromStdString(outcome.untrustedSha256), std::nullopt};
+}
+
+// The event calendars a test found; the account's own to-do calendar too when it holds events.
+QList<SyncEventCalendar> EventCalendarsOf(const AccountOutcome& outcome) {
+    QList<SyncEventCalendar> events;
+    for (const CalendarInfo& c : outcome.calendars) {
+        if (c.holdsEvents) events.push_back({QString::fromStdString(c.name), QString::fromStdString(c.url), false});
+    }
+    return events;
+}
+
+std::vector<CalendarInfo> FollowedOf(const SyncAccountForm& form) {
+    std::vector<CalendarInfo> follow;
+    for (const SyncEventCalendar& c : form.events) {
+        if (c.followed) follow.push_back({c.url.toStdString(), c.name.toStdString(), false, true});
+    }
+    return follow;
 }
 
 // What a call comes to when the sync module cannot be loaded to make it.
@@ -77,6 +112,8 @@ const SyncModuleCalls* HelperSync::Module(QString& error) {
     static std::string failure;
     std::call_once(once, [] {
         calls = static_cast<const SyncModuleCalls*>(LoadModuleCalls(kSyncModuleFile, kSyncModuleEntry, failure));
+        // What the engine says shows in the helper's windows, in their language.
+        if (calls != nullptr) calls->speakInterfaceLanguage(true);
     });
     error = QString::fromStdString(failure);
     return calls;
@@ -87,9 +124,22 @@ bool HelperSync::ReadAccount() {
     std::string error;
     auto db = NoticeDb::OpenExisting(m_store, missing, error);
     std::optional<SyncAccount> account;
-    if (!db || missing || !SyncStore(*db).ReadAccount(account)) return HasAccount();
-    if (!SameAccount(account, m_account)) TakeUp(account);
-    return HasAccount();
+    std::vector<FollowedSource> followed;
+    if (!db || missing || !SyncStore(*db).ReadAccount(account) || !FollowedStore(*db).Sources(followed)) {
+        return Syncs();
+    }
+    if (!SameAccount(account, m_account)) {
+        m_followed = !followed.empty();
+        TakeUp(account);
+    } else if (m_followed != !followed.empty()) {
+        // A subscription made or the last one dropped, with the account as it was.
+        const bool before = Syncs();
+        m_followed = !followed.empty();
+        if (!before) m_schedule.Start(Now());
+        Plan();
+        emit stateChanged(Syncs(), StatusLine());
+    }
+    return Syncs();
 }
 
 void HelperSync::TakeUp(const std::optional<SyncAccount>& account) {
@@ -100,15 +150,15 @@ void HelperSync::TakeUp(const std::optional<SyncAccount>& account) {
     m_lastSuccess = {};
     m_lastError.clear();
     m_schedule = SyncSchedule();
-    if (m_account) m_schedule.Start(Now());
+    if (Syncs()) m_schedule.Start(Now());
     Plan();
-    emit stateChanged(HasAccount(), StatusLine());
+    emit stateChanged(Syncs(), StatusLine());
 }
 
 void HelperSync::Start() { ReadAccount(); }
 
 void HelperSync::SyncNow() {
-    if (!m_account) return;
+    if (!Syncs()) return;
     m_schedule.AskedNow(Now());
     Plan();
 }
@@ -130,7 +180,7 @@ void HelperSync::ChangedHere() {
 
 void HelperSync::Plan() {
     const std::optional<int64_t> next = m_schedule.Next();
-    if (!m_account || !next || m_syncing) {
+    if (!Syncs() || !next || m_syncing) {
         m_timer.stop();
         return;
     }
@@ -148,7 +198,7 @@ void HelperSync::Beside(std::function<void()> work, std::function<void()> done) 
 }
 
 void HelperSync::Begin() {
-    if (m_syncing || !m_account) return;
+    if (m_syncing || !Syncs()) return;
     const bool changesOnly = m_schedule.NextIsForChangesOnly();
     m_schedule.Began();
     QString error;
@@ -174,7 +224,7 @@ void HelperSync::Finished(const SyncReport& report, bool changesOnly, int genera
         // The account went, or another took its place, while this sync ran.
         m_schedule.Ended(Now(), SyncEnd::NothingToSend);
         if (report.downloaded > 0 || report.deletedHere > 0) emit remindersArrived();
-        emit stateChanged(HasAccount(), StatusLine());
+        emit stateChanged(Syncs(), StatusLine());
         Plan();
         return;
     }
@@ -186,16 +236,16 @@ void HelperSync::Finished(const SyncReport& report, bool changesOnly, int genera
         m_lastError = QString::fromStdString(report.error);
     }
     if (end == SyncEnd::NoAccount) m_account.reset();
-    if (report.downloaded > 0 || report.deletedHere > 0) emit remindersArrived();
+    if (report.downloaded > 0 || report.deletedHere > 0 || report.followedChanged > 0) emit remindersArrived();
     if (m_schedule.Ended(Now(), end, report.retryAfterSeconds)) {
         emit lastingFailure(tr("同步一直没有成功：%1").arg(m_lastError));
     }
-    emit stateChanged(HasAccount(), StatusLine());
+    emit stateChanged(Syncs(), StatusLine());
     Plan();
 }
 
 QString HelperSync::StatusLine() const {
-    if (!m_account) return {};
+    if (!Syncs()) return {};
     QStringList lines;
     if (m_syncing) {
         lines << tr("正在同步…");
@@ -210,7 +260,8 @@ QString HelperSync::StatusLine() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void HelperSync::AccountCall(const AccountRequest& request, std::function<void(const AccountOutcome&)> done) {
+void HelperSync::AccountCall(const AccountRequest& request, std::optional<std::vector<CalendarInfo>> follow,
+                             std::function<void(const AccountOutcome&)> done) {
     QString error;
     const SyncModuleCalls* calls = Module(error);
     if (calls == nullptr) {
@@ -220,8 +271,38 @@ void HelperSync::AccountCall(const AccountRequest& request, std::function<void(c
     AccountRequest stoppable = request;
     stoppable.stop = &m_stop;
     auto outcome = std::make_shared<AccountOutcome>();
-    Beside([calls, stoppable, outcome] { *outcome = calls->addAccount(stoppable); },
-           [outcome, done = std::move(done)] { done(*outcome); });
+    Beside(
+        [calls, stoppable, follow, outcome] {
+            *outcome = calls->addAccount(stoppable);
+            if (!outcome->ok() || !follow) return;
+            // The boxes ticked: their calendars followed, and no other of the account's.
+            FollowedRequest followed;
+            followed.dbPath = stoppable.dbPath;
+            followed.timeoutMs = stoppable.timeoutMs;
+            followed.stop = stoppable.stop;
+            const FollowedOutcome set = calls->setFollowedCalendars(followed, *follow);
+            outcome->calendars = *follow;
+            if (!set.ok()) {
+                outcome->failure = set.failure;
+                outcome->error = set.error;
+            }
+        },
+        [outcome, done = std::move(done)] { done(*outcome); });
+}
+
+QList<SyncEventCalendar> HelperSync::FollowedEventCalendars() const {
+    QList<SyncEventCalendar> events;
+    bool missing = false;
+    std::string error;
+    auto db = NoticeDb::OpenExisting(m_store, missing, error);
+    std::vector<FollowedSource> sources;
+    if (!db || missing || !FollowedStore(*db).Sources(sources)) return events;
+    for (const FollowedSource& s : sources) {
+        if (s.kind == FollowedKind::AccountCalendar) {
+            events.push_back({QString::fromStdString(s.name), QString::fromStdString(s.url), true});
+        }
+    }
+    return events;
 }
 
 SyncAccountDialog* HelperSync::SettingsDialog() const { return m_dialog; }
@@ -238,34 +319,37 @@ void HelperSync::ShowSettings() {
         current.url = QString::fromStdString(m_account->url);
         current.user = QString::fromStdString(m_account->user);
         current.calendar = QString::fromStdString(m_account->calendarName);
+        current.certificate = QString::fromStdString(m_account->pinnedSha256);
+        current.events = FollowedEventCalendars();
     }
     auto test = [this](const SyncAccountForm& form, const SyncAccountDialog::Answer& answer) {
         AccountRequest request = RequestOf(form, m_store);
         request.checkOnly = true;
-        AccountCall(request, [answer](const AccountOutcome& outcome) {
+        AccountCall(request, {}, [answer](const AccountOutcome& outcome) {
             const QString name = QString::fromStdString(outcome.account.calendarName);
             if (!outcome.ok()) {
-                answer(false, tr("连接失败：%1").arg(QString::fromStdString(outcome.error)));
+                answer(Refusal(tr("连接失败：%1。"), outcome));
             } else if (outcome.calendarAbsent) {
-                answer(true, tr("连接成功；保存时将创建日历“%1”。").arg(name));
+                answer({true, tr("连接成功；保存时将创建日历“%1”。").arg(name), {}, EventCalendarsOf(outcome)});
             } else {
-                answer(true, tr("连接成功：日历“%1”。").arg(name));
+                answer({true, tr("连接成功：日历“%1”。").arg(name), {}, EventCalendarsOf(outcome)});
             }
         });
     };
     auto save = [this](const SyncAccountForm& form, const SyncAccountDialog::Answer& answer) {
         AccountRequest request = RequestOf(form, m_store);
         request.replace = true;
-        AccountCall(request, [this, answer](const AccountOutcome& outcome) {
+        AccountCall(request, FollowedOf(form), [this, answer](const AccountOutcome& outcome) {
             if (!outcome.ok()) {
-                answer(false, tr("无法保存：%1").arg(QString::fromStdString(outcome.error)));
+                answer(Refusal(tr("无法保存：%1。"), outcome));
                 return;
             }
+            m_followed = m_followed || !outcome.calendars.empty();
             TakeUp(outcome.account);
             m_schedule.AskedNow(Now());
             Plan();
             emit stateChanged(true, StatusLine());
-            answer(true, {});
+            answer({true, {}, {}, std::nullopt});
         });
     };
     m_dialog = new SyncAccountDialog(current, test, save);

@@ -11,8 +11,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,6 +24,8 @@
 #include "sync/sync_schedule.h"
 
 struct AccountRequest;
+struct CalendarInfo;
+struct SyncEventCalendar;
 struct AccountOutcome;
 struct SyncModuleCalls;
 struct SyncReport;
@@ -49,6 +53,8 @@ public:
     void ShowSettings();
 
     bool HasAccount() const { return m_account.has_value(); }
+    // An account, or calendars followed without one (subscriptions): something to sync.
+    bool Syncs() const { return m_account.has_value() || m_followed; }
     bool Syncing() const { return m_syncing; }
     // How the last sync went, one line or two; empty without an account.
     QString StatusLine() const;
@@ -73,13 +79,18 @@ private:
     void Plan();
     void Begin();
     void Finished(const SyncReport& report, bool changesOnly, int generation);
-    void AccountCall(const AccountRequest& request, std::function<void(const AccountOutcome&)> done);
+    // With `follow`, once the account is kept, exactly those of its calendars are followed.
+    void AccountCall(const AccountRequest& request, std::optional<std::vector<CalendarInfo>> follow,
+                     std::function<void(const AccountOutcome&)> done);
+    // The account's calendars followed now, for the dialog.
+    QList<SyncEventCalendar> FollowedEventCalendars() const;
     // Runs `work` on a thread of its own, then `done` here.
     void Beside(std::function<void()> work, std::function<void()> done);
 
     std::string m_store;
     NoticeStore* m_observed;
     std::optional<SyncAccount> m_account;
+    bool m_followed = false;  // the store follows calendars (data/followed_store.h)
     // Counts the accounts taken up: a sync that ends after its account went says nothing
     // of the one there is now.
     int m_generation = 0;

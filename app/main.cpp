@@ -15,6 +15,7 @@
 #include "app/start_request.h"
 #include "app/start_up.h"
 #include "app/veldt_app.h"
+#include "shell/cloud_layer.h"
 
 int main(int argc, char** argv) {
     // A reader that goes away early (a closed log pipe, a client of the socket) must not
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     if (std::optional<int> status = StartWithoutInterface(args, instance)) return *status;
     QtArguments qtArguments(argc, argv, SessionEnvironment::FromProcess());
+    CloudLayer::PrepareProcess(SessionEnvironment::FromProcess(), qtArguments.Arguments());
     CVeldtApp app(qtArguments.Argc(), qtArguments.Argv(), instance);
     InstallTranslations(app);
     KeepComboBoxNames();

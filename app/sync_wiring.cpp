@@ -9,7 +9,7 @@
 void AttachSync(DesktopIntegration& desktop, HelperSync& sync) {
     sync.setParent(&desktop);
     auto showState = [&desktop, &sync] {
-        if (HelperTray* tray = desktop.Tray()) tray->SetSyncState(sync.HasAccount(), sync.StatusLine());
+        if (HelperTray* tray = desktop.Tray()) tray->SetSyncState(sync.Syncs(), sync.StatusLine());
     };
     QObject::connect(&desktop, &DesktopIntegration::trayChanged, &sync, showState);
     QObject::connect(&sync, &HelperSync::stateChanged, &desktop, showState);

@@ -3,6 +3,11 @@
 
 #include <json/json.h>
 
+#include <QUrl>
+
+#include "cli/followed_verbs.h"
+#include "sync/dav_client.h"
+#include "sync/dav_url.h"
 #include "sync/password_source.h"
 #include "sync/sync_account.h"
 
@@ -18,16 +23,44 @@ bool ReadPasswordLine(const CliIo& io, std::string& password) {
     return !password.empty();
 }
 
+// The engine's refusal, with what to do about it here.
+std::string WithAdvice(const AccountOutcome& outcome) {
+    switch (outcome.hint) {
+    case AccountHint::None: return outcome.error;
+    case AccountHint::TrustTheCertificate:
+        return outcome.error + "; if it is the server's own certificate, accept it with --certificate " +
+               outcome.untrustedSha256;
+    case AccountHint::NameACalendar: return outcome.error + ": choose one with --calendar NAME";
+    case AccountHint::GiveTheCalendarUrl: return outcome.error + ": give the calendar's own URL instead";
+    }
+    return outcome.error;
+}
+
 int Add(const CliCommand& command, const std::string& dbPath, const CliIo& io) {
     if (command.operands.size() != 2) return Complain(io, kExitBadUsage, "'account add' takes the server's URL");
-    if (!command.user || command.user->empty()) return Complain(io, kExitBadUsage, "'account add' needs --user NAME");
+    QUrl server;
+    QString userInUrl;
+    QString why;
+    // Refused before anything else: a password typed into the address is never stored or shown.
+    if (!ParseServerAddress(command.operands[1], server, userInUrl, why)) {
+        return Complain(io, kExitStoreFailed, why.toStdString());
+    }
+    if ((!command.user || command.user->empty()) && userInUrl.isEmpty()) {
+        return Complain(io, kExitBadUsage,
+                        "'account add' needs --user NAME (or the user in the URL, https://NAME@host/)");
+    }
     if (command.passwordStdin == command.passwordCommand.has_value()) {
         return Complain(io, kExitBadUsage, "'account add' needs one of --password-command CMD and --password-stdin");
+    }
+    if (command.certificate && NormalizeFingerprint(QString::fromStdString(*command.certificate)).isEmpty()) {
+        return Complain(io, kExitBadUsage,
+                        "--certificate: " + MalformedFingerprint(*command.certificate) +
+                            " (as 'openssl x509 -noout -fingerprint -sha256' prints it)");
     }
     AccountRequest request;
     request.dbPath = dbPath;
     request.url = command.operands[1];
-    request.user = *command.user;
+    request.user = command.user.value_or("");
     request.calendar = command.calendar.value_or("");
     request.certificateSha256 = command.certificate.value_or("");
     if (command.passwordStdin) {
@@ -38,7 +71,7 @@ int Add(const CliCommand& command, const std::string& dbPath, const CliIo& io) {
         request.passwordCommand = *command.passwordCommand;
     }
     const AccountOutcome outcome = AddAccount(request);
-    if (!outcome.ok()) return Complain(io, StatusOf(outcome.failure), outcome.error);
+    if (!outcome.ok()) return Complain(io, StatusOf(outcome.failure), WithAdvice(outcome));
     return Emit(io, "calendar \"" + outcome.account.calendarName + "\" at " + outcome.account.calendarUrl +
                         (outcome.createdCalendar ? " (created)" : "") + "\n");
 }
@@ -54,10 +87,10 @@ int List(const CliCommand& command, const std::string& dbPath, const CliIo& io) 
         Json::Value array(Json::arrayValue);
         if (account) {
             Json::Value item(Json::objectValue);
-            item["url"] = account->url;
+            item["url"] = ShownAddress(account->url).toStdString();
             item["user"] = account->user;
             item["calendar"] = account->calendarName;
-            item["calendar_url"] = account->calendarUrl;
+            item["calendar_url"] = ShownAddress(account->calendarUrl).toStdString();
             item["password"] = password;
             array.append(item);
         }
@@ -67,8 +100,9 @@ int List(const CliCommand& command, const std::string& dbPath, const CliIo& io) 
         return Emit(io, Json::writeString(writer, array) + '\n');
     }
     if (!account) return kExitOk;
-    return Emit(io, account->user + " at " + account->url + ": calendar \"" + account->calendarName + "\" at " +
-                        account->calendarUrl + ", password from the " + password + "\n");
+    return Emit(io, account->user + " at " + ShownAddress(account->url).toStdString() + ": calendar \"" +
+                        account->calendarName + "\" at " + ShownAddress(account->calendarUrl).toStdString() +
+                        ", password from the " + password + "\n");
 }
 
 int Remove(const CliCommand& command, const std::string& dbPath, const CliIo& io) {
@@ -96,5 +130,7 @@ int RunAccount(const CliCommand& command, const std::string& dbPath, const CliIo
         return List(command, dbPath, io);
     }
     if (what == "remove") return Remove(command, dbPath, io);
-    return Complain(io, kExitBadUsage, "unknown account command '" + what + "' (add, list or remove)");
+    if (what == "calendars" || what == "follow" || what == "unfollow") return RunAccountCalendars(command, dbPath, io);
+    return Complain(io, kExitBadUsage,
+                    "unknown account command '" + what + "' (add, list, remove, calendars, follow or unfollow)");
 }

@@ -32,6 +32,7 @@ struct CliValues {
     std::optional<int32_t> at;
     std::optional<int32_t> every;
     int64_t id = -1;
+    std::optional<int64_t> followed;  // done/snooze/edit/delete of an alarm of a followed calendar (f12)
     std::optional<RepeatSeries> repeat;
     CheckedCalendar calendar;  // an import's input, read and checked
     InterfaceLanguage language = InterfaceLanguage::Chinese;

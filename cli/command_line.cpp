@@ -21,7 +21,8 @@ enum Option {
     kPasswordStdin,
     kCalendar,
     kCertificate,
-    kConfirmDeletes
+    kConfirmDeletes,
+    kName
 };
 
 constexpr option kOptions[] = {
@@ -38,6 +39,7 @@ constexpr option kOptions[] = {
     {"calendar", required_argument, nullptr, kCalendar},
     {"certificate", required_argument, nullptr, kCertificate},
     {"confirm-deletes", no_argument, nullptr, kConfirmDeletes},
+    {"name", required_argument, nullptr, kName},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -63,9 +65,12 @@ constexpr VerbRule kVerbs[] = {
     {"account",
      1,
      2,
-     "add URL, list or remove",
+     "add URL, list, remove, calendars, follow NAME or unfollow NAME",
      {kUser, kPasswordCommand, kPasswordStdin, kCalendar, kCertificate, kJson}},
     {"sync", 0, 0, "", {kJson, kConfirmDeletes}},
+    {"subscribe", 1, 1, "a calendar's address", {kName}},
+    {"subscriptions", 0, 0, "", {kJson}},
+    {"unsubscribe", 1, 1, "a subscription's address or name", {0}},
 };
 
 const char* OptionName(int id) {
@@ -113,6 +118,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliCommand& command,
         case kCalendar: command.calendar = optarg; break;
         case kCertificate: command.certificate = optarg; break;
         case kConfirmDeletes: command.confirmDeletes = true; break;
+        case kName: command.name = optarg; break;
         }
         if (id >= kDb) given.push_back(id);
     }

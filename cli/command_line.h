@@ -20,6 +20,7 @@ struct CliCommand {
     std::optional<std::string> passwordCommand;
     std::optional<std::string> calendar;
     std::optional<std::string> certificate;
+    std::optional<std::string> name;  // subscribe
     bool passwordStdin = false;
     bool confirmDeletes = false;
     bool all = false;

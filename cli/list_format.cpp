@@ -19,13 +19,25 @@ std::string IntervalInMinutes(int32_t interval, InterfaceLanguage language) {
     return std::to_string(interval / 60) + (chinese ? "分钟" : " min");
 }
 
-std::string ListLine(const sNotice& n, bool withStatus, InterfaceLanguage language, const std::string& rule) {
-    std::string line = std::to_string(n.ID) + '\t' + FormatLocalTime(n.noticeTime) + '\t' +
-                       IntervalInMinutes(n.noticeInterval, language) + '\t';
+namespace {
+std::string Line(const std::string& id, const sNotice& n, bool withStatus, InterfaceLanguage language,
+                 const std::string& rule) {
+    std::string line =
+        id + '\t' + FormatLocalTime(n.noticeTime) + '\t' + IntervalInMinutes(n.noticeInterval, language) + '\t';
     if (withStatus) line += n.isOver ? "done\t" : "pending\t";
     line += VisibleText(n.noticeContent);
     if (!rule.empty()) line += '\t' + VisibleText(rule);
-    return line + '\n';
+    return line;
+}
+}  // namespace
+
+std::string ListLine(const sNotice& n, bool withStatus, InterfaceLanguage language, const std::string& rule) {
+    return Line(std::to_string(n.ID), n, withStatus, language, rule) + '\n';
+}
+
+std::string FollowedListLine(const ListedFollowed& listed, bool withStatus, InterfaceLanguage language) {
+    return Line(FollowedAlarmName(listed.alarm.id), listed.alarm.AsNotice(), withStatus, language, listed.alarm.rule) +
+           "\tfrom \"" + VisibleText(listed.calendar) + "\"\n";
 }
 
 std::string IsoLocalTime(int32_t seconds) {
@@ -54,15 +66,28 @@ std::string Quoted(const std::string& text) {
     return std::move(out).str();
 }
 
+// One member, its names in the order jsoncpp sorts them; the values as JSON already.
+std::string Member(const std::string& added, const std::string& addedEpoch, const std::string& calendar,
+                   int32_t due, bool finished, const std::string& id, int32_t interval, const std::string* rule,
+                   const std::string& text) {
+    return "{\"added\":" + added + ",\"added_epoch\":" + addedEpoch + ",\"calendar\":" + calendar + ",\"due\":\"" +
+           IsoLocalTime(due) + "\",\"due_epoch\":" + std::to_string(due) + ",\"finished\":" +
+           (finished ? "true" : "false") + ",\"id\":" + id + ",\"interval\":" + std::to_string(interval) +
+           ",\"repeat\":" + (rule ? Quoted(*rule) : "null") + ",\"text\":" + Quoted(text) + "}";
+}
+
 }  // namespace
 
 std::string ListJsonMember(const sNotice& n, const std::string* rule, bool& notUtf8) {
     notUtf8 = false;
     const std::string text = WithReplacementCharacters(n.noticeContent, &notUtf8);
-    // The names in the order jsoncpp sorts them.
-    return "{\"added\":\"" + IsoLocalTime(n.noticeAddTime) + "\",\"added_epoch\":" + std::to_string(n.noticeAddTime) +
-           ",\"due\":\"" + IsoLocalTime(n.noticeTime) + "\",\"due_epoch\":" + std::to_string(n.noticeTime) +
-           ",\"finished\":" + (n.isOver != 0 ? "true" : "false") + ",\"id\":" + std::to_string(n.ID) +
-           ",\"interval\":" + std::to_string(n.noticeInterval) + ",\"repeat\":" + (rule ? Quoted(*rule) : "null") +
-           ",\"text\":" + Quoted(text) + "}";
+    return Member(Quoted(IsoLocalTime(n.noticeAddTime)), std::to_string(n.noticeAddTime), "null", n.noticeTime,
+                  n.isOver != 0, std::to_string(n.ID), n.noticeInterval, rule, text);
+}
+
+std::string FollowedJsonMember(const ListedFollowed& f) {
+    return Member("null", "null", Quoted(WithReplacementCharacters(f.calendar, nullptr)), f.alarm.due,
+                  f.alarm.finished, Quoted(FollowedAlarmName(f.alarm.id)), f.alarm.interval,
+                  f.alarm.rule.empty() ? nullptr : &f.alarm.rule,
+                  WithReplacementCharacters(f.alarm.text, nullptr));
 }

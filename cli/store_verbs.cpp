@@ -8,12 +8,24 @@
 #include "calendar/recurrence.h"
 #include "cli/list_format.h"
 #include "data/first_pop_up.h"
+#include "data/followed_store.h"
 #include "data/interval_table.h"
 #include "data/notice_db.h"
 #include "data/notice_time.h"
 #include "data/reminder_finish.h"
 
 namespace {
+
+bool ListFollowed(NoticeDb& db, bool includeFinished, std::vector<ListedFollowed>& listed) {
+    FollowedStore store(db);
+    std::vector<FollowedSource> sources;
+    std::vector<FollowedAlarm> alarms;
+    if (!store.Sources(sources) || !store.AllAlarms(includeFinished, alarms)) return false;
+    std::map<int64_t, std::string> names;
+    for (const FollowedSource& s : sources) names[s.id] = s.name;
+    for (const FollowedAlarm& a : alarms) listed.push_back({a, names[a.source]});
+    return true;
+}
 
 std::string NoSuchReminder(int64_t id) { return "no reminder with ID " + std::to_string(id); }
 
@@ -87,11 +99,20 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
 }
 
 int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
-    // A page at a time: the store is not held while a page goes out to a slow reader.
+    // The followed calendars' alarms, read first so that a store that fails says so before
+    // anything is written.
+    std::vector<ListedFollowed> followed;
+    if (!ListFollowed(db, command.all, followed)) return Complain(io, kExitStoreFailed, db.Error());
+    // The reminders a page at a time: the store is not held while a page goes out to a
+    // slow reader.
     constexpr int kPage = 1000;
     std::vector<ListedNotice> page;
     std::string text = command.json ? "[" : "";
     bool first = true;
+    const auto separate = [&] {
+        if (!first) text += ',';
+        first = false;
+    };
     for (int64_t after = 0;; after = page.back().notice.ID) {
         if (!db.ListPage(command.all, after, kPage, page)) return Complain(io, kExitStoreFailed, db.Error());
         for (const ListedNotice& row : page) {
@@ -102,9 +123,8 @@ int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, co
                 continue;
             }
             bool notUtf8 = false;
-            if (!first) text += ',';
+            separate();
             text += ListJsonMember(n, rule, notUtf8);
-            first = false;
             if (notUtf8) {
                 std::fprintf(io.err, "tavro: reminder %lld: its text is not valid UTF-8, shown with U+FFFD\n",
                              static_cast<long long>(n.ID));
@@ -113,6 +133,14 @@ int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, co
         if (page.empty()) break;
         if (const int status = Emit(io, text); status != kExitOk) return status;
         text.clear();
+    }
+    for (const ListedFollowed& f : followed) {
+        if (!command.json) {
+            text += FollowedListLine(f, command.all, values.language);
+            continue;
+        }
+        separate();
+        text += FollowedJsonMember(f);
     }
     return Emit(io, command.json ? text + "]\n" : text);
 }

@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include "cli/account_verbs.h"
+#include "cli/followed_verbs.h"
 #include "sync/sync_run.h"
 
 namespace {
@@ -21,7 +22,12 @@ std::string Summary(const SyncReport& r) {
     return "up " + std::to_string(r.uploaded) + ", down " + std::to_string(r.downloaded) + ", deleted here " +
            std::to_string(r.deletedHere) + ", deleted on the server " + std::to_string(r.deletedOnServer) +
            ", merged " + std::to_string(r.merged) + ", conflicts " + std::to_string(r.conflicts.size()) + "\n" +
-           Lines("conflict", r.conflicts) + Lines("skipped", r.skipped) + Lines("warning", r.warnings);
+           Lines("conflict", r.conflicts) + Lines("skipped", r.skipped) + Lines("warning", r.warnings) +
+           (r.followedChecked > 0 ? "followed calendars: " + std::to_string(r.followedChecked) + " checked, " +
+                                        std::to_string(r.followedNotModified) + " unchanged, " +
+                                        std::to_string(r.followedChanged) + " alarms changed\n"
+                                  : "") +
+           Lines("followed", r.followedFailures);
 }
 
 std::string SummaryJson(const SyncReport& r) {
@@ -39,6 +45,11 @@ std::string SummaryJson(const SyncReport& r) {
     for (const std::string& line : r.skipped) value["skipped"].append(line);
     value["warnings"] = Json::Value(Json::arrayValue);
     for (const std::string& line : r.warnings) value["warnings"].append(line);
+    value["followed_checked"] = r.followedChecked;
+    value["followed_not_modified"] = r.followedNotModified;
+    value["followed_changed"] = r.followedChanged;
+    value["followed_failures"] = Json::Value(Json::arrayValue);
+    for (const std::string& line : r.followedFailures) value["followed_failures"].append(line);
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
@@ -64,7 +75,10 @@ int RunSync(const CliCommand& command, const std::string& dbPath, const CliIo& i
 
 }  // namespace
 
-bool IsSyncVerb(const std::string& verb) { return verb == "sync" || verb == "account"; }
+bool IsSyncVerb(const std::string& verb) {
+    return verb == "sync" || verb == "account" || verb == "subscribe" || verb == "subscriptions" ||
+           verb == "unsubscribe";
+}
 
 int RunSyncVerb(const CliCommand& command, const std::string& dbPath, const CliIo& io) {
     // The network and the secret service run on Qt's event loop; only these verbs start it.
@@ -72,5 +86,7 @@ int RunSyncVerb(const CliCommand& command, const std::string& dbPath, const CliI
     char name[] = "tavro";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    return command.verb == "sync" ? RunSync(command, dbPath, io) : RunAccount(command, dbPath, io);
+    if (command.verb == "sync") return RunSync(command, dbPath, io);
+    if (command.verb == "account") return RunAccount(command, dbPath, io);
+    return RunSubscriptionVerb(command, dbPath, io);
 }

@@ -6,6 +6,7 @@
 #include "calendar/recurrence.h"
 #include "cli/calendar_verbs.h"
 #include "cli/command_line.h"
+#include "cli/followed_alarm_verbs.h"
 #include "cli/help_text.h"
 #include "cli/snooze_time.h"
 #include "cli/store_verbs.h"
@@ -13,6 +14,7 @@
 #include "cli/time_options.h"
 #include "data/typed_time.h"
 #include "data/data_paths.h"
+#include "data/followed_store.h"
 #include "data/notice_db.h"
 #include "data/utf8_check.h"
 #include "env/helper_request.h"
@@ -39,7 +41,8 @@ bool CheckValues(const CliCommand& command, CliValues& values, std::string& erro
         if (!CheckText(values.text, error)) return false;
     }
     if (verb == "done" || verb == "delete" || verb == "edit" || verb == "snooze") {
-        if (!ParseReminderId(command.operands[0], values.id, error)) return false;
+        values.followed = ParseFollowedAlarmName(command.operands[0]);
+        if (!values.followed && !ParseReminderId(command.operands[0], values.id, error)) return false;
     }
     const int32_t now = NowSeconds32();
     int32_t number = 0;
@@ -74,6 +77,7 @@ InterfaceLanguage LanguageOfEnvironment() {
 
 int RunVerb(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
     const std::string& verb = command.verb;
+    if (values.followed) return RunFollowedAlarmVerb(db, command, values, io);
     if (verb == "add") return RunAdd(db, values, io);
     if (verb == "list") return RunList(db, command, values, io);
     if (verb == "done") return RunDone(db, values, io);
@@ -103,8 +107,11 @@ int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
 
     if (IsSyncVerb(command.verb)) {
         const int status = RunSyncVerb(command, command.db ? *command.db : GetNoticeDbPath(), io);
-        // A running helper takes up a new account, or leaves a removed one, at once.
-        if (status == kExitOk && command.verb == "account" && command.operands[0] != "list") {
+        // A running helper takes up a new account or subscription, or leaves a removed one, at once.
+        const bool looks =
+            command.verb == "subscriptions" ||
+            (command.verb == "account" && (command.operands[0] == "list" || command.operands[0] == "calendars"));
+        if (status == kExitOk && command.verb != "sync" && !looks) {
             AskRunningHelper(HelperRequest::StoreChanged);
         }
         return status;

@@ -103,7 +103,8 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
-    friend class SyncStore;  // its tables live beside INFO, on this connection
+    friend class SyncStore;      // its tables live beside INFO, on this connection
+    friend class FollowedStore;  // as do these
     NoticeDb(sqlite3* db, std::string path) : m_db(db), m_path(std::move(path)) {}
     static std::unique_ptr<NoticeDb> OpenWith(const std::string& path, int flags, std::string& error);
     bool EnsureInfoTable();

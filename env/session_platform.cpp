@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 std::string_view Env(const char* name) {
@@ -30,6 +31,29 @@ bool ChoosesPlatform(const std::vector<std::string>& args) {
         if (s.starts_with("--")) s.remove_prefix(1);
         return s == "-platform" || s == "-display" || s.starts_with("-platform=") || s.starts_with("-display=");
     });
+}
+
+namespace {
+// The platform named by the last -platform option (Qt's last word), or nothing.
+std::optional<std::string_view> PlatformOption(const std::vector<std::string>& args) {
+    std::optional<std::string_view> chosen;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string_view s(args[i]);
+        if (s.starts_with("--")) s.remove_prefix(1);
+        if (s == "-platform" && i + 1 < args.size()) {
+            chosen = args[++i];
+        } else if (s.starts_with("-platform=")) {
+            chosen = s.substr(std::string_view("-platform=").size());
+        }
+    }
+    return chosen;
+}
+}  // namespace
+
+bool MayRunOnWayland(const SessionEnvironment& env, const std::vector<std::string>& qtArguments) {
+    if (const std::optional<std::string_view> chosen = PlatformOption(qtArguments)) return chosen->starts_with("wayland");
+    if (!env.qpaPlatform.empty()) return env.qpaPlatform.starts_with("wayland");
+    return IsWaylandSession(env);
 }
 
 std::string_view MissingDisplayReason(const SessionEnvironment& env, const std::vector<std::string>& args) {

@@ -27,6 +27,11 @@ bool ShouldAskForXcb(const SessionEnvironment& env);
 // Whether the command line chooses Qt's platform or display itself (-platform, -display).
 bool ChoosesPlatform(const std::vector<std::string>& args);
 
+// Whether Qt, given these arguments (the application object's own, see QtArguments), will
+// try its Wayland platform first: the platform chosen on the command line or in
+// QT_QPA_PLATFORM is Wayland's, or none is chosen in a Wayland session.
+bool MayRunOnWayland(const SessionEnvironment& env, const std::vector<std::string>& qtArguments);
+
 // Why no window could be shown, or empty when there is a display to try (or the user
 // chose the platform, whose own failure Qt reports).
 std::string_view MissingDisplayReason(const SessionEnvironment& env, const std::vector<std::string>& args);
@@ -43,6 +48,7 @@ public:
     // Qt keeps both for the application's life.
     int& Argc() { return m_argc; }
     char** Argv() { return m_pointers.data(); }
+    const std::vector<std::string>& Arguments() const { return m_args; }
 
 private:
     std::vector<std::string> m_args;

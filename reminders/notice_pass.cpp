@@ -33,7 +33,8 @@ bool StillAsRead(NoticeStore& store, const sNotice& read) {
 }  // namespace
 
 int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt, RefusedAnswers& refused,
-                  const std::function<void()>& onRefused, const std::function<void()>& onChangedElsewhere) {
+                  const std::function<void()>& onRefused, const std::function<void()>& onChangedElsewhere,
+                  AlarmSource* alarms) {
     const int32_t now = clock();
     std::vector<sNotice> due = store.Query(now, 0);
     refused.KeepOnlyUnchanged(due);
@@ -51,7 +52,7 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         // Changed: the write that changed it woke the scheduler, and the next pass reads it anew.
         if (!StillAsRead(store, stored)) continue;
         const std::optional<NoticeAnswer> answer = prompt(notice);
-        if (!answer) break;
+        if (!answer) return answered;
         ++answered;
         if (!ApplyNoticeAnswer(notice, *answer)) continue;
         // "完成任务" on a repeating reminder moves it on to its next occurrence instead.
@@ -69,13 +70,22 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
             break;
         }
     }
+    if (alarms == nullptr) return answered;
+    for (const sNotice& alarm : alarms->Due(now)) {
+        const std::optional<NoticeAnswer> answer = prompt(alarm);
+        if (!answer) break;
+        ++answered;
+        alarms->Answer(alarm, *answer, now);
+    }
     return answered;
 }
 
-std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused) {
+std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused, AlarmSource* alarms) {
     // Rows with a kept answer stay due in the store; their kept times count instead.
-    const std::optional<int32_t> stored = store.EarliestRaisedDue(refused.Ids());
-    const std::optional<int32_t> kept = refused.NextTime();
-    if (stored && kept) return std::min(*stored, *kept);
-    return stored ? stored : kept;
+    std::optional<int32_t> next;
+    for (const std::optional<int32_t> due : {store.EarliestRaisedDue(refused.Ids()), refused.NextTime(),
+                                             alarms ? alarms->NextDue() : std::optional<int32_t>()}) {
+        if (due && (!next || *due < *next)) next = due;
+    }
+    return next;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/notice.h"
 #include "reminders/refused_answers.h"
@@ -29,6 +30,18 @@ using NoticeClock = std::function<int32_t()>;
 // Applies an answer to the reminder; true when the reminder changed and must be stored.
 bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer);
 
+// Alarms that are not reminders of the store but are raised the same way, after the
+// reminders of the pass, and answered where they are kept (followed_alarms.h). A notice's
+// ID is the source's own.
+class AlarmSource {
+public:
+    virtual ~AlarmSource() = default;
+    virtual std::vector<sNotice> Due(int32_t now) = 0;
+    // `shown` as Due gave it.
+    virtual void Answer(const sNotice& shown, const NoticeAnswer& answer, int32_t now) = 0;
+    virtual std::optional<int32_t> NextDue() = 0;
+};
+
 // Runs one pass against a single reading of `clock`. The caller holds g_lockNotice.
 // Reminders with an interval below 1 stay pending and are never prompted. Each reminder is
 // read again just before it is shown, and skipped when it is no longer as the pass found
@@ -37,8 +50,9 @@ bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer);
 // (which lives from pass to pass) and `onRefused` runs; the reminder then follows the kept
 // answer until the store takes it. Returns how many reminders were prompted and answered.
 int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt, RefusedAnswers& refused,
-                  const std::function<void()>& onRefused = {}, const std::function<void()>& onChangedElsewhere = {});
+                  const std::function<void()>& onRefused = {}, const std::function<void()>& onChangedElsewhere = {},
+                  AlarmSource* alarms = nullptr);
 
 // When the next pass is due: the earliest due time of a raised reminder, where a reminder
 // with a kept answer counts by that answer's due time and next try. nullopt: nothing is.
-std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused);
+std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& refused, AlarmSource* alarms = nullptr);

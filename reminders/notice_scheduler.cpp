@@ -9,6 +9,8 @@
 
 #include "data/notice.h"
 #include "desktop/calendar_module_loader.h"
+#include "data/data_paths.h"
+#include "reminders/followed_alarms.h"
 #include "reminders/notice_doc.h"
 #include "reminders/notice_pass.h"
 #include "reminders/reminder_messages.h"
@@ -57,7 +59,7 @@ public:
 
 // One pass; then, still under the lock, when the next one is due. An open reminder dialog
 // or task list holds the lock meanwhile, and the thread sleeps until it is released.
-std::optional<int32_t> RunPass(const std::atomic<bool>& running, RefusedAnswers& refused) {
+std::optional<int32_t> RunPass(const std::atomic<bool>& running, RefusedAnswers& refused, AlarmSource& followed) {
     if (!g_lockNotice.LockUnless([&running] { return !running; })) return std::nullopt;
     StoreLockHeld held;
     // A backup put back by renaming it over the store is taken up here: the pass after the
@@ -66,10 +68,10 @@ std::optional<int32_t> RunPass(const std::atomic<bool>& running, RefusedAnswers&
     RunNoticePass(
         g_noticeStore, &NowSeconds32,
         [&running](const sNotice& notice) { return PromptOnInterfaceThread(notice, running); }, refused,
-        &ShowStoreRefusedFromAnyThread, &ShowChangedElsewhereFromAnyThread);
+        &ShowStoreRefusedFromAnyThread, &ShowChangedElsewhereFromAnyThread, &followed);
     // Under the lock no other write comes between this and the query below.
     TheSchedulerSignal().Change([] { g_wakeRequested = false; });
-    return NextPassDue(g_noticeStore, refused);
+    return NextPassDue(g_noticeStore, refused, &followed);
 }
 
 }  // namespace
@@ -88,9 +90,11 @@ void WakeNoticeScheduler() {
 int NoticeThreadProc(std::atomic<bool>& bRunning) {
     std::optional<int32_t> due = NowSeconds32();  // the first pass a second after the start
     RefusedAnswers refused;
+    // The calendars the user follows, raised beside the reminders.
+    FollowedAlarms followed(GetNoticeDbPath(), &NextOccurrenceThroughModule);
     while (bRunning) {
         if (!WaitForNextPass(bRunning, due)) return 0;
-        due = RunPass(bRunning, refused);
+        due = RunPass(bRunning, refused, followed);
     }
     WriteBackNoticeDoc();
     return 0;

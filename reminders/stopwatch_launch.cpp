@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "env/skin_folder.h"
 #include "env/module_paths.h"
+#include "env/toolkit_variables.h"
 
 std::string StopwatchWorkingDir(const std::string& programDir, bool portable) {
     if (portable && platform::IsWritableDir(programDir)) return programDir;
@@ -14,6 +15,7 @@ std::string StopwatchWorkingDir(const std::string& programDir, bool portable) {
 bool StartProcess(const std::string& path) {
     if (path.empty()) return false;
     const std::string dir = GetModuleDir();
+    const WithoutToolkitVariables sessionEnvironment;
     platform::SpawnDetached(path, {}, StopwatchWorkingDir(dir, ProgramSkinRoot().besideProgram));
     return true;
 }

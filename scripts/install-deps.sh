@@ -4,6 +4,9 @@
 #   install-deps.sh          what building and running the programs need
 #   install-deps.sh --package  that, and the tools that make and check the Debian package
 #   install-deps.sh --test     all of these, and the tools of the tests and benchmarks
+#   install-deps.sh --desktops  that, and the Wayland desktops the desktop tests run the helper
+#                               on, headless: KWin with Plasma, GNOME Shell, sway (about 1.1 GB;
+#                               without them those tests say they are skipped)
 set -euo pipefail
 
 packages=(
@@ -13,24 +16,34 @@ packages=(
   libsqlite3-dev libjsoncpp-dev libical-dev libpng-dev libcanberra-dev sound-theme-freedesktop qtkeychain-qt6-dev
   libxcb1-dev libxcb-xinput-dev libxcb-xfixes0-dev
   fonts-noto-cjk
-  qt6-wayland
+  qt6-wayland libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils picom imagemagick sqlite3
-  libglib2.0-bin openbox dbus trayer weston python3 qt6-base-private-dev
+  libglib2.0-bin openbox dbus trayer weston python3
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
+  davical postgresql php8.2-fpm nginx
   python3-icalendar faketime valgrind
   man-db ccache
   at-spi2-core python3-pyatspi
 )
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
+# KWin with Plasma's panel and tray (kded5 holds the tray's watcher, plasmashell shows it; Qt 5
+# programs on Wayland need qtwayland5), GNOME Shell (gjs runs its notifications), sway with grim
+# for screenshots and wtype for keys.
+desktop_packages=(
+  kwin-wayland plasma-workspace plasma-desktop kded5 kactivitymanagerd qtwayland5
+  gnome-shell gjs
+  sway grim wtype
+)
 case "${1:-}" in
   "") ;;
   --package) packages+=("${package_packages[@]}") ;;
   --test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [--package | --test]" >&2; exit 2 ;;
+  --desktops) packages+=("${package_packages[@]}" "${test_packages[@]}" "${desktop_packages[@]}") ;;
+  *) echo "usage: $0 [--package | --test | --desktops]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -16,10 +16,14 @@
 #include "render/pixel_rect_qt.h"
 #include "render/skin_files.h"
 #include "env/skin_folder.h"
+#include "env/toolkit_variables.h"
 #include "render/skin_image.h"
 #include "search/panel_layout.h"
 
-std::function<bool(const QUrl&)> CDlgMain::s_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+std::function<bool(const QUrl&)> CDlgMain::s_openUrl = [](const QUrl& url) {
+    const WithoutToolkitVariables sessionEnvironment;
+    return QDesktopServices::openUrl(url);
+};
 
 namespace {
 constexpr int kDragPeriodMs = 10;

@@ -20,6 +20,7 @@
 #include "render/skin_files.h"
 #include "render/skin_image.h"
 #include "shell/app_icon.h"
+#include "shell/cloud_layer.h"
 #include "shell/launcher_step.h"
 #include "shell/layered_face.h"
 #include "shell/screen_follow.h"
@@ -70,6 +71,8 @@ bool CVeldtDlg::OnInitDialog() {
     LoadSkinImage(m_imgCloud, SkinPath(ProgramSkinRootW(), skin::kCloud));
     PlaceOnPrimaryScreen();
     ApplyLayeredImage(m_imgCloud, this);
+    // Before the first show, which would make it an ordinary window.
+    m_layer = CloudLayer::Start(this);
     XServerWatch::Listeners x;
     // A press may start the hold that brings the hidden cloud back.
     x.leftButtonPressed = [this] {
@@ -103,8 +106,10 @@ bool CVeldtDlg::OnInitDialog() {
     // itself only while a tray icon can bring it back (BringBackByTray), and until then
     // its timer never starts.
     const WindowSession session =
-        DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess());
+        DescribeWindowSession(QGuiApplication::platformName().toStdString(), SessionEnvironment::FromProcess(),
+                              IsLayerSurface());
     m_holdSeen = m_xServer && !session.holdUnseen;
+    m_pointerSeenOnlyOverOwnWindows = session.nativeWayland;
     if (m_holdSeen) m_autoTicks.Start(NowMs(), m_xServer->ReportsButtons());
     ArmAutoTimer();
     emit shown();
@@ -155,12 +160,20 @@ void CVeldtDlg::mousePressEvent(QMouseEvent* event) {
     grabMouse();
     m_ptDown = at;
     if (m_nDragTimer != 0) killTimer(m_nDragTimer);
+    m_nDragTimer = 0;
+    // A layer surface follows the pointer's own movements, as they come.
+    const auto followed = [this](QPoint step) {
+        move(pos() + step);
+        PlaceSearchPanel();
+    };
+    if (m_layer && m_layer->FollowPointer(followed)) return;
     m_nDragTimer = startTimer(kDragPeriodMs);
 }
 
 void CVeldtDlg::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     releaseMouse();
+    if (m_layer) m_layer->StopFollowingPointer();
     if (m_nDragTimer != 0) killTimer(m_nDragTimer);
     m_nDragTimer = 0;
 }
@@ -210,7 +223,7 @@ void CVeldtDlg::OnAutoTick() {
     in.visible = isVisible();
     // Once the flag is set a visit changes nothing, so the pointer is asked only until then:
     // each question is a round trip to the X server, ten times a second.
-    in.pointerInside = in.visible && g_bStayVisible.load() == 0 && frameGeometry().contains(QCursor::pos());
+    in.pointerInside = in.visible && g_bStayVisible.load() == 0 && PointerOver();
     in.leftButtonDown = !in.visible && m_xServer && m_xServer->LeftButton() == platform::ButtonState::Down;
     const AutoTickAction action = m_visibility.Tick(in, g_bStayVisible);
     // The tray icon that was to bring it back may have gone since.
@@ -229,6 +242,13 @@ void CVeldtDlg::OnAutoTick() {
     }
     m_autoTicks.Ticked(in, action, g_bStayVisible.load() != 0, NowMs());
     ArmAutoTimer();
+}
+
+bool CVeldtDlg::PointerOver() const {
+    // Where the pointer is seen only over the helper's own windows, the cursor's position is
+    // the last one seen there, long after the pointer left: only entering and leaving tell.
+    if (m_pointerSeenOnlyOverOwnWindows) return underMouse();
+    return frameGeometry().contains(QCursor::pos());
 }
 
 void CVeldtDlg::ShowAllWindows(bool visible) {

@@ -21,6 +21,7 @@
 #include "shell/auto_visibility.h"
 #include "shell/modal_run.h"
 
+class CloudLayer;
 class ScreenFollow;
 class XServerWatch;
 
@@ -55,6 +56,10 @@ public:
     // cloud hides itself only while `trayShown` says a tray icon is there to bring it
     // back. Call again whenever that may have changed.
     void BringBackByTray(std::function<bool()> trayShown);
+
+    // The cloud is a layer surface of the compositor (native Wayland with the layer shell):
+    // it places itself and stays above other windows.
+    bool IsLayerSurface() const { return m_layer != nullptr; }
 
     // TRUE adds one to the idle count, FALSE restarts it (and the auto timer, if it rests).
     void UpdateIdleTicks(bool increment);
@@ -98,6 +103,8 @@ private:
     void ArmAutoTimer();
     qint64 NowMs() const { return m_autoClock.elapsed(); }
     void ShowAllWindows(bool visible);
+    // The pointer is over the cloud (or its panels) now.
+    bool PointerOver() const;
     // Whether something would bring the hidden cloud back: the held button, or a tray icon.
     bool MayHide() const;
     // Nothing would: the cloud stays (or comes back) and its timer stops.
@@ -110,8 +117,10 @@ private:
     // Where Qt runs on X11: the pointer's button is asked there, and the cloud's edges
     // follow the compositing manager. Elsewhere (null) the button is unknown.
     std::unique_ptr<XServerWatch> m_xServer;
+    std::unique_ptr<CloudLayer> m_layer;  // null where the cloud is an ordinary window
     ScreenFollow* m_screens = nullptr;  // a child
     bool m_holdSeen = false;            // the X server reports the left button held over any window
+    bool m_pointerSeenOnlyOverOwnWindows = false;  // native Wayland
     std::function<bool()> m_trayShown;
 
     QElapsedTimer m_autoClock;

@@ -3,10 +3,13 @@
 
 namespace {
 CalendarChoice Named(const std::vector<CalendarInfo>& calendars, const std::string& name) {
+    CalendarChoice choice{CalendarChoice::Create, 0, name, {}};
     for (size_t i = 0; i < calendars.size(); ++i) {
-        if (calendars[i].name == name) return {CalendarChoice::Use, i, {}, {}};
+        if (calendars[i].name == name) choice.candidates.push_back(i);
     }
-    return {CalendarChoice::Create, 0, name, {}};
+    if (choice.candidates.size() == 1) return {CalendarChoice::Use, choice.candidates.front(), {}, {}};
+    if (choice.candidates.size() > 1) choice.kind = CalendarChoice::SeveralNamed;
+    return choice;
 }
 }  // namespace
 
@@ -18,11 +21,6 @@ CalendarChoice ChooseCalendar(const std::vector<CalendarInfo>& calendars, const 
     }
     if (todos.size() == 1) return {CalendarChoice::Use, todos.front(), {}, {}};
     const CalendarChoice named = Named(calendars, kDefaultCalendarName);
-    if (todos.empty() || named.kind == CalendarChoice::Use) return named;
-    std::string names;
-    for (size_t i : todos) names += (names.empty() ? "\"" : ", \"") + calendars[i].name + "\"";
-    return {CalendarChoice::Ambiguous,
-            0,
-            {},
-            "several calendars hold to-dos (" + names + "): choose one with --calendar NAME"};
+    if (todos.empty() || named.kind != CalendarChoice::Create) return named;
+    return {CalendarChoice::SeveralHoldTodos, 0, {}, todos};
 }

@@ -36,9 +36,18 @@ QByteArray Propfind(const std::vector<std::pair<QString, QString>>& names) {
 
 }  // namespace
 
-QByteArray PrincipalPropfind() { return Propfind({{kDav, QStringLiteral("current-user-principal")}}); }
+QByteArray PrincipalPropfind() {
+    return Propfind({{kDav, QStringLiteral("current-user-principal")},
+                     {kDav, QStringLiteral("resourcetype")},
+                     {kDav, QStringLiteral("displayname")},
+                     {kCalDav, QStringLiteral("supported-calendar-component-set")}});
+}
 
-QByteArray HomeSetPropfind() { return Propfind({{kCalDav, QStringLiteral("calendar-home-set")}}); }
+QByteArray HomeSetPropfind() {
+    return Propfind({{kCalDav, QStringLiteral("calendar-home-set")},
+                     {kCalDav, QStringLiteral("schedule-inbox-URL")},
+                     {kCalDav, QStringLiteral("schedule-outbox-URL")}});
+}
 
 QByteArray CalendarsPropfind() {
     return Propfind({{kDav, QStringLiteral("resourcetype")},
@@ -59,19 +68,25 @@ QByteArray SyncCollectionReport(const QString& token) {
     });
 }
 
-QByteArray TodoQueryReport() {
-    return Document(kCalDav, QStringLiteral("calendar-query"), [](QXmlStreamWriter& xml) {
+namespace {
+QByteArray ComponentQueryReport(const QString& component) {
+    return Document(kCalDav, QStringLiteral("calendar-query"), [&component](QXmlStreamWriter& xml) {
         Props(xml, {{kDav, QStringLiteral("getetag")}, {kCalDav, QStringLiteral("calendar-data")}});
         xml.writeStartElement(kCalDav, QStringLiteral("filter"));
         xml.writeStartElement(kCalDav, QStringLiteral("comp-filter"));
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("VCALENDAR"));
         xml.writeStartElement(kCalDav, QStringLiteral("comp-filter"));
-        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("VTODO"));
+        xml.writeAttribute(QStringLiteral("name"), component);
         xml.writeEndElement();
         xml.writeEndElement();
         xml.writeEndElement();
     });
 }
+}  // namespace
+
+QByteArray TodoQueryReport() { return ComponentQueryReport(QStringLiteral("VTODO")); }
+
+QByteArray EventQueryReport() { return ComponentQueryReport(QStringLiteral("VEVENT")); }
 
 QByteArray MultigetReport(const QStringList& hrefs) {
     return Document(kCalDav, QStringLiteral("calendar-multiget"), [&](QXmlStreamWriter& xml) {

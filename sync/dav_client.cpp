@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "sync/dav_url.h"
+#include "sync/sync_text.h"
 
 DavClient::DavClient(QString user, QString password, int timeoutMs)
     : m_user(std::move(user)), m_password(std::move(password)), m_timeoutMs(timeoutMs) {}
@@ -21,7 +22,7 @@ DavClient::~DavClient() = default;
 bool DavClient::Stopped() const { return m_stop != nullptr && m_stop->load(); }
 
 namespace {
-const QString kStoppedError = QStringLiteral("the sync was stopped");
+QString StoppedError() { return SyncText(QT_TRANSLATE_NOOP("SyncText", "同步已停止")); }
 constexpr int kStopCheckMs = 100;
 
 bool IsRedirect(int status) {
@@ -34,10 +35,11 @@ DavReply DavClient::Send(const DavRequest& request) {
     for (int followed = 0;; ++followed) {
         if (Stopped()) {
             DavReply stopped;
-            stopped.error = kStoppedError;
+            stopped.error = StoppedError();
             return stopped;
         }
-        if (const QString refusal = CheckServerUrl(current.url); !refusal.isEmpty()) {
+        if (const QString refusal = m_user.isEmpty() ? CheckFeedUrl(current.url) : CheckServerUrl(current.url);
+            !refusal.isEmpty()) {
             DavReply refused;
             refused.error = refusal;
             return refused;
@@ -45,9 +47,12 @@ DavReply DavClient::Send(const DavRequest& request) {
         DavReply reply = SendOnce(current);
         if (!reply.error.isEmpty() || !IsRedirect(reply.status)) return reply;
         const QUrl target = current.url.resolved(QUrl(QString::fromUtf8(reply.body)));
-        const RedirectVerdict verdict = CheckRedirect(current.url, target, followed);
+        RedirectVerdict verdict = CheckRedirect(current.url, target, followed);
+        // No password goes anywhere: only the downgrade and the loop are refused.
+        if (m_user.isEmpty() && verdict == RedirectVerdict::OtherHost) verdict = RedirectVerdict::Follow;
         if (verdict != RedirectVerdict::Follow) {
             reply.error = RedirectRefusal(verdict, target);
+            reply.redirectRefused = true;
             return reply;
         }
         current.url = target;
@@ -61,22 +66,27 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     http.setTransferTimeout(m_timeoutMs);
-    http.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
+    if (!m_user.isEmpty()) {
+        http.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
+    }
     http.setRawHeader("User-Agent", "tavro/" TAVRO_VERSION);
     if (!request.contentType.isEmpty()) http.setRawHeader("Content-Type", request.contentType);
     if (request.depth >= 0) http.setRawHeader("Depth", QByteArray::number(request.depth));
     if (!request.ifMatch.isEmpty()) http.setRawHeader("If-Match", request.ifMatch);
     if (request.ifNoneMatchAny) http.setRawHeader("If-None-Match", "*");
+    if (!request.ifNoneMatch.isEmpty()) http.setRawHeader("If-None-Match", request.ifNoneMatch);
+    if (!request.ifModifiedSince.isEmpty()) http.setRawHeader("If-Modified-Since", request.ifModifiedSince);
 
     QNetworkReply* reply = m_network->sendCustomRequest(http, request.method, request.body);
     DavReply out;
     bool tooBig = false;
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [this, reply](const QList<QSslError>&) {
+    QByteArray untrusted;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [this, reply, &untrusted](const QList<QSslError>&) {
         const QByteArray seen = reply->sslConfiguration().peerCertificate().digest(QCryptographicHash::Sha256).toHex();
         if (!m_pinned.isEmpty() && seen == m_pinned) {
             reply->ignoreSslErrors();
         } else {
-            m_untrusted = seen;
+            untrusted = seen;
         }
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooBig](qint64 received, qint64) {
@@ -99,6 +109,7 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     out.url = request.url;
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.etag = reply->rawHeader("ETag");
+    out.lastModified = reply->rawHeader("Last-Modified");
     out.retryAfter = reply->rawHeader("Retry-After");
     const QNetworkReply::NetworkError error = reply->error();
     if (IsRedirect(out.status)) {
@@ -110,24 +121,26 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool cutShort = !IsRedirect(out.status) && length.isValid() && length.toLongLong() != out.body.size();
     if (tooBig) {
-        out.error = QStringLiteral("the server's answer is larger than %1 MiB").arg(kMaxDavBodyBytes >> 20);
+        out.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器的回答超过 %1 MiB")).arg(kMaxDavBodyBytes >> 20);
     } else if (out.status == 0 || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
                error == QNetworkReply::ProtocolFailure) {
         // No answer, or one cut short: a truncated body must never pass for a whole one.
         const QString host = request.url.host();
         if (Stopped()) {
-            out.error = kStoppedError;
+            out.error = StoppedError();
         } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
-            out.error = QStringLiteral("%1 did not answer within %2 s").arg(host).arg(m_timeoutMs / 1000);
-        } else if (error == QNetworkReply::SslHandshakeFailedError && !m_untrusted.isEmpty()) {
-            out.error = QStringLiteral("the certificate of %1 is not trusted (SHA-256 %2)")
-                            .arg(host, QString::fromLatin1(m_untrusted));
+            out.error =
+                SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 在 %2 秒内没有回答")).arg(host).arg(m_timeoutMs / 1000);
+        } else if (error == QNetworkReply::SslHandshakeFailedError && !untrusted.isEmpty()) {
+            out.untrustedSha256 = untrusted;
+            out.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 的证书不受信任（SHA-256 %2）"))
+                            .arg(host, QString::fromLatin1(untrusted));
         } else {
-            out.error = QStringLiteral("cannot reach %1: %2").arg(host, reply->errorString());
+            out.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "无法连接 %1：%2")).arg(host, reply->errorString());
         }
         out.status = 0;
     } else if (cutShort) {
-        out.error = QStringLiteral("the answer of %1 was cut short (%2 of %3 bytes)")
+        out.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 的回答被截断（只收到 %3 字节中的 %2）"))
                         .arg(request.url.host())
                         .arg(out.body.size())
                         .arg(length.toLongLong());
@@ -139,15 +152,47 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     return out;
 }
 
+namespace {
+// nginx and others answer plain http on an https port with 400 and a page that says so.
+bool HttpToHttpsPort(const DavReply& reply) {
+    return reply.status == 400 && reply.url.scheme() == QLatin1String("http") &&
+           reply.body.contains(QByteArrayLiteral("HTTPS"));
+}
+}  // namespace
+
 QString DescribeFailure(const DavReply& reply, const QString& doing) {
     if (!reply.error.isEmpty()) return reply.error;
+    if (HttpToHttpsPort(reply)) {
+        QUrl https = reply.url;
+        https.setScheme(QStringLiteral("https"));
+        return SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 的端口 %2 使用 https：请改用 %3"))
+            .arg(reply.url.host())
+            .arg(reply.url.port(80))
+            .arg(https.toDisplayString(QUrl::RemoveUserInfo));
+    }
     QString why;
     switch (reply.status) {
-    case 401: why = QStringLiteral("the server refused the user name or password (401)"); break;
-    case 403: why = QStringLiteral("the server forbids it (403)"); break;
-    case 404: why = QStringLiteral("not found on the server (404)"); break;
-    case 429: why = QStringLiteral("the server asks to wait (429)"); break;
-    default: why = QStringLiteral("the server answered %1").arg(reply.status);
+    case 401: why = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器拒绝了用户名或密码（401）")); break;
+    case 403: why = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器不允许这样做（403）")); break;
+    case 404: why = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器上没有（404）")); break;
+    case 429: why = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器要求等一会儿（429）")); break;
+    default: why = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器回答了 %1")).arg(reply.status);
     }
-    return doing + QStringLiteral(": ") + why;
+    return SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：%2")).arg(doing, why);
+}
+
+QString LookingAt(const QUrl& url) {
+    return SyncText(QT_TRANSLATE_NOOP("SyncText", "查看 %1")).arg(url.toDisplayString(QUrl::RemoveUserInfo));
+}
+
+QByteArray NormalizeFingerprint(const QString& text) {
+    QByteArray hex;
+    for (QChar c : text.trimmed().toLower()) {
+        if (c == QLatin1Char(':')) continue;
+        const bool digit =
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+        if (!digit) return {};
+        hex += static_cast<char>(c.unicode());
+    }
+    return hex.size() == 64 ? hex : QByteArray();
 }

@@ -21,6 +21,9 @@ struct DavRequest {
     int depth = -1;          // -1: no Depth header
     QByteArray ifMatch;      // an ETag
     bool ifNoneMatchAny = false;
+    // A conditional GET: the validators of the copy we hold (RFC 9110 13.1).
+    QByteArray ifNoneMatch = {};
+    QByteArray ifModifiedSince = {};
 };
 
 struct DavReply {
@@ -28,8 +31,11 @@ struct DavReply {
     QByteArray body;
     QUrl url;  // after redirects
     QByteArray etag;
+    QByteArray lastModified;
     QByteArray retryAfter;
     QString error;  // no answer, a refused redirect or certificate: one line
+    bool redirectRefused = false;
+    QByteArray untrustedSha256;  // hex: the certificate met that no authority or pin vouches for
 
     bool ok() const { return error.isEmpty() && status / 100 == 2; }
 };
@@ -39,6 +45,8 @@ inline constexpr qint64 kMaxDavBodyBytes = 256LL * 1024 * 1024;
 
 class DavClient {
 public:
+    // Without a user, no credentials are sent: a published calendar, which may then come
+    // over plain http and from wherever its address redirects (never from https to http).
     DavClient(QString user, QString password, int timeoutMs = 20000);
     ~DavClient();
     DavClient(const DavClient&) = delete;
@@ -46,10 +54,9 @@ public:
 
     DavReply Send(const DavRequest& request);
 
-    // Hex SHA-256 of a certificate to accept although no authority vouches for it.
+    // Hex SHA-256 of a certificate to accept although no authority vouches for it, as
+    // NormalizeFingerprint gives it.
     void SetPinnedCertificate(const QByteArray& sha256Hex) { m_pinned = sha256Hex.toLower(); }
-    // The fingerprint of the last untrusted certificate met, for the user to accept.
-    const QByteArray& UntrustedCertificate() const { return m_untrusted; }
     int RequestCount() const { return m_requests; }
     // Once `*stop` is set (from any thread), an exchange under way is cut off and every
     // later one fails at once: a helper that quits does not wait for the network.
@@ -63,7 +70,6 @@ private:
     QString m_password;
     int m_timeoutMs;
     QByteArray m_pinned;
-    QByteArray m_untrusted;
     int m_requests = 0;
     const std::atomic<bool>* m_stop = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -71,3 +77,10 @@ private:
 
 // One line for a reply that is not a success: the HTTP status in words, or the error.
 QString DescribeFailure(const DavReply& reply, const QString& doing);
+// What we were doing, for DescribeFailure: looking at (PROPFIND) the address.
+QString LookingAt(const QUrl& url);
+
+// A SHA-256 fingerprint as the user gives it (hex in any case, with or without colons,
+// as openssl and browsers print it) in lower-case hex without colons; empty when it is
+// not 64 hex digits.
+QByteArray NormalizeFingerprint(const QString& text);

@@ -3,6 +3,8 @@
 
 #include <QXmlStreamReader>
 
+#include "sync/sync_text.h"
+
 namespace {
 
 const QString kDav = QStringLiteral("DAV:");
@@ -21,7 +23,7 @@ public:
 
     bool Read(DavMultistatus& out, QString& error) {
         if (!m_xml.readNextStartElement() || !Is(kDav, "multistatus")) {
-            m_error = QStringLiteral("the server's answer is not a WebDAV multistatus");
+            m_error = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器的回答不是 WebDAV 多状态回答"));
             return Done(error);
         }
         while (m_xml.readNextStartElement()) {
@@ -47,7 +49,7 @@ private:
         if (!m_error.isEmpty()) {
             error = m_error;
         } else if (m_xml.hasError()) {
-            error = QStringLiteral("malformed XML from the server (line %1: %2)")
+            error = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器发来的 XML 有误（第 %1 行：%2）"))
                         .arg(m_xml.lineNumber())
                         .arg(m_xml.errorString());
         }
@@ -58,7 +60,8 @@ private:
     bool Text(QString& text) {
         text = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
         if (text.size() > kMaxDavPropertyBytes) {
-            m_error = QStringLiteral("the server sent a property of more than %1 MiB").arg(kMaxDavPropertyBytes >> 20);
+            m_error =
+                SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器发来的属性超过 %1 MiB")).arg(kMaxDavPropertyBytes >> 20);
             return false;
         }
         return !m_xml.hasError();
@@ -120,9 +123,12 @@ private:
         if (!found.syncToken.isEmpty()) r.syncToken = found.syncToken;
         r.isCollection |= found.isCollection;
         r.isCalendar |= found.isCalendar;
+        r.isScheduling |= found.isScheduling;
         if (found.hasComponentSet) r.hasComponentSet = true, r.components = found.components;
         if (!found.principalHref.isEmpty()) r.principalHref = found.principalHref;
         if (!found.homeSetHref.isEmpty()) r.homeSetHref = found.homeSetHref;
+        if (!found.inboxHref.isEmpty()) r.inboxHref = found.inboxHref;
+        if (!found.outboxHref.isEmpty()) r.outboxHref = found.outboxHref;
         return !m_xml.hasError();
     }
 
@@ -151,6 +157,7 @@ private:
                 while (m_xml.readNextStartElement()) {
                     if (Is(kDav, "collection")) r.isCollection = true;
                     if (Is(kCalDav, "calendar")) r.isCalendar = true;
+                    if (Is(kCalDav, "schedule-inbox") || Is(kCalDav, "schedule-outbox")) r.isScheduling = true;
                     m_xml.skipCurrentElement();
                 }
             } else if (Is(kCalDav, "supported-calendar-component-set")) {
@@ -163,6 +170,10 @@ private:
                 if (!Href(r.principalHref)) return false;
             } else if (Is(kCalDav, "calendar-home-set")) {
                 if (!Href(r.homeSetHref)) return false;
+            } else if (Is(kCalDav, "schedule-inbox-URL")) {
+                if (!Href(r.inboxHref)) return false;
+            } else if (Is(kCalDav, "schedule-outbox-URL")) {
+                if (!Href(r.outboxHref)) return false;
             } else {
                 m_xml.skipCurrentElement();
             }

@@ -22,10 +22,13 @@ struct DavResource {
     QString syncToken;
     bool isCollection = false;
     bool isCalendar = false;
+    bool isScheduling = false;  // an RFC 6638 schedule-inbox or schedule-outbox
     bool hasComponentSet = false;
     QStringList components;  // supported-calendar-component-set
     QString principalHref;   // current-user-principal
     QString homeSetHref;     // calendar-home-set
+    QString inboxHref;       // schedule-inbox-URL
+    QString outboxHref;      // schedule-outbox-URL
 };
 
 struct DavMultistatus {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <qt6keychain/keychain.h>
 
+#include "sync/sync_text.h"
+
 namespace {
 
 constexpr int kCommandTimeoutMs = 20000;
@@ -18,9 +20,8 @@ const QString kKeyringService = QStringLiteral("Tavro");
 // fail later with a vaguer message.
 bool HaveSessionBus(QString& error) {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
-    error = QStringLiteral(
-        "no desktop secret service: there is no session bus (DBUS_SESSION_BUS_ADDRESS is unset); "
-        "use --password-command instead");
+    error = SyncText(QT_TRANSLATE_NOOP(
+        "SyncText", "没有桌面密钥服务：没有会话总线（未设置 DBUS_SESSION_BUS_ADDRESS）；请改用 --password-command"));
     return false;
 }
 
@@ -33,7 +34,8 @@ struct KeychainAnswer {
 KeychainAnswer AnswerOf(QKeychain::Job& job) {
     KeychainAnswer answer;
     answer.ok = job.error() == QKeychain::NoError;
-    if (!answer.ok) answer.error = QStringLiteral("the desktop secret service failed: %1").arg(job.errorString());
+    if (!answer.ok)
+        answer.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "桌面密钥服务出错：%1")).arg(job.errorString());
     if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(&job); read && answer.ok) answer.text = read->textData();
     return answer;
 }
@@ -43,7 +45,7 @@ KeychainAnswer AnswerOf(QKeychain::Job& job) {
 // on the application's thread, and a sync's thread waits for it there (up to `stop`).
 KeychainAnswer RunJob(const std::function<QKeychain::Job*()>& make, const std::atomic<bool>* stop) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr) return {false, QStringLiteral("the desktop secret service needs an application"), {}};
+    if (app == nullptr) return {false, SyncText(QT_TRANSLATE_NOOP("SyncText", "桌面密钥服务需要一个应用程序")), {}};
     if (QThread::currentThread() == app->thread()) {
         std::unique_ptr<QKeychain::Job> job(make());
         job->setAutoDelete(false);
@@ -73,7 +75,7 @@ KeychainAnswer RunJob(const std::function<QKeychain::Job*()>& make, const std::a
     constexpr int kStepMs = 100;
     for (int waited = 0; !shared->done.tryAcquire(1, kStepMs); waited += kStepMs) {
         if ((stop != nullptr && *stop) || waited >= kCommandTimeoutMs) {
-            return {false, QStringLiteral("the desktop secret service did not answer"), {}};
+            return {false, SyncText(QT_TRANSLATE_NOOP("SyncText", "桌面密钥服务没有回答")), {}};
         }
     }
     return shared->answer;
@@ -123,11 +125,11 @@ bool SplitCommandLine(const QString& line, QStringList& words) {
 bool RunPasswordCommand(const QString& command, QString& password, QString& error, const std::atomic<bool>* stop) {
     QStringList words;
     if (!SplitCommandLine(command, words)) {
-        error = QStringLiteral("the password command has an unclosed quote");
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "密码命令中有未闭合的引号"));
         return false;
     }
     if (words.isEmpty()) {
-        error = QStringLiteral("the password command is empty");
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "密码命令是空的"));
         return false;
     }
     QProcess process;
@@ -136,7 +138,7 @@ bool RunPasswordCommand(const QString& command, QString& password, QString& erro
     const QString program = words.takeFirst();
     process.start(program, words);
     if (!process.waitForStarted(kCommandTimeoutMs)) {
-        error = QStringLiteral("the password command %1 cannot be started: %2").arg(program, process.errorString());
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "无法启动密码命令 %1：%2")).arg(program, process.errorString());
         return false;
     }
     // In steps, so that a helper quitting does not wait for a command that asks for a
@@ -151,14 +153,16 @@ bool RunPasswordCommand(const QString& command, QString& password, QString& erro
     if (!finished) {
         process.kill();
         process.waitForFinished(1000);
-        error = stopped ? QStringLiteral("the password command %1 was stopped").arg(program)
-                        : QStringLiteral("the password command %1 did not finish within %2 s")
+        error = stopped ? SyncText(QT_TRANSLATE_NOOP("SyncText", "密码命令 %1 被停止了")).arg(program)
+                        : SyncText(QT_TRANSLATE_NOOP("SyncText", "密码命令 %1 在 %2 秒内没有结束"))
                               .arg(program)
                               .arg(kCommandTimeoutMs / 1000);
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        error = QStringLiteral("the password command %1 failed (exit status %2)").arg(program).arg(process.exitCode());
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "密码命令 %1 失败（退出状态 %2）"))
+                    .arg(program)
+                    .arg(process.exitCode());
         return false;
     }
     const QByteArray output = process.readAllStandardOutput();
@@ -166,7 +170,7 @@ bool RunPasswordCommand(const QString& command, QString& password, QString& erro
     QByteArray line = end < 0 ? output : output.left(end);
     if (line.endsWith('\r')) line.chop(1);
     if (line.isEmpty()) {
-        error = QStringLiteral("the password command %1 printed no password").arg(program);
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "密码命令 %1 没有输出密码")).arg(program);
         return false;
     }
     password = QString::fromUtf8(line);
@@ -217,6 +221,6 @@ bool ReadAccountPassword(const std::string& source, const std::string& user, con
                                   password, error, stop);
     }
     if (source == kKeyringSource) return ReadKeyringPassword(KeyringKey(user, url), password, error, stop);
-    error = QStringLiteral("the account's password source \"%1\" is unknown").arg(QString::fromStdString(source));
+    error = SyncText(QT_TRANSLATE_NOOP("SyncText", "账户的密码来源“%1”无法识别")).arg(QString::fromStdString(source));
     return false;
 }

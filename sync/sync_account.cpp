@@ -5,17 +5,50 @@
 #include "sync/dav_client.h"
 #include "sync/dav_discovery.h"
 #include "sync/dav_url.h"
+#include "sync/followed_calendars.h"
 #include "sync/password_source.h"
 #include "sync/sync_lock.h"
+#include "sync/sync_text.h"
 
 namespace {
 const auto Failed = FailedBefore<AccountOutcome>;
+
+AccountHint HintOf(DiscoveryFailure::Hint hint) {
+    switch (hint) {
+    case DiscoveryFailure::Hint::None: return AccountHint::None;
+    case DiscoveryFailure::Hint::NameACalendar: return AccountHint::NameACalendar;
+    case DiscoveryFailure::Hint::GiveTheCalendarUrl: return AccountHint::GiveTheCalendarUrl;
+    }
+    return AccountHint::None;
+}
 }  // namespace
 
+std::string MalformedFingerprint(const std::string& given) {
+    return SyncText(
+               QT_TRANSLATE_NOOP("SyncText", "“%1”不是证书的 SHA-256 指纹：应为 64 个十六进制数字（冒号可有可无）"))
+        .arg(QString::fromStdString(given))
+        .toStdString();
+}
+
 AccountOutcome AddAccount(const AccountRequest& request) {
-    const QUrl server(QString::fromStdString(request.url));
-    if (const QString refusal = CheckServerUrl(server); !refusal.isEmpty()) {
-        return Failed(SyncFailure::Refused, refusal.toStdString());
+    QUrl server;
+    QString user;
+    QString why;
+    if (!ParseServerAddress(request.url, server, user, why)) return Failed(SyncFailure::Refused, why.toStdString());
+    const QString given = QString::fromStdString(request.user);
+    if (!given.isEmpty() && !user.isEmpty() && given != user) {
+        return Failed(SyncFailure::Refused,
+                      SyncText(QT_TRANSLATE_NOOP("SyncText", "地址中的用户名“%1”与给出的用户名“%2”不同"))
+                          .arg(user, given)
+                          .toStdString());
+    }
+    if (!given.isEmpty()) user = given;
+    if (user.isEmpty()) {
+        return Failed(SyncFailure::Refused, SyncText(QT_TRANSLATE_NOOP("SyncText", "没有给出用户名")).toStdString());
+    }
+    const QByteArray pin = NormalizeFingerprint(QString::fromStdString(request.certificateSha256));
+    if (!request.certificateSha256.empty() && pin.isEmpty()) {
+        return Failed(SyncFailure::Refused, MalformedFingerprint(request.certificateSha256));
     }
     std::string error;
     auto db = NoticeDb::Open(request.dbPath, error);
@@ -24,48 +57,57 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     std::optional<SyncAccount> existing;
     if (!store.ReadAccount(existing)) return Failed(SyncFailure::Store, db->Error());
     if (existing && !request.replace && !request.checkOnly) {
-        return Failed(SyncFailure::Refused, "this store already has an account (" + existing->user + " at " +
-                                                existing->url + "): remove it first with tavro account remove");
+        return Failed(
+            SyncFailure::Refused,
+            SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储已有账户（%1，于 %2）：请先用 tavro account remove 删除它"))
+                .arg(QString::fromStdString(existing->user), ShownAddress(existing->url))
+                .toStdString());
     }
     QString password;
-    QString why;
     if (request.password) {
         password = QString::fromStdString(*request.password);
     } else if (!RunPasswordCommand(QString::fromStdString(request.passwordCommand), password, why, request.stop)) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
-    DavClient client(QString::fromStdString(request.user), password, request.timeoutMs);
-    client.SetPinnedCertificate(QByteArray::fromStdString(request.certificateSha256));
+    DavClient client(user, password, request.timeoutMs);
+    client.SetPinnedCertificate(pin);
     client.SetStop(request.stop);
     DiscoveredCalendar found;
-    if (!DiscoverCalendar(client, server, request.calendar, !request.checkOnly, found, why)) {
-        return Failed(why.startsWith(QLatin1String("cannot reach")) || why.contains(QLatin1String("did not answer"))
-                          ? SyncFailure::Unreachable
-                          : SyncFailure::Refused,
-                      why.toStdString());
+    DiscoveryFailure failure;
+    if (!DiscoverCalendar(client, server, request.calendar, !request.checkOnly, found, failure)) {
+        AccountOutcome outcome =
+            Failed(failure.unreachable ? SyncFailure::Unreachable : SyncFailure::Refused, failure.text.toStdString());
+        outcome.untrustedSha256 = failure.untrustedSha256.toStdString();
+        outcome.hint = !outcome.untrustedSha256.empty() ? AccountHint::TrustTheCertificate : HintOf(failure.hint);
+        return outcome;
     }
-    SyncAccount account{request.url,
-                        request.user,
+    // Kept as typed but for the user name, which is kept on its own.
+    SyncAccount account{server.toString().toStdString(),
+                        user.toStdString(),
                         request.password ? std::string(kKeyringSource) : kCommandSourcePrefix + request.passwordCommand,
                         found.name,
                         found.url,
-                        request.certificateSha256};
+                        pin.toStdString()};
     AccountOutcome outcome;
     outcome.account = account;
     outcome.createdCalendar = found.created;
     outcome.calendarAbsent = found.absent;
+    outcome.calendars = found.calendars;
     if (request.checkOnly) return outcome;
     // Not under a sync of the store, whose state the account's change replaces.
     CLockNamedMutex syncing;
     if (!TakeSyncLock(syncing, request.dbPath)) {
-        return Failed(SyncFailure::Busy, "a sync of this store is running: try again in a moment");
+        return Failed(SyncFailure::Busy,
+                      SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储正在同步：请稍后再试")).toStdString());
     }
     if (request.password && !StoreKeyringPassword(KeyringKey(account.user, account.url), password, why, request.stop)) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
     // Another account's state says nothing of this one: its first sync links by UID.
-    if (!db->Begin() || (existing && !store.Drop()) || !store.Ensure() || !store.WriteAccount(account) ||
-        !db->Commit()) {
+    // The calendars another account followed are that account's.
+    const bool another = existing && (existing->url != account.url || existing->user != account.user);
+    if (!db->Begin() || (existing && !store.Drop()) || (another && !DropAccountCalendars(*db)) || !store.Ensure() ||
+        !store.WriteAccount(account) || !db->Commit()) {
         const std::string failed = db->Error();
         db->Rollback();
         return Failed(SyncFailure::Store, failed);
@@ -95,10 +137,10 @@ bool RemoveAccount(const std::string& dbPath, std::string& error, std::string& w
         return false;
     }
     if (!account) {
-        error = "this store has no account";
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储没有账户")).toStdString();
         return false;
     }
-    if (!db->Begin() || !store.Drop() || !db->Commit()) {
+    if (!db->Begin() || !store.Drop() || !DropAccountCalendars(*db) || !db->Commit()) {
         error = db->Error();
         db->Rollback();
         return false;
@@ -109,4 +151,9 @@ bool RemoveAccount(const std::string& dbPath, std::string& error, std::string& w
         warning = why.toStdString();
     }
     return true;
+}
+
+QString ShownAddress(const std::string& url) {
+    // An account stored before addresses lost their passwords may still hold one.
+    return QUrl(QString::fromStdString(url)).toDisplayString(QUrl::RemovePassword);
 }

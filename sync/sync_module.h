@@ -4,6 +4,7 @@
 // engine stay out of a helper that has none. The command line links the engine directly.
 #pragma once
 
+#include "sync/followed_calendars.h"
 #include "sync/sync_account.h"
 #include "sync/sync_run.h"
 
@@ -13,6 +14,9 @@
 struct SyncModuleCalls {
     SyncReport (*run)(const SyncRunOptions& options);             // RunSync
     AccountOutcome (*addAccount)(const AccountRequest& request);  // AddAccount (and its check)
+    void (*speakInterfaceLanguage)(bool yes);                     // sync/sync_text.h
+    // SetFollowedCalendars (sync/followed_calendars.h)
+    FollowedOutcome (*setFollowedCalendars)(const FollowedRequest& request, const std::vector<CalendarInfo>& follow);
 };
 
 // The module's file name, and the name of its one entry point, which returns the calls.

@@ -8,6 +8,7 @@
 #include "sync/dav_bodies.h"
 #include "sync/dav_multistatus.h"
 #include "sync/dav_url.h"
+#include "sync/sync_text.h"
 #include "sync/sync_session.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool SyncSession::PullChanges(bool& needListing) {
         needListing = true;
         return true;
     }
-    if (reply.status != 207) return FailReply(reply, QStringLiteral("asking the server what changed"));
+    if (reply.status != 207) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "询问服务器有哪些更改")));
     DavMultistatus answer;
     QString error;
     if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
@@ -75,7 +76,7 @@ bool SyncSession::PullByListing() {
     SyncCalendarState state;
     if (!FetchCollectionState(state)) return false;
     const DavReply reply = m_client.Send({"PROPFIND", m_calendar, EtagPropfind(), kXmlType, 1, {}, false});
-    if (reply.status != 207) return FailReply(reply, QStringLiteral("listing the calendar"));
+    if (reply.status != 207) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "列出日历")));
     DavMultistatus answer;
     QString error;
     if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
@@ -159,7 +160,7 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
     };
     if (everything) {
         const DavReply reply = m_client.Send({"REPORT", m_calendar, TodoQueryReport(), kXmlType, 1, {}, false});
-        if (!collect(reply, QStringLiteral("downloading the calendar"))) return false;
+        if (!collect(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "下载日历")))) return false;
         Progress("received " + std::to_string(objects.size()) + " tasks");
         return applyCollected();
     }
@@ -170,7 +171,8 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
             asked[HrefKey(QUrl(href))] = QUrl(href).path();
         }
         const DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false});
-        if (!collect(reply, QStringLiteral("downloading changed tasks")) || !applyCollected()) return false;
+        if (!collect(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "下载更改过的任务"))) || !applyCollected())
+            return false;
     }
     return true;
 }
@@ -200,10 +202,12 @@ bool SyncSession::ApplyRemovals(const QStringList& hrefs, bool completeListing) 
     for (const SyncItem* item : gone) deletions += !item->deleted && !item->dirty() ? 1 : 0;
     const int size = static_cast<int>(m_byHref.size());
     if (!m_options.allowMassDelete && size > kMassDeleteFloor && deletions * 2 > size) {
-        return Fail(SyncFailure::NeedsConfirmation,
-                    std::to_string(deletions) + " of the calendar's " + std::to_string(size) +
-                        " tasks are gone from the server" + (completeListing ? "" : " (it says they were deleted)") +
-                        "; nothing was deleted here: run tavro sync --confirm-deletes to delete them here too");
+        // clang-format off
+        const char* const said = completeListing
+            ? QT_TRANSLATE_NOOP("SyncText", "日历的 %2 个任务中有 %1 个已从服务器上消失；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们")
+            : QT_TRANSLATE_NOOP("SyncText", "日历的 %2 个任务中有 %1 个已从服务器上消失（服务器说它们被删除了）；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们");
+        // clang-format on
+        return Fail(SyncFailure::NeedsConfirmation, SyncText(said).arg(deletions).arg(size).toStdString());
     }
     if (!m_db.Begin()) return StoreFailed();
     for (const SyncItem* item : gone) {

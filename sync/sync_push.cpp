@@ -8,6 +8,7 @@
 #include "sync/dav_bodies.h"
 #include "sync/dav_multistatus.h"
 #include "sync/dav_url.h"
+#include "sync/sync_text.h"
 #include "sync/remote_todo.h"
 #include "sync/sync_merge.h"
 #include "sync/sync_session.h"
@@ -43,7 +44,8 @@ bool SyncSession::EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArra
     // Some servers leave it out: ask, so that the next change can be conditional. What
     // answers that with no multistatus (a web page that says 200 to anything) took nothing.
     const DavReply asked = m_client.Send({"PROPFIND", url, EtagPropfind(), kXmlType, 0, {}, false});
-    if (asked.status != 207) return FailReply(asked, QStringLiteral("checking the upload of ") + url.toString());
+    if (asked.status != 207)
+        return FailReply(asked, SyncText(QT_TRANSLATE_NOOP("SyncText", "检查 %1 的上传")).arg(url.toString()));
     DavMultistatus answer;
     QString error;
     if (!ParseMultistatus(asked.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
@@ -103,7 +105,7 @@ bool SyncSession::PushCreate(SyncItem item) {
         if (!m_store.FindByUid(item.uid, linked)) return StoreFailed();
         return !linked || !linked->dirty() || linked->deleted || PushChange(*linked);
     }
-    if (!reply.ok()) return FailReply(reply, QStringLiteral("uploading ") + url.toString());
+    if (!reply.ok()) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "上传 %1")).arg(url.toString()));
     QByteArray etag;
     if (!EtagAfterPut(reply, url, etag)) return false;
     item.href = url.toString().toStdString();
@@ -153,7 +155,8 @@ bool SyncSession::PushChange(SyncItem item) {
                 item.agreed.clear();
                 return PushCreate(item);
             }
-            if (!reply.ok()) return FailReply(reply, QStringLiteral("uploading ") + url.toString());
+            if (!reply.ok())
+                return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "上传 %1")).arg(url.toString()));
             QByteArray etag;
             if (!EtagAfterPut(reply, url, etag)) return false;
             item.etag = etag.toStdString();
@@ -164,7 +167,9 @@ bool SyncSession::PushChange(SyncItem item) {
         if (!m_db.Begin() || !m_store.Save(item, item.changes) || !m_db.Commit()) return StoreFailed();
         return true;
     }
-    return Fail(SyncFailure::Refused, "the server kept refusing the change of " + item.uid + " (412)");
+    return Fail(SyncFailure::Refused, SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器一再拒绝 %1 的更改（412）"))
+                                          .arg(QString::fromStdString(item.uid))
+                                          .toStdString());
 }
 
 bool SyncSession::MergeServerCopy(SyncItem& item, bool& gone) {
@@ -195,7 +200,8 @@ bool SyncSession::PushDelete(SyncItem& item) {
         ++m_report.deletedOnServer;
         return true;
     }
-    if (reply.status != 412) return FailReply(reply, QStringLiteral("deleting ") + url.toString());
+    if (reply.status != 412)
+        return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "删除 %1")).arg(url.toString()));
     // Changed on the server since: an edit beats a delete, so the task comes back here.
     std::optional<RemoteObject> remote;
     if (!FetchObject(url.toString(), remote)) return false;
@@ -209,7 +215,7 @@ bool SyncSession::FetchObject(const QString& href, std::optional<RemoteObject>& 
     const QUrl url(href);
     const DavReply reply = m_client.Send({"GET", url, {}, {}, -1, {}, false});
     if (reply.status == 404 || reply.status == 410) return true;
-    if (!reply.ok()) return FailReply(reply, QStringLiteral("fetching ") + href);
+    if (!reply.ok()) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "取回 %1")).arg(href));
     object = RemoteObject{url.toString(), reply.etag, reply.body.toStdString()};
     return true;
 }

@@ -29,6 +29,12 @@ struct SyncReport {
     int requests = 0;
     bool fullListing = false;
 
+    // The calendars followed one way (sync/followed_calendars.h).
+    int followedChecked = 0;
+    int followedNotModified = 0;
+    int followedChanged = 0;                    // alarms added, updated or removed
+    std::vector<std::string> followedFailures;  // one line each; they fail no sync
+
     SyncFailure failure = SyncFailure::None;
     std::string error;  // one line when failed
     std::optional<int> retryAfterSeconds;

@@ -9,6 +9,7 @@
 #include "sync/dav_bodies.h"
 #include "sync/dav_multistatus.h"
 #include "sync/dav_url.h"
+#include "sync/sync_text.h"
 #include "sync/retry_after.h"
 
 QString HrefKey(const QUrl& url) { return url.path(QUrl::FullyDecoded); }
@@ -43,9 +44,8 @@ bool SyncSession::FailReply(const DavReply& reply, const QString& doing) {
             m_report.retryAfterSeconds = *wait;
         }
     }
-    const SyncFailure kind = reply.status == 0 && !reply.error.contains(QLatin1String("redirect"))
-                                 ? SyncFailure::Unreachable
-                                 : SyncFailure::Refused;
+    const SyncFailure kind =
+        reply.status == 0 && !reply.redirectRefused ? SyncFailure::Unreachable : SyncFailure::Refused;
     return Fail(kind, DescribeFailure(reply, doing).toStdString());
 }
 
@@ -75,7 +75,11 @@ QUrl SyncSession::ItemUrl(const std::string& uid) const {
 bool SyncSession::Prepare() {
     std::optional<SyncAccount> account;
     if (!m_store.ReadAccount(account)) return StoreFailed();
-    if (!account) return Fail(SyncFailure::NoAccount, "no account: add one with tavro account add");
+    if (!account) {
+        return Fail(
+            SyncFailure::NoAccount,
+            SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储没有账户：请用 tavro account add 添加")).toStdString());
+    }
     m_calendar = AsCollection(QUrl(QString::fromStdString(account->calendarUrl)));
     // A reminder goes up under the UID an export gives it: the one its calendar file
     // gave it, else one of the store's own identity.
@@ -90,7 +94,7 @@ bool SyncSession::Prepare() {
 
 bool SyncSession::FetchCollectionState(SyncCalendarState& state) {
     const DavReply reply = m_client.Send({"PROPFIND", m_calendar, CalendarsPropfind(), kXmlType, 0, {}, false});
-    if (reply.status != 207) return FailReply(reply, QStringLiteral("reading the calendar"));
+    if (reply.status != 207) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "读取日历")));
     DavMultistatus answer;
     QString error;
     if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
@@ -100,8 +104,9 @@ bool SyncSession::FetchCollectionState(SyncCalendarState& state) {
         state.ctag = r.ctag.toStdString();
         return true;
     }
-    return Fail(SyncFailure::Refused,
-                "the server did not describe the calendar " + m_calendar.toString().toStdString());
+    return Fail(
+        SyncFailure::Refused,
+        SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器没有描述日历 %1")).arg(m_calendar.toString()).toStdString());
 }
 
 bool SyncSession::FirstSync() {

@@ -317,11 +317,11 @@
         </message>
         <message>
             <source>立即同步</source>
-            <translation>Sync Now</translation>
+            <translation>Sync now</translation>
         </message>
         <message>
             <source>同步设置…</source>
-            <translation>Sync Settings…</translation>
+            <translation>Sync settings…</translation>
         </message>
         <message>
             <source>快速添加…</source>
@@ -847,10 +847,6 @@
             <translation>Not synced yet</translation>
         </message>
         <message>
-            <source>连接失败：%1</source>
-            <translation>Connection failed: %1</translation>
-        </message>
-        <message>
             <source>连接成功；保存时将创建日历“%1”。</source>
             <translation>Connected; the calendar “%1” will be created when you save.</translation>
         </message>
@@ -859,15 +855,31 @@
             <translation>Connected: calendar “%1”.</translation>
         </message>
         <message>
-            <source>无法保存：%1</source>
-            <translation>Cannot save: %1</translation>
+            <source>请在“日历”中填写其中一个的名称。</source>
+            <translation> Type the name of one of them under “Calendar”.</translation>
+        </message>
+        <message>
+            <source>请在“服务器地址”中填写那个日历本身的地址，“日历”留空。</source>
+            <translation> Type that calendar’s own address as the server address and leave “Calendar” empty.</translation>
+        </message>
+        <message>
+            <source>连接失败：%1。</source>
+            <translation>Connection failed: %1.</translation>
+        </message>
+        <message>
+            <source>无法保存：%1。</source>
+            <translation>Cannot save: %1.</translation>
+        </message>
+        <message>
+            <source>如果这是服务器自己的证书，请核对上面的指纹，勾选“信任这个证书”后再试。</source>
+            <translation> If it is the server’s own certificate, check the fingerprint above, tick “Trust this certificate” and try again.</translation>
         </message>
     </context>
     <context>
         <name>SyncAccountDialog</name>
         <message>
             <source>同步设置</source>
-            <translation>Sync Settings</translation>
+            <translation>Sync settings</translation>
         </message>
         <message>
             <source>服务器地址</source>
@@ -952,6 +964,341 @@
         <message>
             <source>正在连接服务器…</source>
             <translation>Connecting to the server…</translation>
+        </message>
+        <message>
+            <source>信任这个证书</source>
+            <translation>Trust this certificate</translation>
+        </message>
+        <message>
+            <source>只有核对过指纹、确认这是服务器自己的证书时才勾选；它将被记住，换了证书会再次询问</source>
+            <translation>Tick only once you have checked the fingerprint and know it is the server’s own certificate; it is remembered, and another certificate is asked about again</translation>
+        </message>
+        <message>
+            <source>证书指纹（SHA-256）：%1</source>
+            <translation>Certificate fingerprint (SHA-256): %1</translation>
+        </message>
+        <message>
+            <source>也提醒这些日历中的日程</source>
+            <translation>Also remind me of the events in these calendars</translation>
+        </message>
+        <message>
+            <source>这个日历中日程的提醒到时在这里弹出；在这里完成或推迟不会写回日历</source>
+            <translation>The alarms of this calendar’s events pop up here; finishing or putting one off here is not written back to the calendar</translation>
+        </message>
+    </context>
+    <context>
+        <name>SyncText</name>
+        <message>
+            <source>同步已停止</source>
+            <translation>the sync was stopped</translation>
+        </message>
+        <message>
+            <source>服务器的回答超过 %1 MiB</source>
+            <translation>the server&apos;s answer is larger than %1 MiB</translation>
+        </message>
+        <message>
+            <source>%1 在 %2 秒内没有回答</source>
+            <translation>%1 did not answer within %2 s</translation>
+        </message>
+        <message>
+            <source>%1 的证书不受信任（SHA-256 %2）</source>
+            <translation>the certificate of %1 is not trusted (SHA-256 %2)</translation>
+        </message>
+        <message>
+            <source>无法连接 %1：%2</source>
+            <translation>cannot reach %1: %2</translation>
+        </message>
+        <message>
+            <source>%1 的回答被截断（只收到 %3 字节中的 %2）</source>
+            <translation>the answer of %1 was cut short (%2 of %3 bytes)</translation>
+        </message>
+        <message>
+            <source>%1 的端口 %2 使用 https：请改用 %3</source>
+            <translation>port %2 of %1 speaks https: use %3</translation>
+        </message>
+        <message>
+            <source>服务器拒绝了用户名或密码（401）</source>
+            <translation>the server refused the user name or password (401)</translation>
+        </message>
+        <message>
+            <source>服务器不允许这样做（403）</source>
+            <translation>the server forbids it (403)</translation>
+        </message>
+        <message>
+            <source>服务器上没有（404）</source>
+            <translation>not found on the server (404)</translation>
+        </message>
+        <message>
+            <source>服务器要求等一会儿（429）</source>
+            <translation>the server asks to wait (429)</translation>
+        </message>
+        <message>
+            <source>服务器回答了 %1</source>
+            <translation>the server answered %1</translation>
+        </message>
+        <message>
+            <source>%1：%2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>查看 %1</source>
+            <translation>looking at %1</translation>
+        </message>
+        <message>
+            <source>%1 没有给出当前用户（current-user-principal）</source>
+            <translation>%1 names no current-user-principal</translation>
+        </message>
+        <message>
+            <source>%1 上没有 CalDAV 服务器：请给出 CalDAV 服务器本身的地址，例如 %2</source>
+            <translation>there is no CalDAV server at %1: give the address of the CalDAV server itself, such as %2</translation>
+        </message>
+        <message>
+            <source>服务器没有给出这个用户的日历主目录（calendar-home-set，于 %1）：这是 CalDAV 服务器的地址吗？</source>
+            <translation>the server names no calendar home for this user (calendar-home-set, at %1): is this the address of a CalDAV server?</translation>
+        </message>
+        <message>
+            <source>、</source>
+            <translation>, </translation>
+        </message>
+        <message>
+            <source>有几个日历可以存放待办事项（%1）</source>
+            <translation>several calendars hold to-dos (%1)</translation>
+        </message>
+        <message>
+            <source>有几个日历都叫“%1”（%2）</source>
+            <translation>several calendars are named &quot;%1&quot; (%2)</translation>
+        </message>
+        <message>
+            <source>地址 %1 是日历“%2”本身，不是“%3”</source>
+            <translation>the address %1 is the calendar &quot;%2&quot; itself, not &quot;%3&quot;</translation>
+        </message>
+        <message>
+            <source>创建日历“%1”</source>
+            <translation>creating the calendar &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>服务器的回答不是 WebDAV 多状态回答</source>
+            <translation>the server&apos;s answer is not a WebDAV multistatus</translation>
+        </message>
+        <message>
+            <source>服务器发来的 XML 有误（第 %1 行：%2）</source>
+            <translation>malformed XML from the server (line %1: %2)</translation>
+        </message>
+        <message>
+            <source>服务器发来的属性超过 %1 MiB</source>
+            <translation>the server sent a property of more than %1 MiB</translation>
+        </message>
+        <message>
+            <source>服务器重定向到另一台主机（%1）</source>
+            <translation>the server redirects to another host (%1)</translation>
+        </message>
+        <message>
+            <source>服务器从 https 重定向到 http（%1）</source>
+            <translation>the server redirects from https to http (%1)</translation>
+        </message>
+        <message>
+            <source>服务器的重定向兜圈子</source>
+            <translation>the server redirects in a loop</translation>
+        </message>
+        <message>
+            <source>服务器重定向到一个无法使用的地址</source>
+            <translation>the server redirects to an unusable address</translation>
+        </message>
+        <message>
+            <source>服务器指向另一台主机或另一个端口上的 %1；密码只发往 %2</source>
+            <translation>the server points to %1, on another host or port; the password goes only to %2</translation>
+        </message>
+        <message>
+            <source>“%1”不是 http 或 https 地址</source>
+            <translation>&quot;%1&quot; is not an http or https address</translation>
+        </message>
+        <message>
+            <source>“%1”中没有主机名</source>
+            <translation>&quot;%1&quot; names no host</translation>
+        </message>
+        <message>
+            <source>明文 http 只用于本机；请使用 https://%1</source>
+            <translation>plain http is used only on this machine; use https://%1</translation>
+        </message>
+        <message>
+            <source>没有给出服务器地址</source>
+            <translation>no server address given</translation>
+        </message>
+        <message>
+            <source>“%1”不是服务器地址：前面缺少 https://（本机也可用 http://）</source>
+            <translation>&quot;%1&quot; is not a server address: it lacks https:// in front (or http:// for this machine)</translation>
+        </message>
+        <message>
+            <source>地址中含有密码：请给出不含密码的地址（%1），密码另行输入；地址会被保存和显示，密码不会</source>
+            <translation>the address holds a password: give it without (%1) and the password apart; an address is stored and shown, a password never is</translation>
+        </message>
+        <message>
+            <source>没有桌面密钥服务：没有会话总线（未设置 DBUS_SESSION_BUS_ADDRESS）；请改用 --password-command</source>
+            <translation>no desktop secret service: there is no session bus (DBUS_SESSION_BUS_ADDRESS is unset); use --password-command instead</translation>
+        </message>
+        <message>
+            <source>桌面密钥服务出错：%1</source>
+            <translation>the desktop secret service failed: %1</translation>
+        </message>
+        <message>
+            <source>桌面密钥服务需要一个应用程序</source>
+            <translation>the desktop secret service needs an application</translation>
+        </message>
+        <message>
+            <source>桌面密钥服务没有回答</source>
+            <translation>the desktop secret service did not answer</translation>
+        </message>
+        <message>
+            <source>密码命令中有未闭合的引号</source>
+            <translation>the password command has an unclosed quote</translation>
+        </message>
+        <message>
+            <source>密码命令是空的</source>
+            <translation>the password command is empty</translation>
+        </message>
+        <message>
+            <source>无法启动密码命令 %1：%2</source>
+            <translation>the password command %1 cannot be started: %2</translation>
+        </message>
+        <message>
+            <source>密码命令 %1 被停止了</source>
+            <translation>the password command %1 was stopped</translation>
+        </message>
+        <message>
+            <source>密码命令 %1 在 %2 秒内没有结束</source>
+            <translation>the password command %1 did not finish within %2 s</translation>
+        </message>
+        <message>
+            <source>密码命令 %1 失败（退出状态 %2）</source>
+            <translation>the password command %1 failed (exit status %2)</translation>
+        </message>
+        <message>
+            <source>密码命令 %1 没有输出密码</source>
+            <translation>the password command %1 printed no password</translation>
+        </message>
+        <message>
+            <source>账户的密码来源“%1”无法识别</source>
+            <translation>the account&apos;s password source &quot;%1&quot; is unknown</translation>
+        </message>
+        <message>
+            <source>“%1”不是证书的 SHA-256 指纹：应为 64 个十六进制数字（冒号可有可无）</source>
+            <translation>&quot;%1&quot; is not a certificate&apos;s SHA-256 fingerprint: that is 64 hex digits (with or without colons)</translation>
+        </message>
+        <message>
+            <source>地址中的用户名“%1”与给出的用户名“%2”不同</source>
+            <translation>the address names the user &quot;%1&quot;, not &quot;%2&quot; as given</translation>
+        </message>
+        <message>
+            <source>没有给出用户名</source>
+            <translation>no user name given</translation>
+        </message>
+        <message>
+            <source>这个存储已有账户（%1，于 %2）：请先用 tavro account remove 删除它</source>
+            <translation>this store already has an account (%1 at %2): remove it first with tavro account remove</translation>
+        </message>
+        <message>
+            <source>这个存储正在同步：请稍后再试</source>
+            <translation>a sync of this store is running: try again in a moment</translation>
+        </message>
+        <message>
+            <source>这个存储没有账户</source>
+            <translation>this store has no account</translation>
+        </message>
+        <message>
+            <source>这个存储的另一次同步正在进行</source>
+            <translation>another sync of this store is running</translation>
+        </message>
+        <message>
+            <source>这个存储没有账户：请用 tavro account add 添加</source>
+            <translation>this store has no account: add one with tavro account add</translation>
+        </message>
+        <message>
+            <source>“%1”</source>
+            <translation>&quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>%1 的日历无法读取（第 %2 行：%3）</source>
+            <translation>the calendar at %1 cannot be read (line %2: %3)</translation>
+        </message>
+        <message>
+            <source>取回 %1</source>
+            <translation>fetching %1</translation>
+        </message>
+        <message>
+            <source>没有订阅“%1”</source>
+            <translation>no subscription &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>没有关注日历“%1”</source>
+            <translation>no followed calendar &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>订阅地址中不能有用户名：发布的日历不需要登录</source>
+            <translation>a subscription&apos;s address takes no user name: a published calendar needs no login</translation>
+        </message>
+        <message>
+            <source>已经订阅了“%1”（%2）</source>
+            <translation>already subscribed to &quot;%1&quot; (%2)</translation>
+        </message>
+        <message>
+            <source>账户中没有日历“%1”（有：%2）</source>
+            <translation>the account has no calendar &quot;%1&quot; (it has %2)</translation>
+        </message>
+        <message>
+            <source>日历“%1”不存放日程</source>
+            <translation>the calendar &quot;%1&quot; holds no events</translation>
+        </message>
+        <message>
+            <source>已经关注了日历“%1”</source>
+            <translation>already following the calendar &quot;%1&quot;</translation>
+        </message>
+        <message>
+            <source>询问服务器有哪些更改</source>
+            <translation>asking the server what changed</translation>
+        </message>
+        <message>
+            <source>列出日历</source>
+            <translation>listing the calendar</translation>
+        </message>
+        <message>
+            <source>下载日历</source>
+            <translation>downloading the calendar</translation>
+        </message>
+        <message>
+            <source>下载更改过的任务</source>
+            <translation>downloading changed tasks</translation>
+        </message>
+        <message>
+            <source>日历的 %2 个任务中有 %1 个已从服务器上消失；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们</source>
+            <translation>%1 of the calendar&apos;s %2 tasks are gone from the server; nothing was deleted here: run tavro sync --confirm-deletes to delete them here too</translation>
+        </message>
+        <message>
+            <source>日历的 %2 个任务中有 %1 个已从服务器上消失（服务器说它们被删除了）；这里没有删除任何任务：运行 tavro sync --confirm-deletes 在这里也删除它们</source>
+            <translation>%1 of the calendar&apos;s %2 tasks are gone from the server (it says they were deleted); nothing was deleted here: run tavro sync --confirm-deletes to delete them here too</translation>
+        </message>
+        <message>
+            <source>检查 %1 的上传</source>
+            <translation>checking the upload of %1</translation>
+        </message>
+        <message>
+            <source>上传 %1</source>
+            <translation>uploading %1</translation>
+        </message>
+        <message>
+            <source>服务器一再拒绝 %1 的更改（412）</source>
+            <translation>the server kept refusing the change of %1 (412)</translation>
+        </message>
+        <message>
+            <source>删除 %1</source>
+            <translation>deleting %1</translation>
+        </message>
+        <message>
+            <source>读取日历</source>
+            <translation>reading the calendar</translation>
+        </message>
+        <message>
+            <source>服务器没有描述日历 %1</source>
+            <translation>the server did not describe the calendar %1</translation>
         </message>
     </context>
     <context>

@@ -21,17 +21,17 @@ runs=${3:-3}
 tavro="$bin/tavro"
 python=/usr/bin/python3
 scratch=$(mktemp -d)
-radicale_pid=
+dav_pid=
 cleanup() {
-    [ -n "$radicale_pid" ] && kill "$radicale_pid" 2>/dev/null
+    [ -n "$dav_pid" ] && kill "$dav_pid" 2>/dev/null
     wait 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-# shellcheck source=../../tests/support/radicale.sh
-source "$root/tests/support/radicale.sh"
-start_radicale "$scratch/radicale"
-port=${radicale_url#http://127.0.0.1:}
+# shellcheck source=../../tests/support/dav_servers.sh
+source "$root/tests/support/dav_servers.sh"
+start_dav_server radicale "$scratch/radicale"
+port=${dav_url#http://127.0.0.1:}
 port=${port%/}
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -39,7 +39,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 timed() { /usr/bin/time -f "%e %M" -o "$scratch/time" "$@" >"$scratch/out" 2>"$scratch/err" && cat "$scratch/time"; }
 json_field() { sed -n "s/.*\"$1\":\([0-9]*\).*/\1/p" "$scratch/out"; }
 new_account() {  # new_account DB CALENDAR: prints the calendar's URL
-    "$tavro" --db "$1" account add "$radicale_url" --user alice --password-command "echo secret" --calendar "$2" |
+    "$tavro" --db "$1" account add "$dav_url" --user alice --password-command "echo secret" --calendar "$2" |
         sed -n 's/.* at \(http[^ ]*\).*/\1/p'
 }
 
@@ -58,7 +58,7 @@ for i in range(n):
                 % (i, i, i // 60 % 24, i % 60))
 PY
     start=$(date +%s)
-    $python "$here/fetch_with_caldav.py" "$radicale_url" alice secret "$calendar" >/dev/null
+    $python "$here/fetch_with_caldav.py" "$dav_url" alice secret "$calendar" >/dev/null
     echo "$n to-dos: Radicale indexed them in $(($(date +%s) - start)) s"
 
     ours=() theirs=() ours_kb=() theirs_kb=()
@@ -68,7 +68,7 @@ PY
         read -r s kb < <(timed "$tavro" --db "$db" sync --json)
         [ "$(json_field downloaded)" = "$n" ] || { echo "the first sync took $(cat "$scratch/out" "$scratch/err")" >&2; exit 1; }
         ours+=("$s") ours_kb+=("$kb")
-        read -r s kb < <(timed "$python" "$here/fetch_with_caldav.py" "$radicale_url" alice secret "$calendar")
+        read -r s kb < <(timed "$python" "$here/fetch_with_caldav.py" "$dav_url" alice secret "$calendar")
         theirs+=("$s") theirs_kb+=("$kb")
     done
     o=$(printf '%s\n' "${ours[@]}" | median) t=$(printf '%s\n' "${theirs[@]}" | median)
@@ -79,7 +79,7 @@ PY
     db="$scratch/first-$n-1.db"
     changed=() quiet=() changed_s=() quiet_s=()
     for run in $(seq "$runs"); do
-        $python "$root/tests/sync/phone.py" "$radicale_url" alice secret "$calendar" set "todo-$run" SUMMARY "changed $run"
+        $python "$root/tests/sync/phone.py" "$dav_url" alice secret "$calendar" set "todo-$run" SUMMARY "changed $run"
         read -r s _ < <(timed "$tavro" --db "$db" sync --json)
         [ "$(json_field downloaded)" = 1 ] || { echo "the incremental sync took $(cat "$scratch/out")" >&2; exit 1; }
         changed+=("$(json_field requests)") changed_s+=("$s")

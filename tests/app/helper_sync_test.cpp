@@ -151,9 +151,10 @@ void HelperSyncTest::aFailureShowsInTheStatusAndOnceItLastsIsTold() {
         QVERIFY2(m_sync->StatusLine().contains("同步失败"), qPrintable(m_sync->StatusLine()));
         QCOMPARE(told.size(), attempt < 3 ? 0 : 1);
     }
-    QVERIFY2(m_sync->StatusLine().contains("cannot reach"), qPrintable(m_sync->StatusLine()));
+    // In the interface's language, as the helper's own words are.
+    QVERIFY2(m_sync->StatusLine().contains("无法连接 127.0.0.1"), qPrintable(m_sync->StatusLine()));
     QVERIFY(m_sync->StatusLine().contains("上次同步"));
-    QVERIFY(told.front().front().toString().contains("cannot reach"));
+    QVERIFY(told.front().front().toString().contains("无法连接"));
 }
 
 // tavro account remove and add while the helper runs, in the backoff of the failures above:

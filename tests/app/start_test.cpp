@@ -67,6 +67,33 @@ TEST(SessionPlatform, AsksForXcbOnlyUnderWaylandWithADisplayAndNoChoiceMade) {
     }
 }
 
+// Whether Qt will try its Wayland platform with the arguments it is given: only then does a
+// start ask the compositor about the layer shell and set Qt's switches for it.
+TEST(SessionPlatform, WaylandIsTriedAsQtWouldChooseIt) {
+    const std::vector<std::string> plain = {"TavroHelper"};
+    const struct {
+        SessionEnvironment env;
+        std::vector<std::string> args;
+        bool wayland;
+    } cases[] = {
+        {{"wayland", "wayland-0", "", ""}, plain, true},
+        {{"", "wayland-1", "", ""}, plain, true},
+        {{"wayland", "wayland-0", ":0", ""}, {"TavroHelper", "-platform", "xcb"}, false},  // as QtArguments asks
+        {{"wayland", "wayland-0", ":0", "wayland"}, plain, true},
+        {{"wayland", "wayland-0", "", "offscreen"}, plain, false},
+        {{"x11", "", ":0", "wayland-egl"}, plain, true},
+        {{"wayland", "wayland-0", "", "wayland"}, {"TavroHelper", "--platform", "offscreen"}, false},
+        {{"x11", "", ":0", ""}, {"TavroHelper", "-platform=wayland"}, true},
+        {{"x11", "", ":0", ""}, plain, false},
+        {{"", "", "", ""}, {"TavroHelper", "-platform"}, false},  // no value: Qt ignores it
+    };
+    for (const auto& c : cases) {
+        std::string shown = std::string(c.env.sessionType) + "|" + std::string(c.env.qpaPlatform);
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        EXPECT_EQ(MayRunOnWayland(c.env, c.args), c.wayland) << shown;
+    }
+}
+
 TEST(StartRequest, HelpAndVersionAnswerOnlyWhenNothingElseIsAsked) {
     struct Case {
         std::vector<std::string> args;

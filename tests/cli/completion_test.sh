@@ -33,7 +33,7 @@ expect() {
     [ "$got" = "$want" ] || fail "[$*]: offered \"$got\", not \"$want\""
 }
 
-expect "add list done delete snooze edit export import account sync" ""
+expect "add list done delete snooze edit export import account subscribe subscriptions unsubscribe sync" ""
 expect "done delete" d
 expect "--all --db --help --json --version" list --
 expect "--at --db --every --help --text --version" --db "$db" edit "$first" --

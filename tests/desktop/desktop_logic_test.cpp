@@ -77,40 +77,48 @@ TEST(SendToLocalSocket, FailsWithoutAListener) {
 }
 
 // Under a Wayland session, XWayland included, the panels join the cloud and the held
-// button cannot be seen over other programs' windows; that is said once on stderr.
+// button cannot be seen over other programs' windows; that is said once on stderr. Natively
+// the cloud is an overlay only where it was made one, and an ordinary window says so.
 TEST(WindowSession, PanelsJoinTheCloudAndTheHoldIsUnseenUnderWayland) {
     const struct {
         const char* platform;
         SessionEnvironment env;
+        bool madeLayer;  // the cloud was made a layer surface
         bool nativeWayland;
+        bool layerSurface;
         bool holdUnseen;  // also panels in the cloud, and a notice
     } cases[] = {
-        {"xcb", {"x11", "", ":0", ""}, false, false},  // a bare X server or an X session
-        {"xcb", {"", "", ":0", ""}, false, false},
-        {"xcb", {"wayland", "wayland-0", ":0", ""}, false, true},  // XWayland
-        {"xcb", {"", "wayland-0", ":0", ""}, false, true},
-        {"xcb", {"wayland", "", ":0", ""}, false, true},
-        {"wayland", {"wayland", "wayland-0", "", ""}, true, true},
-        {"wayland-egl", {"", "wayland-1", "", "wayland-egl"}, true, true},
-        {"offscreen", {"wayland", "wayland-0", "", "offscreen"}, false, false},
+        {"xcb", {"x11", "", ":0", ""}, false, false, false, false},  // a bare X server or an X session
+        {"xcb", {"", "", ":0", ""}, false, false, false, false},
+        {"xcb", {"wayland", "wayland-0", ":0", ""}, false, false, false, true},  // XWayland
+        {"xcb", {"", "wayland-0", ":0", ""}, false, false, false, true},
+        {"xcb", {"wayland", "", ":0", ""}, false, false, false, true},
+        {"xcb", {"wayland", "wayland-0", ":0", ""}, true, false, false, true},
+        {"wayland", {"wayland", "wayland-0", "", ""}, false, true, false, true},  // GNOME, weston
+        {"wayland", {"wayland", "wayland-0", "", ""}, true, true, true, true},    // KWin, sway
+        {"wayland-egl", {"", "wayland-1", "", "wayland-egl"}, false, true, false, true},
+        {"offscreen", {"wayland", "wayland-0", "", "offscreen"}, true, false, false, false},
     };
     for (const auto& c : cases) {
-        const WindowSession s = DescribeWindowSession(c.platform, c.env);
-        const std::string shown = std::string(c.platform) + " " + std::string(c.env.sessionType);
+        const WindowSession s = DescribeWindowSession(c.platform, c.env, c.madeLayer);
+        const std::string shown =
+            std::string(c.platform) + " " + std::string(c.env.sessionType) + (c.madeLayer ? " overlay" : "");
         EXPECT_EQ(s.nativeWayland, c.nativeWayland) << shown;
+        EXPECT_EQ(s.layerSurface, c.layerSurface) << shown;
         EXPECT_EQ(s.holdUnseen, c.holdUnseen) << shown;
         EXPECT_EQ(s.panelsInCloudWindow, c.holdUnseen) << shown;
-        const std::string notice = UnavailableNotice(s, true);
-        EXPECT_EQ(notice.empty(), !c.holdUnseen) << shown;
-        if (!notice.empty()) {
+        for (const bool tray : {true, false}) {
+            const std::string notice = UnavailableNotice(s, tray);
+            EXPECT_EQ(notice.empty(), !c.holdUnseen) << shown;
+            if (notice.empty()) continue;
             EXPECT_EQ(notice.find('\n'), notice.size() - 1) << "one line: " << notice;
-            EXPECT_NE(notice.find("tray icon"), std::string::npos) << notice;
+            // The ways back it names are those there are.
+            EXPECT_EQ(notice.find("tray icon") != std::string::npos, tray) << notice;
+            EXPECT_EQ(notice.find("ordinary window") != std::string::npos, c.nativeWayland && !c.layerSurface)
+                << notice;
         }
-        EXPECT_EQ(UnavailableNotice(s, false).empty(), !c.holdUnseen) << shown;
     }
-    // The ways back it names are those there are.
-    const WindowSession wayland = DescribeWindowSession("wayland", {"wayland", "wayland-0", "", ""});
-    EXPECT_EQ(UnavailableNotice(wayland, false).find("tray"), std::string::npos);
+    const WindowSession wayland = DescribeWindowSession("wayland", {"wayland", "wayland-0", "", ""}, false);
     EXPECT_NE(UnavailableNotice(wayland, true).find("start TavroHelper again or use its tray icon to bring it back"),
               std::string::npos);
 }

@@ -9,14 +9,8 @@ bin=$1
 source "$(dirname "$0")/../support/xvfb.sh"
 
 # A copy of the helper whose "lapsa" only writes down the environment it was given.
-app=$(mktemp -d)
-at_exit "rm -rf '$app'"
-cp "$bin/TavroHelper" "$app/"
-cp -r "$bin/skin" "$app/"
 environ="$HOME/lapsa.environ"
-rm -f "$environ"
-printf '#!/bin/sh\nenv > "%s.part" && mv "%s.part" "%s"\n' "$environ" "$environ" "$environ" > "$app/lapsa"
-chmod +x "$app/lapsa"
+app=$(helper_with_recording_stopwatch "$bin" "$environ")
 helper="$app/TavroHelper"
 
 start_xvfb 1920x1080x24

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the real programs on a virtual X server.
 # Gives: fail, wait_for, track_pid, at_exit, start_xvfb [WxHxD] (sets DISPLAY and XVFB_PID), start_compositor,
-# start_openbox, window_geometry, helper_window, and an EXIT trap that ends every process registered with track_pid
+# start_openbox, window_geometry, helper_window, helper_with_recording_stopwatch, and an EXIT trap that ends every
+# process registered with track_pid
 # (Xvfb included), then runs the commands registered with at_exit.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -97,4 +98,18 @@ helper_window() {
         if [ "$1" = cloud ] && [ "$width" -gt 64 ]; then echo "$w" && return 0; fi
     done
     return 1
+}
+
+# A copy of the helper from BIN in a scratch folder, whose "lapsa" only writes down the
+# environment it was given, into ENVIRON; prints the copy's folder.
+helper_with_recording_stopwatch() {
+    local bin=$1 environ=$2 app
+    app=$(mktemp -d)
+    at_exit "rm -rf '$app'"
+    cp "$bin/TavroHelper" "$app/"
+    cp -r "$bin/skin" "$app/"
+    rm -f "$environ"
+    printf '#!/bin/sh\nenv > "%s.part" && mv "%s.part" "%s"\n' "$environ" "$environ" "$environ" >"$app/lapsa"
+    chmod +x "$app/lapsa"
+    echo "$app"
 }

@@ -2,11 +2,17 @@
 #include "caldav_server.h"
 
 #include <arpa/inet.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 
 #include "tests/support/file_text.h"
 #include "tests/support/test_process.h"
@@ -37,43 +43,81 @@ bool PortAnswers(int port) {
     return answers;
 }
 
-const char* ServerName(ServerKind kind) { return kind == ServerKind::Radicale ? "Radicale" : "Xandikos"; }
+const char* ServerName(ServerKind kind) {
+    switch (kind) {
+    case ServerKind::Radicale: return "Radicale";
+    case ServerKind::Xandikos: return "Xandikos";
+    case ServerKind::Davical: return "DAViCal";
+    case ServerKind::RadicaleProxied: return "RadicaleProxied";
+    }
+    return "";
+}
+
+namespace {
+const char* KindWord(ServerKind kind) {
+    switch (kind) {
+    case ServerKind::Radicale: return "radicale";
+    case ServerKind::Xandikos: return "xandikos";
+    case ServerKind::Davical: return "davical";
+    case ServerKind::RadicaleProxied: return "radicale-proxied";
+    }
+    return "";
+}
+
+bool Ended(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == pid;
+}
+}  // namespace
 
 CaldavServer::CaldavServer(ServerKind kind, const std::string& folder, const std::string& certificate,
                            const std::string& key)
-    : m_kind(kind), m_tls(!certificate.empty()) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder + "/data");
-    m_port = FreeLoopbackPort();
-    const std::string port = std::to_string(m_port);
-    if (kind == ServerKind::Radicale) {
-        WriteFile(folder + "/users", "alice:secret\nbob:secret\n");
-        WriteFile(folder + "/config",
-                  "[server]\nhosts = 127.0.0.1:" + port + "\n" +
-                      (m_tls ? "ssl = True\ncertificate = " + certificate + "\nkey = " + key + "\n" : "") +
-                      "[auth]\ntype = htpasswd\nhtpasswd_filename = " + folder +
-                      "/users\nhtpasswd_encryption = plain\n[storage]\nfilesystem_folder = " + folder +
-                      "/data\n[rights]\ntype = owner_only\n[logging]\nlevel = warning\n");
-        m_pid = StartProcess("/usr/bin/python3", {"-m", "radicale", "--config", folder + "/config"}, {},
-                             folder + "/server.log");
-    } else {
-        m_pid = StartProcess("/usr/bin/python3",
-                             {"-m", "xandikos.web", "-d", folder + "/data", "-l", "127.0.0.1", "-p", port, "--defaults",
-                              "--current-user-principal", "/alice/"},
-                             {}, folder + "/server.log");
+    : m_kind(kind) {
+    std::vector<std::string> args = {TAVRO_DAV_SERVERS_SCRIPT, KindWord(kind), folder};
+    if (!certificate.empty()) args.insert(args.end(), {"--certificate", certificate, "--key", key});
+    // The script empties the folder; its log goes beside it.
+    m_pid = StartProcess("/usr/bin/python3", args, {}, folder + ".log");
+    bool gone = false;
+    const bool ready = m_pid > 0 && WaitUntil(
+                                        [&] {
+                                            gone = gone || Ended(m_pid);
+                                            return gone || FileExists(folder + "/ready");
+                                        },
+                                        120s);
+    if (!ready || gone) {
+        m_failure = FileExists(folder + "/failed") ? ReadFile(folder + "/failed") : ReadFile(folder + ".log");
+        if (gone) m_pid = -1;
+        Stop();
+        return;
     }
-    if (m_pid > 0 && !WaitUntil([this] { return PortAnswers(m_port); }, 30s)) Stop();
+    const QJsonObject info = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(folder + "/ready"))).object();
+    m_url = info.value("url").toString().toStdString();
+    m_certificate = info.value("certificate").toString().toStdString();
+    m_sha256 = info.value("sha256").toString().toStdString();
+    m_port = QUrl(QString::fromStdString(m_url)).port();
 }
 
 CaldavServer::~CaldavServer() { Stop(); }
 
+std::string CaldavServer::root() const {
+    return QUrl(QString::fromStdString(m_url)).adjusted(QUrl::RemovePath).toString().toStdString() + "/";
+}
+
 void CaldavServer::Stop() {
-    if (m_pid > 0) StopProcess(m_pid);
+    if (m_pid <= 0) return;
+    // The script stops what it started on SIGTERM (its servers would outlive a SIGKILL
+    // only until they notice it gone).
+    ::kill(m_pid, SIGTERM);
+    if (!WaitForExit(m_pid, 30s)) StopProcess(m_pid);
     m_pid = -1;
 }
 
-PhoneRun Phone(const std::string& serverUrl, const std::string& calendarUrl, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"/usr/bin/python3", TAVRO_PHONE_SCRIPT, serverUrl, "alice", "secret", calendarUrl};
+PhoneRun Phone(const std::string& serverUrl, const std::string& calendarUrl, const std::vector<std::string>& args,
+               const std::string& user, const std::string& certificate) {
+    std::vector<std::string> argv = {"/usr/bin/env",     "PHONE_CA_FILE=" + certificate,
+                                     "/usr/bin/python3", TAVRO_PHONE_SCRIPT,
+                                     serverUrl,          user,
+                                     "secret",           calendarUrl};
     argv.insert(argv.end(), args.begin(), args.end());
     const CommandResult result = RunCommand(argv);
     return {result.status.value_or(-1), result.output};

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A real CalDAV server for a test: Radicale or Xandikos from the distribution, started
-// on 127.0.0.1 on a free port in a scratch folder and stopped by its PID.
+// A real CalDAV server for a test, started by tests/support/dav_servers.py on 127.0.0.1 on
+// a free port in a scratch folder, and stopped by its PID (which stops every process the
+// set-up needs): Radicale, Xandikos, DAViCal (PostgreSQL, php-fpm, nginx) and Radicale
+// behind nginx with TLS at /dav/, the proxy doing the login. Start one per test binary:
+// DAViCal takes a few seconds.
 #pragma once
 
 #include <sys/types.h>
@@ -8,7 +11,7 @@
 #include <string>
 #include <vector>
 
-enum class ServerKind { Radicale, Xandikos };
+enum class ServerKind { Radicale, Xandikos, Davical, RadicaleProxied };
 
 class CaldavServer {
 public:
@@ -21,18 +24,27 @@ public:
     CaldavServer& operator=(const CaldavServer&) = delete;
 
     bool running() const { return m_pid > 0; }
+    // Why it is not running.
+    const std::string& failure() const { return m_failure; }
     ServerKind kind() const { return m_kind; }
     int port() const { return m_port; }
-    std::string url() const {
-        return (m_tls ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(m_port) + "/";
-    }
+    // The bare server address a user types (for RadicaleProxied, https://127.0.0.1:PORT/dav/).
+    const std::string& url() const { return m_url; }
+    // The scheme, host and port alone.
+    std::string root() const;
+    // A self-signed certificate's file and SHA-256 fingerprint (lower-case hex); empty without TLS.
+    const std::string& certificate() const { return m_certificate; }
+    const std::string& sha256() const { return m_sha256; }
     void Stop();
 
 private:
     ServerKind m_kind;
     pid_t m_pid = -1;
     int m_port = 0;
-    bool m_tls = false;
+    std::string m_url;
+    std::string m_certificate;
+    std::string m_sha256;
+    std::string m_failure;
 };
 
 // A port nobody listens on right now.
@@ -41,9 +53,10 @@ int FreeLoopbackPort();
 bool PortAnswers(int port);
 const char* ServerName(ServerKind kind);
 
-// The phone (phone.py): one python3-caldav command on `calendarUrl`. Its output.
+// The phone (phone.py): one python3-caldav command on `calendarUrl` as `user`. Its output.
 struct PhoneRun {
     int status = -1;
     std::string output;
 };
-PhoneRun Phone(const std::string& serverUrl, const std::string& calendarUrl, const std::vector<std::string>& args);
+PhoneRun Phone(const std::string& serverUrl, const std::string& calendarUrl, const std::vector<std::string>& args,
+               const std::string& user = "alice", const std::string& certificate = {});

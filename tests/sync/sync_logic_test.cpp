@@ -206,7 +206,13 @@ TEST(CalendarChoiceTest, NamedOnlyTodoOrTavro) {
         {"no to-do calendar", {mixed[0]}, "", CalendarChoice::Create, "Tavro"},
         {"none at all", {}, "", CalendarChoice::Create, "Tavro"},
         {"several, one is Tavro", {mixed[1], mixed[2], {"u/t/", "Tavro", true}}, "", CalendarChoice::Use, "u/t/"},
-        {"several", mixed, "", CalendarChoice::Ambiguous, ""},
+        {"several", mixed, "", CalendarChoice::SeveralHoldTodos, ""},
+        {"a name borne twice", {mixed[1], {"v/work/", "Work", true}}, "Work", CalendarChoice::SeveralNamed, ""},
+        {"Tavro twice",
+         {mixed[1], mixed[2], {"u/t/", "Tavro", true}, {"v/t/", "Tavro", true}},
+         "",
+         CalendarChoice::SeveralNamed,
+         ""},
     };
     for (const auto& c : cases) {
         const CalendarChoice choice = ChooseCalendar(c.calendars, c.wanted);
@@ -217,8 +223,11 @@ TEST(CalendarChoiceTest, NamedOnlyTodoOrTavro) {
         if (c.kind == CalendarChoice::Create) {
             EXPECT_EQ(choice.name, c.pick) << c.name;
         }
-        if (c.kind == CalendarChoice::Ambiguous) {
-            EXPECT_NE(choice.error.find("\"Work\", \"Chores\""), std::string::npos) << choice.error;
+        if (c.kind == CalendarChoice::SeveralHoldTodos) {
+            EXPECT_EQ(choice.candidates, (std::vector<size_t>{1, 2})) << c.name;
+        }
+        if (c.kind == CalendarChoice::SeveralNamed) {
+            EXPECT_EQ(choice.candidates.size(), 2u) << c.name;
         }
     }
 }

@@ -7,18 +7,20 @@
 set -euo pipefail
 tavro=$1
 scratch=$(mktemp -d)
-radicale_pid=
+dav_pid=
+tls_pid=
 cleanup() {
-  [ -n "$radicale_pid" ] && kill "$radicale_pid" 2>/dev/null && wait "$radicale_pid" 2>/dev/null
+  [ -n "$dav_pid" ] && kill "$dav_pid" 2>/dev/null && wait "$dav_pid" 2>/dev/null
+  [ -n "$tls_pid" ] && kill "$tls_pid" 2>/dev/null && wait "$tls_pid" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# shellcheck source=../support/radicale.sh
-source "$(dirname "$0")/../support/radicale.sh"
-start_radicale "$scratch" || fail "no server"
-url=$radicale_url
+# shellcheck source=../support/dav_servers.sh
+source "$(dirname "$0")/../support/dav_servers.sh"
+start_dav_server radicale "$scratch/radicale" || fail "no server"
+url=$dav_url
 db="$scratch/notice.db"
 
 expect_status() {  # expect_status STATUS PATTERN COMMAND...
@@ -43,6 +45,40 @@ expect_status 1 "plain http is used only on this machine" "$tavro" --db "$db" ac
 expect_status 1 "refused the user name or password" "$tavro" --db "$db" account add "$url" --user alice \
   --password-command "echo wrong"
 
+# An address without its scheme, or with a password: refused, and the password never shown.
+expect_status 1 '"dav.example.org" is not a server address: it lacks https://' "$tavro" --db "$db" account add \
+  dav.example.org --user alice --password-command "echo secret"
+expect_status 1 "the address holds a password" "$tavro" --db "$db" account add "https://alice:hunter2@dav.example.org/" \
+  --password-command "echo secret"
+grep -q hunter2 "$scratch/out" "$scratch/err" && fail "the password in the address was printed"
+# The user in the address is taken, and the address kept without it.
+with_user=${url/http:\/\//http://alice@}
+expect_status 0 'calendar "Tavro"' "$tavro" --db "$scratch/user.db" account add "$with_user" --password-command "echo secret"
+"$tavro" --db "$scratch/user.db" account list --json | grep -q "\"user\":\"alice\",\|\"url\":\"$url\"" ||
+  fail "the user in the address: $("$tavro" --db "$scratch/user.db" account list --json)"
+# A store that kept a password in its address (before it was refused) never shows it.
+sqlite3 "$scratch/user.db" "UPDATE SYNC_ACCOUNT SET URL = 'http://alice:hunter2@127.0.0.1:1/';"
+for list in "account list" "account list --json"; do
+  # shellcheck disable=SC2086
+  "$tavro" --db "$scratch/user.db" $list | grep -q hunter2 && fail "$list printed a stored password"
+done
+
+# A self-signed certificate: refused with its fingerprint and what to do; taken as openssl prints it.
+start_dav_server radicale-proxied "$scratch/tls" || fail "no TLS server"
+tls_pid=$dav_pid
+expect_status 1 "accept it with --certificate $dav_sha256" "$tavro" --db "$scratch/tls.db" account add "$dav_url" \
+  --user alice --password-command "echo secret"
+expect_status 2 "^tavro: --certificate: \"6f:31\" is not a certificate's SHA-256 fingerprint" "$tavro" \
+  --db "$scratch/tls.db" account add "$dav_url" --user alice --password-command "echo secret" --certificate 6f:31
+printed=$(openssl x509 -in "$scratch/tls/cert.pem" -noout -fingerprint -sha256 | cut -d= -f2)
+expect_status 0 'calendar "Tavro"' "$tavro" --db "$scratch/tls.db" account add "$dav_url" --user alice \
+  --password-command "echo secret" --certificate "$printed"
+expect_status 1 "there is no CalDAV server at ${dav_url%dav/}: give the address of the CalDAV server itself, such as $dav_url" \
+  "$tavro" --db "$scratch/tls2.db" account add "${dav_url%dav/}" --user alice --password-command "echo secret" \
+  --certificate "$printed"
+expect_status 1 "speaks https: use $dav_url" "$tavro" --db "$scratch/tls2.db" account add "${dav_url/https/http}" \
+  --user alice --password-command "echo secret"
+
 # No session bus: the secret service cannot be had, and the command says so.
 echo secret | expect_status 1 "no desktop secret service" env -u DBUS_SESSION_BUS_ADDRESS \
   "$tavro" --db "$db" account add "$url" --user alice --password-stdin
@@ -66,5 +102,5 @@ grep -q 'calendar "Keyring" at' "$scratch/session.out" || fail "no calendar: $(c
 grep -q '"uploaded":1' "$scratch/session.out" || fail "nothing uploaded: $(cat "$scratch/session.out")"
 grep -q 'password from the secret service' "$scratch/session.out" || fail "list: $(cat "$scratch/session.out")"
 grep -q 'removed the account' "$scratch/session.out" || fail "remove: $(cat "$scratch/session.out")"
-grep -rq "SUMMARY:from the keyring" "$scratch/data" || fail "the server has no task"
+grep -rq "SUMMARY:from the keyring" "$scratch/radicale/data" || fail "the server has no task"
 echo "tavro account and sync: passed"
