@@ -86,11 +86,11 @@ bool CalendarMerge::Merge(const CalendarItem& item) {
             changed = ChangedSince(base, item.prints);
             newer = item.sequence != sequence ? item.sequence > sequence : item.lastModified > lastModified;
         } else {
-            changed = {true, true, true, true};
+            changed = ChangedFields::All();
         }
     } else if (!own) {
         // Imported by an earlier version, which kept no copy: the file's word, as then.
-        changed = {true, true, true, true};
+        changed = ChangedFields::All();
     }
     const ReminderFields merged = MergeReminder(local, incoming, changed, newer);
     CountFate(merged, m_outcome);
@@ -105,7 +105,7 @@ bool CalendarMerge::Merge(const CalendarItem& item) {
     if (merged.interval != local.interval) n.noticeInterval = merged.interval;
     n.isOver = merged.finished ? 1 : 0;
     bool changedRow = false;
-    if (!m_db.Update(n, changedRow) || !StoreSeries(n.ID, merged.repeat)) return false;
+    if (!m_db.Update(n, changedRow, WritePath::Import) || !StoreSeries(n.ID, merged.repeat)) return false;
     ++m_outcome.updated;
     return true;
 }
@@ -118,7 +118,7 @@ bool CalendarMerge::Add(const CalendarItem& item) {
     n.noticeInterval = f.interval;
     n.noticeContent = f.text;
     if (item.reading.created) n.noticeAddTime = *item.reading.created;
-    const int64_t id = m_db.Insert(n);
+    const int64_t id = m_db.Insert(n, WritePath::Import);
     if (id < 0 || !m_db.RememberUid(item.uid, id) || !m_db.RememberCopy(item.uid, item.copy, item.filePrint) ||
         !StoreSeries(id, f.repeat)) {
         return false;
@@ -129,7 +129,8 @@ bool CalendarMerge::Add(const CalendarItem& item) {
 }
 
 bool CalendarMerge::StoreSeries(int64_t id, const RepeatSeries& repeat) {
-    return repeat.series.empty() ? m_db.ForgetSeries(id) : m_db.SetSeries(id, repeat);
+    return repeat.series.empty() ? m_db.ForgetSeries(id, WritePath::Import)
+                                 : m_db.SetSeries(id, repeat, WritePath::Import);
 }
 
 // The reminder an item stands for: one its UID was imported as, or the reminder one

@@ -73,8 +73,19 @@ int Sequence(icalcomponent* item) {
 }  // namespace
 
 ChangedFields ChangedSince(const ComponentPrints& earlier, const ComponentPrints& later) {
-    return {earlier.text != later.text, earlier.when != later.when, earlier.interval != later.interval,
-            earlier.status != later.status};
+    ChangedFields changed;
+    ForEachReminderField([&](auto entry) {
+        uint64_t ComponentPrints::*print = &ComponentPrints::text;
+        switch (entry.field) {
+        case ReminderField::Text: print = &ComponentPrints::text; break;
+        case ReminderField::Due:
+        case ReminderField::Repeat: print = &ComponentPrints::when; break;
+        case ReminderField::Interval: print = &ComponentPrints::interval; break;
+        case ReminderField::Finished: print = &ComponentPrints::status; break;
+        }
+        changed.set(entry.field, earlier.*print != later.*print);
+    });
+    return changed;
 }
 
 ComponentPrints PrintsOf(icalcomponent* item, const std::vector<icalcomponent*>& instances) {

@@ -11,6 +11,8 @@
 
 #include <libical/ical.h>
 
+#include "data/reminder_fields.h"
+
 struct ComponentPrints {
     uint64_t text = 0;      // SUMMARY
     uint64_t when = 0;      // DTSTART, DUE, DTEND, DURATION, the rule, moved instances, alarm triggers
@@ -19,11 +21,9 @@ struct ComponentPrints {
     bool operator==(const ComponentPrints&) const = default;
 };
 
-// Which fields `later` changed since `earlier`.
-struct ChangedFields {
-    bool text = false, when = false, interval = false, status = false;
-    bool any() const { return text || when || interval || status; }
-};
+// Which reminder fields `later` changed since `earlier`: the times and the rule are
+// printed together, so a change of either may move both the due time and the series.
+using ChangedFields = FieldSet;
 ChangedFields ChangedSince(const ComponentPrints& earlier, const ComponentPrints& later);
 
 ComponentPrints PrintsOf(icalcomponent* item, const std::vector<icalcomponent*>& instances);

@@ -93,6 +93,22 @@ int64_t OffsetOf(icalcomponent* event) {
     return 0;
 }
 
+// The length of one step of `rule` at most (a month of 31 days, a year of 366).
+int64_t StepSeconds(const struct icalrecurrencetype& rule) {
+    int64_t unit = 0;
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE: unit = 1; break;
+    case ICAL_MINUTELY_RECURRENCE: unit = 60; break;
+    case ICAL_HOURLY_RECURRENCE: unit = 3600; break;
+    case ICAL_DAILY_RECURRENCE: unit = 86400; break;
+    case ICAL_WEEKLY_RECURRENCE: unit = 7 * 86400; break;
+    case ICAL_MONTHLY_RECURRENCE: unit = 31 * 86400; break;
+    case ICAL_YEARLY_RECURRENCE: unit = 366 * 86400; break;
+    default: unit = 366 * 86400; break;
+    }
+    return unit * std::max<int64_t>(rule.interval, 1);
+}
+
 // Collects the pop-up times of one series around `after`.
 class OccurrenceWalk {
 public:
@@ -147,15 +163,33 @@ private:
         icalrecur_iterator* it = icalrecur_iterator_new(rule, m_start);
         if (it == nullptr) return;
         // A rule without COUNT may start the walk near `after`, the last occurrence
-        // before it then being within the margin.
-        if (rule.count == 0 && ToEpoch(m_start) < m_after - kSkipMargin) {
-            icaltimetype from = EpochToWallTime(m_after - kSkipMargin, m_startZone);
+        // before it then being within the margin, which spans more than one step of the rule.
+        const int64_t ruleStep = StepSeconds(rule);
+        const int64_t margin = std::max(kSkipMargin, 2 * ruleStep);
+        const int64_t startEpoch = ToEpoch(m_start);
+        if (rule.count == 0 && startEpoch < m_after - margin) {
+            int64_t skipTo = m_after - margin;
+            // Steps shorter than a day count from DTSTART, and a walk set to begin between
+            // two of them counts from there: such a walk begins at one of the series' own
+            // steps instead, as a series of its own from there.
+            const bool subDaily = rule.freq == ICAL_HOURLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
+                                  rule.freq == ICAL_SECONDLY_RECURRENCE;
+            if (subDaily) skipTo = startEpoch + (skipTo - startEpoch) / ruleStep * ruleStep;
+            icaltimetype from = EpochToWallTime(skipTo, m_startZone);
             from.is_date = m_start.is_date;
             if (m_start.is_date) from.hour = from.minute = from.second = 0;
             from.zone = m_start.zone;
-            icalrecur_iterator_set_start(it, from);
+            if (subDaily) {
+                icalrecur_iterator* aligned = icalrecur_iterator_new(rule, from);
+                if (aligned != nullptr) {
+                    icalrecur_iterator_free(it);
+                    it = aligned;
+                }
+            } else {
+                icalrecur_iterator_set_start(it, from);
+            }
         }
-        for (int step = 0; step < kMostSteps; ++step) {
+        for (int walked = 0; walked < kMostSteps; ++walked) {
             const icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t) || !Consider(ToEpoch(t))) break;
         }

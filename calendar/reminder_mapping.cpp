@@ -2,6 +2,7 @@
 #include "calendar/reminder_mapping.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -350,9 +351,15 @@ void Shift(icalcomponent* comp, icalproperty* p, int64_t delta, const CalendarZo
     icaltimetype t;
     icaltimezone* zone = nullptr;
     if (!ResolvedTime(p, comp, t, zone)) return;
-    if (t.is_date && delta % kDaySeconds == 0) {
-        icalproperty_set_value(p,
-                               icalvalue_new_date(icaltime_add(t, icaldurationtype_from_int(static_cast<int>(delta)))));
+    if (t.is_date) {
+        // A date moves by whole days on the local calendar: across a change of the clocks
+        // the distance between two occurrences is a day and an hour more or less, and the
+        // date must stay a date.
+        const int days = static_cast<int>(std::llround(static_cast<double>(delta) / kDaySeconds));
+        icaltimetype moved = t;
+        icaltime_adjust(&moved, days, 0, 0, 0);
+        moved.is_date = 1;
+        icalproperty_set_value(p, icalvalue_new_date(moved));
         return;
     }
     const int64_t moved = IcalTimeToEpoch(t, zones.floatingZone) + delta;
@@ -360,6 +367,19 @@ void Shift(icalcomponent* comp, icalproperty* p, int64_t delta, const CalendarZo
     if (!icaltime_is_utc(t) && (zone == nullptr || t.is_date)) out.zone = nullptr;
     icalproperty_remove_parameter_by_kind(p, ICAL_VALUE_PARAMETER);
     icalproperty_set_value(p, icalvalue_new_datetime(out));
+}
+
+// The item's rule becomes `series` (none when empty): its times, rule, extra and left-out
+// dates are the series' own.
+void ReplaceSeries(icalcomponent* item, const RepeatSeries& series) {
+    for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) RemoveAll(item, kind);
+    if (series.series.empty()) return;
+    for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DUE_PROPERTY, ICAL_DURATION_PROPERTY}) {
+        RemoveAll(item, kind);
+    }
+    std::vector<icalcomponent*> zones;
+    for (icalproperty* p : SeriesProperties(series.series, zones)) icalcomponent_add_property(item, p);
+    for (icalcomponent* zone : zones) icalcomponent_free(zone);  // the writer adds the series' zones
 }
 
 bool HasOwnTime(icalcomponent* item) {
@@ -394,6 +414,23 @@ std::optional<int> OccurrencesBefore(const std::string& series, int32_t first, i
     return std::nullopt;
 }
 
+// The series with its left-out dates put back: COUNT counts them (RFC 5545 3.8.5.3), and
+// DTSTART is the first occurrence of the rule even when it is left out.
+std::string WithExcludedDates(const std::string& series) {
+    std::string out;
+    bool skipping = false;
+    for (size_t pos = 0; pos < series.size();) {
+        size_t end = series.find('\n', pos);
+        end = end == std::string::npos ? series.size() : end + 1;
+        const std::string_view line(series.data() + pos, end - pos);
+        const bool continued = line.starts_with(' ') || line.starts_with('\t');
+        if (!continued) skipping = line.starts_with("EXDATE");
+        if (!skipping) out.append(line);
+        pos = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool MoveSeriesOn(icalcomponent* item, int32_t popup, const CalendarZones& zones) {
@@ -404,18 +441,21 @@ bool MoveSeriesOn(icalcomponent* item, int32_t popup, const CalendarZones& zones
         first.fate == ItemFate::Skipped || first.fields.repeat.series.empty() || popup <= first.fields.due) {
         return false;
     }
-    // COUNT counts from DTSTART: the occurrences passed come off it.
+    const std::string ruleSeries = WithExcludedDates(first.fields.repeat.series);
+    const SeriesOccurrences ruleFirst = FindOccurrences(ruleSeries, std::numeric_limits<int32_t>::min());
+    const int32_t firstOfRule =
+        ruleFirst.next && FitsTimeField(*ruleFirst.next) ? static_cast<int32_t>(*ruleFirst.next) : first.fields.due;
+    // COUNT counts from DTSTART: the occurrences passed come off it, left-out ones too.
     if (icalproperty* rrule = icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY)) {
         struct icalrecurrencetype rule = icalproperty_get_rrule(rrule);
         if (rule.count > 0) {
-            const std::optional<int> passed =
-                OccurrencesBefore(first.fields.repeat.series, first.fields.due, popup, rule.count);
+            const std::optional<int> passed = OccurrencesBefore(ruleSeries, firstOfRule, popup, rule.count);
             if (!passed) return false;
             rule.count -= *passed;
             icalproperty_set_rrule(rrule, rule);
         }
     }
-    ShiftTimes(item, static_cast<int64_t>(popup) - first.fields.due, zones);
+    ShiftTimes(item, static_cast<int64_t>(popup) - firstOfRule, zones);
     return true;
 }
 
@@ -466,6 +506,18 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
     bool changed = false;
     if (f.text != was.fields.text) {
         icalcomponent_set_summary(copy, f.text.c_str());
+        // Our own alarm says the reminder's text: the old one would stay on the other clients.
+        if (icalcomponent* own = OwnNagAlarm(copy, was.fields.interval)) {
+            icalproperty* description = icalcomponent_get_first_property(own, ICAL_DESCRIPTION_PROPERTY);
+            if (description && was.fields.text == icalproperty_get_description(description)) {
+                icalproperty_set_description(description, f.text.c_str());
+            }
+        }
+        changed = true;
+    }
+    const bool seriesChanged = !SameFieldValue(f.repeat, was.fields.repeat);
+    if (seriesChanged) {
+        ReplaceSeries(copy, f.repeat);
         changed = true;
     }
     const bool todo = icalcomponent_isa(copy) == ICAL_VTODO_COMPONENT;
@@ -492,9 +544,17 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
             hasAlarm = IsRaisingAlarm(a);
         }
         if (f.interval >= 1 && !hasAlarm) {
-            icaltriggertype at = icaltriggertype_from_int(0);
-            at.time = Utc(was.fields.due);
-            icalcomponent_add_component(copy, MakeAlarm(f.text, icalproperty_new_trigger(at), f.interval));
+            // A series is reminded of at each occurrence: a time of its own would be one alarm
+            // for all of them, which other readers move along with every occurrence.
+            icalproperty* trigger = nullptr;
+            if (f.repeat.series.empty()) {
+                icaltriggertype at = icaltriggertype_from_int(0);
+                at.time = Utc(was.fields.due);
+                trigger = icalproperty_new_trigger(at);
+            } else {
+                trigger = TriggerAtStartOrEnd(todo && icalcomponent_get_first_property(copy, ICAL_DUE_PROPERTY));
+            }
+            icalcomponent_add_component(copy, MakeAlarm(f.text, trigger, f.interval));
         }
         changed = true;
     }
@@ -503,7 +563,7 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
     // Only a due time changed here moves it: a new interval alone changes which time the
     // copy reads as due (an alarm's, or the item's own), but not when the item is due.
     ReminderReading after;
-    if (f.repeat.series.empty() && (f.due != was.fields.due || !HasOwnTime(copy)) &&
+    if (f.repeat.series.empty() && (f.due != was.fields.due || !HasOwnTime(copy) || seriesChanged) &&
         ReadReminder(copy, {}, zones, now, nullptr, after, ignored) && after.fields.repeat.series.empty() &&
         after.fate != ItemFate::Skipped && f.due != after.fields.due) {
         if (HasOwnTime(copy)) {

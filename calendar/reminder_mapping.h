@@ -32,16 +32,9 @@
 #include "calendar/ical_times.h"
 #include "data/interval_table.h"
 #include "data/notice_db.h"
+#include "data/reminder_fields.h"
 
-// What a reminder and a calendar item can tell each other.
-struct ReminderFields {
-    std::string text;                        // SUMMARY
-    int32_t due = 0;                         // the pop-up time (the alarm's), else the item's own time
-    int32_t interval = kNoReminderInterval;  // nag interval in seconds; -1: listed, never raised
-    bool finished = false;
-    RepeatSeries repeat;  // series empty: it does not repeat
-    bool operator==(const ReminderFields&) const = default;
-};
+// What a reminder and a calendar item can tell each other: ReminderFields.
 
 enum class ItemFate { PopsUp, ListedOnly, Finished, Skipped };
 

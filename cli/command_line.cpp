@@ -59,7 +59,7 @@ constexpr VerbRule kVerbs[] = {
     {"done", 1, 1, "a reminder ID", {0, 0, 0}},
     {"delete", 1, 1, "a reminder ID", {0, 0, 0}},
     {"snooze", 2, 3, "a reminder ID and a time", {0, 0, 0}},
-    {"edit", 1, 1, "a reminder ID", {kText, kAt, kEvery}},
+    {"edit", 1, 1, "a reminder ID", {kText, kAt, kEvery, kRepeat}},
     {"export", 0, 1, "one file", {0, 0, 0}},
     {"import", 1, 1, "a file (or - for standard input)", {0, 0, 0}},
     {"account",
@@ -153,8 +153,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliCommand& command,
                 (rule->maxOperands == 0 ? std::string("no operands") : std::string(rule->operandName));
         return false;
     }
-    if (command.verb == "edit" && !command.text && !command.at && !command.every) {
-        error = "'edit' needs --text, --at or --every";
+    if (command.verb == "edit" && !command.text && !command.at && !command.every && !command.repeat) {
+        error = "'edit' needs --text, --at, --every or --repeat";
         return false;
     }
     return true;

@@ -37,7 +37,8 @@ int Failed(NoticeDb& db, const CliIo& io) {
 
 // Reads, changes and writes one reminder in one transaction, so a helper that
 // updates the same row meanwhile cannot be overwritten with stale values.
-int ChangeReminder(NoticeDb& db, int64_t id, const CliIo& io, const std::function<bool(sNotice&)>& change) {
+int ChangeReminder(NoticeDb& db, int64_t id, WritePath path, const CliIo& io,
+                   const std::function<bool(sNotice&)>& change) {
     std::optional<sNotice> row;
     bool changed = false;
     if (!db.Begin() || !db.Find(id, row)) return Failed(db, io);
@@ -45,8 +46,17 @@ int ChangeReminder(NoticeDb& db, int64_t id, const CliIo& io, const std::functio
         db.Rollback();
         return Complain(io, kExitStoreFailed, NoSuchReminder(id));
     }
-    if (!change(*row) || !db.Update(*row, changed) || !db.Commit()) return Failed(db, io);
+    if (!change(*row) || !db.Update(*row, changed, path) || !db.Commit()) return Failed(db, io);
     return kExitOk;
+}
+
+// A repeating reminder whose time has passed pops up first at its next occurrence.
+void MoveToNextOccurrence(sNotice& n, const RepeatSeries& series) {
+    int32_t next = 0;
+    if (n.noticeTime <= NowSeconds32() &&
+        NextOccurrence(series.series, NowSeconds32(), next) == OccurrenceAnswer::Found) {
+        n.noticeTime = next;
+    }
 }
 
 // A time given that has passed already: the reminder is due, and the helper raises it at
@@ -59,10 +69,11 @@ void SayIfDueAtOnce(const CliIo& io, const sNotice& n, int32_t now) {
 }
 
 // ChangeReminder, then SayIfDueAtOnce once the change is kept.
-int ChangeReminderAt(NoticeDb& db, int64_t id, const CliIo& io, const std::function<bool(sNotice&)>& change) {
+int ChangeReminderAt(NoticeDb& db, int64_t id, WritePath path, const CliIo& io,
+                     const std::function<bool(sNotice&)>& change) {
     const int32_t now = NowSeconds32();
     sNotice changed;
-    const int status = ChangeReminder(db, id, io, [&](sNotice& n) {
+    const int status = ChangeReminder(db, id, path, io, [&](sNotice& n) {
         if (!change(n)) return false;
         changed = n;
         return true;
@@ -82,9 +93,9 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
     n.noticeTime = FirstPopUp(values.at, n.noticeInterval, values.repeat ? &values.repeat->series : nullptr, now,
                               &NextOccurrence);
     if (!db.Begin()) return Failed(db, io);
-    const int64_t id = db.Insert(n);
+    const int64_t id = db.Insert(n, WritePath::CliAdd);
     if (id < 0) return Failed(db, io);
-    if (values.repeat && !(db.EnsureCalendarTables() && db.SetSeries(id, *values.repeat))) return Failed(db, io);
+    if (values.repeat && !(db.EnsureCalendarTables() && db.SetSeries(id, *values.repeat, WritePath::CliAdd))) return Failed(db, io);
     // The ID goes out before the reminder is kept: a script that cannot learn the ID
     // gets a failure and no reminder, never a reminder it would add again.
     const int printed = Emit(io, std::to_string(id) + "\n");
@@ -147,7 +158,7 @@ int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, co
 
 int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io) {
     const int32_t now = NowSeconds32();
-    return ChangeReminder(db, values.id, io, [&](sNotice& n) {
+    return ChangeReminder(db, values.id, WritePath::CliDone, io, [&](sNotice& n) {
         std::optional<RepeatSeries> series;
         if (!db.FindSeries(n.ID, series)) return false;
         // The same rule as "完成任务": a repeating reminder moves on to its next occurrence.
@@ -158,7 +169,8 @@ int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io) {
 
 int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io) {
     bool changed = false;
-    if (!db.Begin() || !db.Delete(values.id, changed) || !db.ForgetSeries(values.id)) return Failed(db, io);
+    if (!db.Begin() || !db.Delete(values.id, changed, WritePath::CliDelete) ||
+        !db.ForgetSeries(values.id, WritePath::CliDelete)) return Failed(db, io);
     if (!changed) {
         db.Rollback();
         return Complain(io, kExitStoreFailed, NoSuchReminder(values.id));
@@ -167,7 +179,8 @@ int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io) {
 }
 
 int RunSnooze(NoticeDb& db, const CliValues& values, const CliIo& io) {
-    return ChangeReminderAt(db, values.id, io, [&](sNotice& n) {
+    // A rescheduling like the pop-up's: it stays here and is never sent to a calendar server.
+    return ChangeReminderAt(db, values.id, WritePath::CliSnooze, io, [&](sNotice& n) {
         n.noticeTime = *values.at;
         n.isOver = 0;
         return true;
@@ -176,11 +189,19 @@ int RunSnooze(NoticeDb& db, const CliValues& values, const CliIo& io) {
 
 int RunEdit(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
     // Only a time given here is worth a word: a new text leaves a due reminder as due as it was.
-    return (values.at ? ChangeReminderAt : ChangeReminder)(db, values.id, io, [&](sNotice& n) {
+    return (values.at ? ChangeReminderAt : ChangeReminder)(db, values.id, WritePath::CliEdit, io, [&](sNotice& n) {
         if (command.text) n.noticeContent = values.text;
         if (values.every) n.noticeInterval = *values.every;
         // A time given is the due time itself, as when the dialog's pickers are changed.
         if (values.at) n.noticeTime = *values.at;
-        return true;
+        if (!values.repeat) return true;
+        if (values.repeat->series.empty()) return db.ForgetSeries(n.ID, WritePath::CliEdit);
+        // The repeat window's change: the series begins at the reminder's due time, as
+        // tavro add --repeat begins at --at.
+        RepeatSeries series;
+        std::string ignored;
+        if (!SeriesForRule(*command.repeat, n.noticeTime, series, ignored)) return false;
+        MoveToNextOccurrence(n, series);
+        return db.EnsureCalendarTables() && db.SetSeries(n.ID, series, WritePath::CliEdit);
     });
 }

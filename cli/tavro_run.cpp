@@ -58,7 +58,10 @@ bool CheckValues(const CliCommand& command, CliValues& values, std::string& erro
         if (!ParseEveryOption(*command.every, number, error)) return false;
         values.every = number;
     }
-    if (command.repeat) {
+    if (command.repeat && verb == "edit" && *command.repeat == "none") {
+        values.repeat = RepeatSeries{};  // the series goes
+    } else if (command.repeat) {
+        // Checked here; an edit makes the series again from the reminder's own time.
         RepeatSeries series;
         if (!SeriesForRule(*command.repeat, values.at.value_or(now), series, error)) return false;
         values.repeat = series;

@@ -170,7 +170,28 @@ bool NoticeDb::Find(int64_t id, std::optional<sNotice>& row) {
     return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
 }
 
-int64_t NoticeDb::Insert(const sNotice& notice) {
+bool NoticeDb::Declare(WritePath path) {
+    const WriteOrigin origin = OriginOf(path);
+    if (origin == m_declared) return true;
+    bool exists = false;
+    if (!HasTable("SYNC_WRITE_ORIGIN", exists)) return false;
+    if (!exists) return true;  // no account: nothing counts the writes
+    if (sqlite3_get_autocommit(m_db)) {
+        m_error = "the reminder store " + m_path + " failed: a write that is not the user's outside a transaction";
+        return false;
+    }
+    sqlite3_stmt* stmt = Kept("UPDATE SYNC_WRITE_ORIGIN SET ORIGIN = ?1 WHERE ONE = 1;");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    sqlite3_bind_text(stmt, 1, OriginWord(origin), -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return Fail(rc);
+    m_declared = origin;
+    return true;
+}
+
+int64_t NoticeDb::Insert(const sNotice& notice, WritePath path) {
+    if (!Declare(path)) return -1;
     sqlite3_stmt* stmt = Kept(kNoticeInsert);
     if (stmt == nullptr) return -1;
     StatementUse use(stmt);
@@ -180,7 +201,8 @@ int64_t NoticeDb::Insert(const sNotice& notice) {
     return sqlite3_last_insert_rowid(m_db);
 }
 
-bool NoticeDb::Update(const sNotice& notice, bool& changed) {
+bool NoticeDb::Update(const sNotice& notice, bool& changed, WritePath path) {
+    if (!Declare(path)) return false;
     sqlite3_stmt* stmt = Kept(kNoticeUpdate);
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
@@ -192,7 +214,8 @@ bool NoticeDb::Update(const sNotice& notice, bool& changed) {
     return true;
 }
 
-bool NoticeDb::Delete(int64_t id, bool& changed) {
+bool NoticeDb::Delete(int64_t id, bool& changed, WritePath path) {
+    if (!Declare(path)) return false;
     SqliteStatement stmt(m_db, "DELETE FROM INFO WHERE ID = ?1;");
     if (!stmt.prepared()) return Fail(stmt.rc());
     sqlite3_bind_int64(stmt.get(), 1, id);
@@ -211,9 +234,18 @@ bool NoticeDb::Begin() { return Exec("BEGIN IMMEDIATE;"); }
 
 bool NoticeDb::BeginRead() { return Exec("BEGIN DEFERRED;"); }
 
-bool NoticeDb::Commit() { return Exec("COMMIT;"); }
+bool NoticeDb::Commit() {
+    // The next writer, whoever it is, is the user's until it says otherwise.
+    if (m_declared != WriteOrigin::User &&
+        !Exec("UPDATE SYNC_WRITE_ORIGIN SET ORIGIN = 'user' WHERE ONE = 1;")) {
+        return false;
+    }
+    m_declared = WriteOrigin::User;
+    return Exec("COMMIT;");
+}
 
 void NoticeDb::Rollback() {
+    m_declared = WriteOrigin::User;
     m_tables.clear();  // one made in the transaction is gone again
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
 }

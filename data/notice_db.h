@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/notice.h"
+#include "data/write_origin.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,16 +53,18 @@ public:
     bool ListPage(bool includeFinished, int64_t afterId, int limit, std::vector<ListedNotice>& page);
     // `row` stays empty when no row has that ID.
     bool Find(int64_t id, std::optional<sNotice>& row);
-    // The new row's ID, or -1 on failure.
-    int64_t Insert(const sNotice& notice);
+    // Every write names its path (write_origin.h); one whose origin is not the user's
+    // must run inside Begin()..Commit(). The new row's ID, or -1 on failure.
+    int64_t Insert(const sNotice& notice, WritePath path);
     // `changed` tells whether a row had that ID.
-    bool Update(const sNotice& notice, bool& changed);
-    bool Delete(int64_t id, bool& changed);
+    bool Update(const sNotice& notice, bool& changed, WritePath path);
+    bool Delete(int64_t id, bool& changed, WritePath path);
 
     // Whether a store exists at `path`.
     static bool Exists(const std::string& path);
 
     // One write transaction, its lock taken at once so a busy store fails before any change.
+    // The origin a write declared lasts until its end.
     bool Begin();
     // A read transaction: what is read until Commit or Rollback comes from one moment.
     bool BeginRead();
@@ -96,8 +99,8 @@ public:
     // Repeating reminders (table RECURRENCE); `series` stays empty for any other.
     bool FindSeries(int64_t id, std::optional<RepeatSeries>& series);
     bool ListSeries(std::map<int64_t, RepeatSeries>& all);
-    bool SetSeries(int64_t id, const RepeatSeries& series);
-    bool ForgetSeries(int64_t id);
+    bool SetSeries(int64_t id, const RepeatSeries& series, WritePath path);
+    bool ForgetSeries(int64_t id, WritePath path);
 
     // Why the last call failed, in one line naming the cause.
     const std::string& Error() const { return m_error; }
@@ -113,6 +116,8 @@ private:
     bool HasTable(const char* name, bool& exists);
     bool Exec(const char* sql);
     bool Fail(int rc);
+    // Tells the sync state's triggers where the next writes come from.
+    bool Declare(WritePath path);
     // The statement of `sql` (a string constant), prepared once per connection: an
     // import runs the same few statements for every reminder. Null after Fail.
     sqlite3_stmt* Kept(const char* sql);
@@ -122,4 +127,5 @@ private:
     std::set<std::string> m_tables;
     std::string m_path;
     std::string m_error;
+    WriteOrigin m_declared = WriteOrigin::User;
 };

@@ -28,8 +28,6 @@ const char* const kNoticeUpdate =
     "UPDATE INFO SET isOver = ?1,noticeAddTime = ?2,noticeTime = ?3,noticeInterval = ?4,"
     "noticeContent = ?5 WHERE ID = ?6;";
 
-const char* const kNoticeAnswerUpdate =
-    "UPDATE INFO SET isOver = ?1,noticeTime = ?3,noticeInterval = ?4,noticeContent = ?5 WHERE ID = ?6;";
 
 const char* const kNoticeSelectColumns =
     "SELECT ID,isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent FROM INFO ";

@@ -19,10 +19,6 @@ extern const char* const kNoticeCreateDueIndex;
 extern const char* const kNoticeInsert;
 extern const char* const kNoticeUpdate;
 extern const char* const kNoticeRestore;
-// The pop-up's answer: the same columns but noticeAddTime, which it never changes. Sync
-// tells a user's edit from the pop-up's rescheduling by that column (data/sync_store.cpp).
-extern const char* const kNoticeAnswerUpdate;
-
 // The six columns in field order, followed by a space for the condition.
 extern const char* const kNoticeSelectColumns;
 // One row of a kNoticeSelectColumns query.

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The tables beside INFO: the store's identity, imported calendar UIDs and what their
 // calendar said last, and the series of repeating reminders. INFO itself never changes.
-#include <sys/random.h>
-
-#include <cstdio>
-
 #include "data/notice_db.h"
+#include "data/random_hex.h"
 #include "data/sqlite_statement.h"
 
 namespace {
@@ -20,22 +17,7 @@ const char* const kCalendarTables[] = {
 
 }  // namespace
 
-// 128 random bits in hex: two stores never share one by chance.
-std::string NoticeDb::NewIdentity() {
-    unsigned char bytes[16] = {};
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n > 0) got += static_cast<size_t>(n);
-    }
-    std::string hex;
-    char digits[3];
-    for (unsigned char b : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", b);
-        hex += digits;
-    }
-    return hex;
-}
+std::string NoticeDb::NewIdentity() { return RandomHex(16); }
 
 bool NoticeDb::EnsureCalendarTables(const std::string& identityIfNew) {
     for (const char* sql : kCalendarTables) {
@@ -182,8 +164,13 @@ bool NoticeDb::ListSeries(std::map<int64_t, RepeatSeries>& all) {
     return rc == SQLITE_DONE || Fail(rc);
 }
 
-bool NoticeDb::SetSeries(int64_t id, const RepeatSeries& series) {
-    sqlite3_stmt* stmt = Kept("INSERT OR REPLACE INTO RECURRENCE(ID, RULE, SERIES) VALUES (?1, ?2, ?3);");
+bool NoticeDb::SetSeries(int64_t id, const RepeatSeries& series, WritePath path) {
+    if (!Declare(path)) return false;
+    // A series written again as it was is no change.
+    sqlite3_stmt* stmt = Kept(
+        "INSERT INTO RECURRENCE(ID, RULE, SERIES) VALUES (?1, ?2, ?3) ON CONFLICT(ID) DO UPDATE SET "
+        "RULE = excluded.RULE, SERIES = excluded.SERIES WHERE RULE IS NOT excluded.RULE OR SERIES IS NOT "
+        "excluded.SERIES;");
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
     sqlite3_bind_int64(stmt, 1, id);
@@ -193,10 +180,11 @@ bool NoticeDb::SetSeries(int64_t id, const RepeatSeries& series) {
     return rc == SQLITE_DONE || Fail(rc);
 }
 
-bool NoticeDb::ForgetSeries(int64_t id) {
+bool NoticeDb::ForgetSeries(int64_t id, WritePath path) {
     bool exists = false;
     if (!HasTable("RECURRENCE", exists)) return false;
     if (!exists) return true;
+    if (!Declare(path)) return false;
     sqlite3_stmt* stmt = Kept("DELETE FROM RECURRENCE WHERE ID = ?1;");
     if (stmt == nullptr) return false;
     StatementUse use(stmt);

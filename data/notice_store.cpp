@@ -160,50 +160,76 @@ void NoticeStore::SetWriteObserver(std::function<void()> observer) {
     m_observer = std::move(observer);
 }
 
-bool NoticeStore::Insert(const sNotice& notice) {
-    return Changed(WriteFollowingMoves([&] { return RunRecordStatement(kNoticeInsert, notice, false); }));
+bool NoticeStore::DeclareOrigin(WriteOrigin origin) {
+    sqlite3_stmt* stmt = nullptr;
+    // Without an account there is no such table and nothing that counts the writes.
+    if (sqlite3_prepare_v2(m_db, "UPDATE SYNC_WRITE_ORIGIN SET ORIGIN = ?1 WHERE ONE = 1;", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return true;
+    }
+    sqlite3_bind_text(stmt, 1, OriginWord(origin), -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE || Fail();
 }
 
-bool NoticeStore::Update(const sNotice& notice) {
-    return Changed(WriteFollowingMoves([&] { return RunRecordStatement(kNoticeUpdate, notice, true); }));
+bool NoticeStore::WriteAs(WritePath path, const std::function<bool()>& write) {
+    const WriteOrigin origin = OriginOf(path);
+    // The user's writes are what every writer is taken for: nothing to declare.
+    if (origin == WriteOrigin::User) return write();
+    const bool own = sqlite3_get_autocommit(m_db) != 0;
+    if (own && !Succeeded(sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr))) return false;
+    bool ok = DeclareOrigin(origin) && write() && DeclareOrigin(WriteOrigin::User);
+    if (own) {
+        if (ok) ok = Succeeded(sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr));
+        if (!ok && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
+    return ok;
 }
 
-bool NoticeStore::Restore(const sNotice& notice) {
-    return Changed(WriteFollowingMoves([&] { return RunRecordStatement(kNoticeRestore, notice, true); }));
+bool NoticeStore::Insert(const sNotice& notice, WritePath path) {
+    return Changed(
+        WriteFollowingMoves([&] { return WriteAs(path, [&] { return RunRecordStatement(kNoticeInsert, notice, false); }); }));
 }
 
-NoticeStore::Written NoticeStore::AnswerIfUnchanged(const sNotice& asRead, const sNotice& answered, bool finished) {
-    sNotice row = answered;
-    row.ID = asRead.ID;
-    // A finish rewrites the whole row, as a user's edit does; any other answer leaves
-    // noticeAddTime alone, which tells the sync a pop-up's rescheduling from a user's change.
-    const char* const sql = finished ? kNoticeUpdate : kNoticeAnswerUpdate;
-    return WriteIfUnchanged(asRead, [&] { return RunRecordStatement(sql, row, true); });
+bool NoticeStore::Update(const sNotice& notice, WritePath path) {
+    return Changed(
+        WriteFollowingMoves([&] { return WriteAs(path, [&] { return RunRecordStatement(kNoticeUpdate, notice, true); }); }));
 }
 
-bool NoticeStore::Delete(const sNotice& notice) {
-    return Changed(WriteFollowingMoves([&] { return RunDelete(notice.ID); }));
+bool NoticeStore::Restore(const sNotice& notice, WritePath path) {
+    return Changed(WriteFollowingMoves(
+        [&] { return WriteAs(path, [&] { return RunRecordStatement(kNoticeRestore, notice, true); }); }));
 }
 
-NoticeStore::Written NoticeStore::UpdateIfUnchanged(const sNotice& asRead, const sNotice& updated) {
+bool NoticeStore::Delete(const sNotice& notice, WritePath path) {
+    return Changed(WriteFollowingMoves([&] { return WriteAs(path, [&] { return RunDelete(notice.ID); }); }));
+}
+
+NoticeStore::Written NoticeStore::UpdateIfUnchanged(const sNotice& asRead, const sNotice& updated, WritePath path) {
     sNotice row = updated;
     row.ID = asRead.ID;
-    return WriteIfUnchanged(asRead, [&] { return RunRecordStatement(kNoticeUpdate, row, true); });
+    return WriteIfUnchanged(asRead, path, [&] { return RunRecordStatement(kNoticeUpdate, row, true); });
 }
 
-NoticeStore::Written NoticeStore::DeleteIfUnchanged(const sNotice& asRead) {
-    return WriteIfUnchanged(asRead, [&] { return RunDelete(asRead.ID); });
+NoticeStore::Written NoticeStore::DeleteIfUnchanged(const sNotice& asRead, WritePath path) {
+    return WriteIfUnchanged(asRead, path, [&] { return RunDelete(asRead.ID); });
 }
 
-NoticeStore::Written NoticeStore::WriteIfUnchanged(const sNotice& asRead, const std::function<bool()>& write) {
+NoticeStore::Written NoticeStore::WriteIfUnchanged(const sNotice& asRead, WritePath path,
+                                                   const std::function<bool()>& write) {
     bool unchanged = false;
-    if (!WriteFollowingMoves([&] { return TryWriteIfUnchanged(asRead, write, unchanged); })) return Written::Failed;
+    if (!WriteFollowingMoves([&] { return TryWriteIfUnchanged(asRead, path, write, unchanged); })) {
+        return Written::Failed;
+    }
     if (!unchanged) return Written::ChangedElsewhere;
     Changed(true);
     return Written::Stored;
 }
 
-bool NoticeStore::TryWriteIfUnchanged(const sNotice& asRead, const std::function<bool()>& write, bool& unchanged) {
+bool NoticeStore::TryWriteIfUnchanged(const sNotice& asRead, WritePath path, const std::function<bool()>& write,
+                                      bool& unchanged) {
     unchanged = false;
     // One write transaction, so that no other connection writes between the look and the write.
     if (!Succeeded(sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr))) return false;
@@ -211,7 +237,7 @@ bool NoticeStore::TryWriteIfUnchanged(const sNotice& asRead, const std::function
     bool ok = FindRow(asRead.ID, now);
     if (ok) {
         unchanged = now && *now == asRead;
-        if (unchanged) ok = write();
+        if (unchanged) ok = WriteAs(path, write);
     }
     if (ok) ok = Succeeded(sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr));
     if (!ok && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);

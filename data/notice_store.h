@@ -12,6 +12,7 @@
 
 #include "data/notice.h"
 #include "data/reminder_finish.h"
+#include "data/write_origin.h"
 #include "platform/platform.h"
 
 struct sqlite3;
@@ -33,20 +34,18 @@ public:
     NoticeStore(const NoticeStore&) = delete;
     NoticeStore& operator=(const NoticeStore&) = delete;
 
-    bool Insert(const sNotice& notice);
-    bool Update(const sNotice& notice);
-    bool Delete(const sNotice& notice);
+    // Every write names its path (write_origin.h), which decides what a calendar server
+    // is told of it.
+    bool Insert(const sNotice& notice, WritePath path);
+    bool Update(const sNotice& notice, WritePath path);
+    bool Delete(const sNotice& notice, WritePath path);
     // Rewrites the row of `asRead.ID` with `updated`, or deletes it, only while it is still
     // exactly `asRead`: another program (the command line, a calendar import on its own
     // connection) may have changed it since it was read, and its change is kept.
-    Written UpdateIfUnchanged(const sNotice& asRead, const sNotice& updated);
-    Written DeleteIfUnchanged(const sNotice& asRead);
-    // UpdateIfUnchanged for the pop-up's answer. "完成任务" (`finished`, also when it moved a
-    // repeating reminder on) is the user's change; the rescheduling of "继续执行" alone is
-    // not, and is never sent to a calendar server.
-    Written AnswerIfUnchanged(const sNotice& asRead, const sNotice& answered, bool finished);
+    Written UpdateIfUnchanged(const sNotice& asRead, const sNotice& updated, WritePath path);
+    Written DeleteIfUnchanged(const sNotice& asRead, WritePath path);
     // Stores a deleted reminder again under its own ID; false when the ID is taken.
-    bool Restore(const sNotice& notice);
+    bool Restore(const sNotice& notice, WritePath path);
     // noticeTime -1: no time condition. Rows come in row-id order, the order they were added.
     std::vector<sNotice> Query(int32_t noticeTime, int32_t isOver);
     // The row with `id` as it is now, read as Query reads it but without printing; `row`
@@ -86,12 +85,16 @@ private:
     // True for SQLITE_OK; otherwise Fail().
     bool Succeeded(int rc);
     bool RunRecordStatement(const char* sql, const sNotice& notice, bool bindId);
+    // `write` with its origin declared around it, in one transaction unless one is open.
+    bool WriteAs(WritePath path, const std::function<bool()>& write);
+    bool DeclareOrigin(WriteOrigin origin);
     bool RunDelete(int64_t id);
     // Runs `write` and, when it failed because another file took the store's path, once
     // more on that file. A final failure is said on stderr.
     bool WriteFollowingMoves(const std::function<bool()>& write);
-    Written WriteIfUnchanged(const sNotice& asRead, const std::function<bool()>& write);
-    bool TryWriteIfUnchanged(const sNotice& asRead, const std::function<bool()>& write, bool& unchanged);
+    Written WriteIfUnchanged(const sNotice& asRead, WritePath path, const std::function<bool()>& write);
+    bool TryWriteIfUnchanged(const sNotice& asRead, WritePath path, const std::function<bool()>& write,
+                             bool& unchanged);
     bool FindRow(int64_t id, std::optional<sNotice>& row);
 
     sqlite3* m_db = nullptr;

@@ -216,7 +216,9 @@ void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {
         notice.noticeInterval = dialog.m_nInterval;
         notice.noticeTime = dialog.m_nNoticeTime;
         const NoticeStore::Written written =
-            WriteToStore(row, [&] { return g_noticeStore.UpdateIfUnchanged(m_model->NoticeAt(row), notice); });
+            WriteToStore(row, [&] {
+                return g_noticeStore.UpdateIfUnchanged(m_model->NoticeAt(row), notice, WritePath::Dialog);
+            });
         if (written == NoticeStore::Written::Stored) m_model->ReplaceRow(row, notice);
     }
 }
@@ -229,7 +231,7 @@ void CDialogTaskList::OnDelete() {
 
 bool CDialogTaskList::DeleteFromStore(int row) {
     const sNotice listed = m_model->NoticeAt(row);
-    const NoticeStore::Written written = WriteToStore(row, [&] { return g_noticeStore.DeleteIfUnchanged(listed); });
+    const NoticeStore::Written written = WriteToStore(row, [&] { return g_noticeStore.DeleteIfUnchanged(listed, WritePath::TaskList); });
     if (written != NoticeStore::Written::Stored) return false;
     m_undo.Record(TaskListUndo::Kind::Deleted, listed);
     m_model->RemoveRow(row);
@@ -258,16 +260,6 @@ NoticeStore::Written CDialogTaskList::WriteToStore(int row, const std::function<
         ShowChangedElsewhere(this);
     }
     return written;
-}
-
-bool CDialogTaskList::WriteToStoreAsIs(const std::function<bool()>& write) {
-    bool stored = false;
-    {
-        CLockScope scope(&g_lockNotice);
-        stored = write();
-    }
-    if (!stored) ShowStoreRefused(this);
-    return stored;
 }
 
 void CDialogTaskList::OnStartup() { m_radioStartup->SwitchEntry(); }
@@ -312,10 +304,10 @@ void CDialogTaskList::OnFinishSelected() {
     sNotice finished = listed;
     const NoticeStore::Written written = WriteToStore(sel, [&] {
         g_noticeStore.Finish(finished, NowSeconds32());
-        return g_noticeStore.UpdateIfUnchanged(listed, finished);
+        return g_noticeStore.UpdateIfUnchanged(listed, finished, WritePath::TaskList);
     });
     if (written != NoticeStore::Written::Stored) return;
-    m_undo.Record(TaskListUndo::Kind::Finished, listed);
+    m_undo.Record(TaskListUndo::Kind::Finished, listed, finished);
     // A repeating reminder moves on to its next occurrence and stays listed.
     if (finished.isOver == 0) {
         m_model->ReplaceRow(sel, finished);
@@ -329,12 +321,30 @@ void CDialogTaskList::OnFinishSelected() {
 void CDialogTaskList::OnUndo() {
     const std::optional<TaskListUndo::Step> step = m_undo.Take();
     if (!step) return;
-    if (!WriteToStoreAsIs([&step] { return UndoInStore(g_noticeStore, *step); })) {
-        // Kept for another try.
-        m_undo.Record(step->kind, step->notice);
+    sNotice stored;
+    NoticeStore::Written written;
+    {
+        CLockScope scope(&g_lockNotice);
+        written = UndoInStore(g_noticeStore, *step, stored);
+    }
+    if (written == NoticeStore::Written::Failed) {
+        ShowStoreRefused(this);
+        m_undo.Record(*step);  // kept for another try
         return;
     }
-    SelectRowNear(ShownRow(m_model->RestoreRow(step->notice)));
+    if (written == NoticeStore::Written::ChangedElsewhere) {
+        ShowChangedElsewhere(this);
+        return;
+    }
+    // One row per reminder, as the store holds it: a repeating one finished here is still
+    // listed at its next occurrence.
+    const int row = m_model->RowOfId(stored.ID);
+    if (row >= 0) {
+        m_model->ReplaceRow(row, stored);
+        SelectRowNear(ShownRow(row));
+        return;
+    }
+    SelectRowNear(ShownRow(m_model->RestoreRow(stored)));
 }
 
 void CDialogTaskList::SelectRowNear(int shown) {

@@ -85,9 +85,6 @@ private:
     // Runs a write of the reminder in `row` under g_lockNotice. A refused one is reported; so
     // is one that found the reminder changed elsewhere, and the row then shows it as it is now.
     NoticeStore::Written WriteToStore(int row, const std::function<NoticeStore::Written()>& write);
-    // Runs a write that depends on no listed row (an undo) under g_lockNotice; a refused one
-    // is reported. True when stored.
-    bool WriteToStoreAsIs(const std::function<bool()>& write);
 
     NoticeTableModel* m_model = nullptr;
     TaskSortFilter* m_shown = nullptr;  // m_model as the table shows it

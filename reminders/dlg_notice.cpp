@@ -196,7 +196,7 @@ void CDlgNotice::OnSubmit() {
     bool stored = false;
     {
         CLockScope scope(&g_lockNotice);
-        stored = g_noticeStore.Insert(notice);
+        stored = g_noticeStore.Insert(notice, WritePath::Dialog);
     }
     // A reminder that was not stored must not look stored: the text stays for another try.
     if (!stored) {

@@ -58,7 +58,7 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         // "完成任务" on a repeating reminder moves it on to its next occurrence instead.
         const bool finished = answer->nState == 0;
         if (finished) store.Finish(notice, now);
-        switch (store.AnswerIfUnchanged(stored, notice, finished)) {
+        switch (store.UpdateIfUnchanged(stored, notice, AnswerPath(finished))) {
         case NoticeStore::Written::Stored: refused.Forget(stored.ID); break;
         case NoticeStore::Written::ChangedElsewhere:
             refused.Forget(stored.ID);

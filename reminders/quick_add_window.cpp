@@ -116,7 +116,7 @@ bool QuickAddWindow::Store(QString& refusal) {
         return true;
     }
     CLockScope scope(&g_lockNotice);
-    return g_noticeStore.Insert(m_notice);
+    return g_noticeStore.Insert(m_notice, WritePath::QuickAdd);
 }
 
 void QuickAddWindow::accept() {

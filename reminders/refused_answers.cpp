@@ -27,7 +27,7 @@ const sNotice* RefusedAnswers::AnswerFor(const sNotice& stored) const {
 bool RefusedAnswers::Retry(NoticeStore& store, const sNotice& stored, int32_t now) {
     auto kept = m_kept.find(stored.ID);
     if (kept == m_kept.end() || now < kept->second.nextTry) return false;
-    switch (store.AnswerIfUnchanged(kept->second.stored, kept->second.answered, kept->second.finished)) {
+    switch (store.UpdateIfUnchanged(kept->second.stored, kept->second.answered, AnswerPath(kept->second.finished))) {
     case NoticeStore::Written::Stored: m_kept.erase(kept); return true;
     // Changed since: the store's word is newer than the answer.
     case NoticeStore::Written::ChangedElsewhere: m_kept.erase(kept); return false;

@@ -11,18 +11,18 @@ bool StoreRepeatingReminder(sNotice& notice, const RepeatSeries& series, std::st
     const bool adding = notice.ID < 0;
     bool written = db->Begin() && db->EnsureCalendarTables();
     if (written && adding) {
-        notice.ID = db->Insert(notice);
+        notice.ID = db->Insert(notice, WritePath::RepeatWindow);
         written = notice.ID >= 0;
     } else if (written) {
         bool changed = false;
-        written = db->Update(notice, changed);
+        written = db->Update(notice, changed, WritePath::RepeatWindow);
         if (written && !changed) {
             db->Rollback();
             error = "the reminder is gone";
             return false;
         }
     }
-    written = written && db->SetSeries(notice.ID, series) && db->Commit();
+    written = written && db->SetSeries(notice.ID, series, WritePath::RepeatWindow) && db->Commit();
     if (!written) {
         error = db->Error();
         db->Rollback();

@@ -12,10 +12,11 @@
 #include <QTimer>
 
 #include "sync/dav_url.h"
+#include "sync/multistatus_stream.h"
 #include "sync/sync_text.h"
 
-DavClient::DavClient(QString user, QString password, int timeoutMs)
-    : m_user(std::move(user)), m_password(std::move(password)), m_timeoutMs(timeoutMs) {}
+DavClient::DavClient(QString user, QString password, int timeoutMs, int deadlineMs)
+    : m_user(std::move(user)), m_password(std::move(password)), m_timeoutMs(timeoutMs), m_deadlineMs(deadlineMs) {}
 
 DavClient::~DavClient() = default;
 
@@ -45,6 +46,7 @@ DavReply DavClient::Send(const DavRequest& request) {
             return refused;
         }
         DavReply reply = SendOnce(current);
+        if (m_answerHook) m_answerHook(current, reply);
         if (!reply.error.isEmpty() || !IsRedirect(reply.status)) return reply;
         const QUrl target = current.url.resolved(QUrl(QString::fromUtf8(reply.body)));
         RedirectVerdict verdict = CheckRedirect(current.url, target, followed);
@@ -66,6 +68,9 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     http.setTransferTimeout(m_timeoutMs);
+    // Our own cap holds the answer as it is read; Qt's ratio check would refuse a task that
+    // compresses well (and with it every other task of the answer).
+    http.setDecompressedSafetyCheckThreshold(-1);
     if (!m_user.isEmpty()) {
         http.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
     }
@@ -80,6 +85,7 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     QNetworkReply* reply = m_network->sendCustomRequest(http, request.method, request.body);
     DavReply out;
     bool tooBig = false;
+    bool pastDeadline = false;
     QByteArray untrusted;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [this, reply, &untrusted](const QList<QSslError>&) {
         const QByteArray seen = reply->sslConfiguration().peerCertificate().digest(QCryptographicHash::Sha256).toHex();
@@ -89,12 +95,44 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
             untrusted = seen;
         }
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooBig](qint64 received, qint64) {
+    // Read as it arrives, so the cap holds for what is kept (not only for what Qt counted),
+    // and a multistatus is parsed as it comes rather than held whole.
+    std::unique_ptr<MultistatusStream> stream;
+    bool streamDecided = false;
+    qint64 received = 0;
+    auto take = [&](QByteArray chunk) {
+        if (tooBig || chunk.isEmpty()) return;
+        received += chunk.size();
         if (received > kMaxDavBodyBytes) {
             tooBig = true;
+            stream.reset();
+            out.body.clear();
+            out.body.squeeze();
             reply->abort();
+            return;
         }
+        if (!streamDecided) {
+            streamDecided = true;
+            // A test's hook reads and changes the body itself.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 207 && request.streamMultistatus && !m_answerHook) {
+                stream = std::make_unique<MultistatusStream>();
+            }
+        }
+        if (stream) {
+            stream->Feed(std::move(chunk));
+        } else {
+            out.body += chunk;
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &take] { take(reply->readAll()); });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [reply, &pastDeadline] {
+        pastDeadline = true;
+        reply->abort();
     });
+    deadline.start(m_deadlineMs);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer stopWatch;
@@ -115,11 +153,11 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     if (IsRedirect(out.status)) {
         out.body = reply->rawHeader("Location");  // the target, read by Send
     } else {
-        // An exchange cut off (a timeout, a stop) has nothing to read.
-        if (reply->isOpen()) out.body = reply->readAll();
+        // An exchange cut off (a timeout, a stop) has nothing more to read.
+        if (reply->isOpen()) take(reply->readAll());
     }
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool cutShort = !IsRedirect(out.status) && length.isValid() && length.toLongLong() != out.body.size();
+    const bool cutShort = !IsRedirect(out.status) && length.isValid() && length.toLongLong() != received;
     if (tooBig) {
         out.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器的回答超过 %1 MiB")).arg(kMaxDavBodyBytes >> 20);
     } else if (out.status == 0 || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
@@ -128,6 +166,9 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
         const QString host = request.url.host();
         if (Stopped()) {
             out.error = StoppedError();
+        } else if (pastDeadline) {
+            out.error =
+                SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 在 %2 秒内没有答完")).arg(host).arg(m_deadlineMs / 1000);
         } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
             out.error =
                 SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 在 %2 秒内没有回答")).arg(host).arg(m_timeoutMs / 1000);
@@ -142,14 +183,26 @@ DavReply DavClient::SendOnce(const DavRequest& request) {
     } else if (cutShort) {
         out.error = SyncText(QT_TRANSLATE_NOOP("SyncText", "%1 的回答被截断（只收到 %3 字节中的 %2）"))
                         .arg(request.url.host())
-                        .arg(out.body.size())
+                        .arg(received)
                         .arg(length.toLongLong());
         out.status = 0;
     }
+    if (stream && out.error.isEmpty() && out.status == 207) {
+        out.streamed = true;
+        out.multistatusOk = stream->Finish(out.multistatus, out.multistatusError);
+    }
+    stream.reset();
     reply->deleteLater();
     // The reply goes with the loop's next turn; none may outlive the manager.
     QCoreApplication::sendPostedEvents(reply, QEvent::DeferredDelete);
     return out;
+}
+
+bool ReadMultistatus(DavReply& reply, DavMultistatus& out, QString& error) {
+    if (!reply.streamed) return ParseMultistatus(reply.body, out, error);
+    out = std::move(reply.multistatus);
+    error = reply.multistatusError;
+    return reply.multistatusOk;
 }
 
 namespace {

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QUrl>
 #include <atomic>
+#include <functional>
 #include <memory>
+
+#include "sync/dav_multistatus.h"
 
 class QNetworkAccessManager;
 
@@ -24,6 +27,9 @@ struct DavRequest {
     // A conditional GET: the validators of the copy we hold (RFC 9110 13.1).
     QByteArray ifNoneMatch = {};
     QByteArray ifModifiedSince = {};
+    // A listing of the whole calendar or of many tasks: its multistatus is parsed as it
+    // arrives and never held whole (ReadMultistatus gives it).
+    bool streamMultistatus = false;
 };
 
 struct DavReply {
@@ -36,9 +42,17 @@ struct DavReply {
     QString error;  // no answer, a refused redirect or certificate: one line
     bool redirectRefused = false;
     QByteArray untrustedSha256;  // hex: the certificate met that no authority or pin vouches for
+    // A multistatus (207) is read as it comes, and kept only as read: `body` stays empty.
+    bool streamed = false;
+    bool multistatusOk = false;
+    DavMultistatus multistatus;
+    QString multistatusError;
 
     bool ok() const { return error.isEmpty() && status / 100 == 2; }
 };
+
+// The multistatus of `reply` (taken out of it), read as it came or from its body.
+bool ReadMultistatus(DavReply& reply, DavMultistatus& out, QString& error);
 
 // A body larger than this is cut off and the exchange failed: no calendar is that big.
 inline constexpr qint64 kMaxDavBodyBytes = 256LL * 1024 * 1024;
@@ -47,7 +61,8 @@ class DavClient {
 public:
     // Without a user, no credentials are sent: a published calendar, which may then come
     // over plain http and from wherever its address redirects (never from https to http).
-    DavClient(QString user, QString password, int timeoutMs = 20000);
+    // `timeoutMs` without a byte; `deadlineMs` for a whole exchange, however it trickles.
+    DavClient(QString user, QString password, int timeoutMs = 20000, int deadlineMs = 300000);
     ~DavClient();
     DavClient(const DavClient&) = delete;
     DavClient& operator=(const DavClient&) = delete;
@@ -61,6 +76,9 @@ public:
     // Once `*stop` is set (from any thread), an exchange under way is cut off and every
     // later one fails at once: a helper that quits does not wait for the network.
     void SetStop(const std::atomic<bool>* stop) { m_stop = stop; }
+    // Called with every answer before the caller reads it: a test's hook at that request
+    // boundary, which may change the answer as a misbehaving server or proxy would.
+    void SetAnswerHook(std::function<void(const DavRequest&, DavReply&)> hook) { m_answerHook = std::move(hook); }
 
 private:
     DavReply SendOnce(const DavRequest& request);
@@ -69,6 +87,8 @@ private:
     QString m_user;
     QString m_password;
     int m_timeoutMs;
+    int m_deadlineMs;
+    std::function<void(const DavRequest&, DavReply&)> m_answerHook;
     QByteArray m_pinned;
     int m_requests = 0;
     const std::atomic<bool>* m_stop = nullptr;

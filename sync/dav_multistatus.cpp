@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sync/dav_multistatus.h"
 
+#include <algorithm>
+
 #include <QXmlStreamReader>
 
 #include "sync/sync_text.h"
@@ -20,6 +22,7 @@ int StatusOfLine(const QString& line) {
 class MultistatusReader {
 public:
     explicit MultistatusReader(const QByteArray& xml) : m_xml(xml) {}
+    explicit MultistatusReader(QIODevice* device) : m_xml(device) {}
 
     bool Read(DavMultistatus& out, QString& error) {
         if (!m_xml.readNextStartElement() || !Is(kDav, "multistatus")) {
@@ -187,12 +190,62 @@ private:
 
 }  // namespace
 
-bool ParseMultistatus(const QByteArray& xml, DavMultistatus& out, QString& error) {
+namespace {
+// Stands in for a control character while the XML is read (a private-use character).
+const QByteArray kControlMark = "\xEE\x80\x80";
+
+bool IsXmlControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// Only the responses that held a control character are left out; their data is not taken.
+void FlagMarkedResponses(DavMultistatus& out) {
+    const QString mark = QString::fromUtf8(kControlMark);
+    for (DavResource& r : out.responses) {
+        if (r.calendarData.contains(kControlMark) || r.etag.contains(mark) || r.href.contains(mark)) {
+            r.unreadableCharacters = true;
+            r.calendarData.clear();
+            r.hasCalendarData = false;
+        }
+    }
+}
+
+bool ReadWith(MultistatusReader&& reader, DavMultistatus& out, QString& error, bool marked) {
     out = {};
     error.clear();
-    if (!MultistatusReader(xml).Read(out, error)) {
+    if (!reader.Read(out, error)) {
         out = {};
         return false;
     }
+    if (marked) FlagMarkedResponses(out);
     return true;
+}
+}  // namespace
+
+bool MarkControlCharacters(QByteArray& chunk) {
+    if (std::none_of(chunk.begin(), chunk.end(), IsXmlControl)) return false;
+    QByteArray readable;
+    readable.reserve(chunk.size() + 16);
+    for (char c : chunk) {
+        if (IsXmlControl(c)) {
+            readable += kControlMark;
+        } else {
+            readable += c;
+        }
+    }
+    chunk = std::move(readable);
+    return true;
+}
+
+bool ParseMultistatus(const QByteArray& xml, DavMultistatus& out, QString& error) {
+    // One task with a raw control character would make the whole answer malformed XML:
+    // read with a mark in its place.
+    QByteArray readable = xml;
+    const bool marked = MarkControlCharacters(readable);
+    return ReadWith(MultistatusReader(readable), out, error, marked);
+}
+
+bool ParseMultistatus(QIODevice* marked, DavMultistatus& out, QString& error) {
+    return ReadWith(MultistatusReader(marked), out, error, true);
 }

@@ -17,6 +17,9 @@ struct DavResource {
     QByteArray calendarData;
     bool hasCalendarData = false;
     bool calendarDataTooLarge = false;  // over kMaxDavPropertyBytes: left out, the rest read
+    // It held a control character XML cannot carry (a server that sends U+0007 raw): its
+    // data is not taken, the other responses are.
+    bool unreadableCharacters = false;
     QString displayName;
     QString ctag;
     QString syncToken;
@@ -36,5 +39,11 @@ struct DavMultistatus {
     QString syncToken;  // RFC 6578: the collection's new token
 };
 
+class QIODevice;
+
 // False with a one-line `error` when `xml` is not a whole multistatus.
 bool ParseMultistatus(const QByteArray& xml, DavMultistatus& out, QString& error);
+// The same, read from `marked` as it comes (a chunk at a time through MarkControlCharacters).
+bool ParseMultistatus(QIODevice* marked, DavMultistatus& out, QString& error);
+// Puts a mark in the place of each control character XML cannot carry; true when any was.
+bool MarkControlCharacters(QByteArray& chunk);

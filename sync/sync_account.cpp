@@ -23,6 +23,14 @@ AccountHint HintOf(DiscoveryFailure::Hint hint) {
 }
 }  // namespace
 
+AccountOutcome Refused(const SyncAccount& existing) {
+    return Failed(
+        SyncFailure::Refused,
+        SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储已有账户（%1，于 %2）：请先用 tavro account remove 删除它"))
+            .arg(QString::fromStdString(existing.user), ShownAddress(existing.url))
+            .toStdString());
+}
+
 std::string MalformedFingerprint(const std::string& given) {
     return SyncText(
                QT_TRANSLATE_NOOP("SyncText", "“%1”不是证书的 SHA-256 指纹：应为 64 个十六进制数字（冒号可有可无）"))
@@ -56,13 +64,12 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     SyncStore store(*db);
     std::optional<SyncAccount> existing;
     if (!store.ReadAccount(existing)) return Failed(SyncFailure::Store, db->Error());
-    if (existing && !request.replace && !request.checkOnly) {
-        return Failed(
-            SyncFailure::Refused,
-            SyncText(QT_TRANSLATE_NOOP("SyncText", "这个存储已有账户（%1，于 %2）：请先用 tavro account remove 删除它"))
-                .arg(QString::fromStdString(existing->user), ShownAddress(existing->url))
-                .toStdString());
-    }
+    // The same server and user: a certificate accepted for it still holds.
+    const bool sameLogin =
+        existing && existing->url == server.toString().toStdString() && existing->user == user.toStdString();
+    const QByteArray usedPin = !pin.isEmpty() || !sameLogin ? pin : QByteArray::fromStdString(existing->pinnedSha256);
+    const bool otherCalendar = !sameLogin || (!request.calendar.empty() && request.calendar != existing->calendarName);
+    if (existing && otherCalendar && !request.replace && !request.checkOnly) return Refused(*existing);
     QString password;
     if (request.password) {
         password = QString::fromStdString(*request.password);
@@ -70,7 +77,7 @@ AccountOutcome AddAccount(const AccountRequest& request) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
     DavClient client(user, password, request.timeoutMs);
-    client.SetPinnedCertificate(pin);
+    client.SetPinnedCertificate(usedPin);
     client.SetStop(request.stop);
     DiscoveredCalendar found;
     DiscoveryFailure failure;
@@ -87,7 +94,11 @@ AccountOutcome AddAccount(const AccountRequest& request) {
                         request.password ? std::string(kKeyringSource) : kCommandSourcePrefix + request.passwordCommand,
                         found.name,
                         found.url,
-                        pin.toStdString()};
+                        usedPin.toStdString()};
+    // Saved again for the calendar it has (a new password, say): the account changes in
+    // place and its sync state stays. Another calendar starts afresh.
+    const bool sameCalendar = sameLogin && existing->calendarUrl == found.url;
+    if (existing && !sameCalendar && !request.replace && !request.checkOnly) return Refused(*existing);
     AccountOutcome outcome;
     outcome.account = account;
     outcome.createdCalendar = found.created;
@@ -106,7 +117,8 @@ AccountOutcome AddAccount(const AccountRequest& request) {
     // Another account's state says nothing of this one: its first sync links by UID.
     // The calendars another account followed are that account's.
     const bool another = existing && (existing->url != account.url || existing->user != account.user);
-    if (!db->Begin() || (existing && !store.Drop()) || (another && !DropAccountCalendars(*db)) || !store.Ensure() ||
+    if (!db->Begin() || (existing && !sameCalendar && !store.Drop()) || (another && !DropAccountCalendars(*db)) ||
+        !store.Ensure() ||
         !store.WriteAccount(account) || !db->Commit()) {
         const std::string failed = db->Error();
         db->Rollback();

@@ -23,7 +23,9 @@ struct AccountRequest {
     std::string certificateSha256;        // a self-signed certificate the user accepted (NormalizeFingerprint)
     int timeoutMs = 20000;
     bool checkOnly = false;                   // the server, password and calendar checked; nothing made or stored
-    bool replace = false;                     // takes the place of the store's account and its sync state
+    // Takes the place of the store's account, and of its sync state unless it is the same
+    // server, user and calendar. Without it only that same account may be saved again.
+    bool replace = false;
     const std::atomic<bool>* stop = nullptr;  // DavClient::SetStop
 };
 

@@ -107,7 +107,9 @@ bool SyncSession::ApplyObject(const RemoteObject& object) {
     const SyncMerge merge = MergeWithServer(sides);
     if (item->dirty()) ++m_report.merged;
     for (const std::string& field : merge.conflicts) {
-        m_report.conflicts.push_back(Describe(*item, row) + ": the server's " + field + " replaced the one here");
+        if (!m_store.AddConflict(Describe(*item, row) + ": the server's " + field + " replaced the one here")) {
+            return false;
+        }
     }
     return TakeRemote(*item, row, merge, object);
 }
@@ -123,15 +125,18 @@ bool SyncSession::TakeRemote(SyncItem item, const std::optional<sNotice>& row, c
         // A due time the merge did not change keeps the pop-up's rescheduling.
         if (f.due != item.userDue) n.noticeTime = f.due;
         bool changed = false;
-        if (!m_db.Update(n, changed)) return false;
+        if (!m_db.Update(n, changed, WritePath::Sync)) return false;
     } else {
         n.noticeAddTime = m_options.now;
         n.noticeTime = f.due;
-        item.id = m_db.Insert(n);
+        item.id = m_db.Insert(n, WritePath::Sync);
         // Known by its UID to a calendar file's import and export too.
         if (item.id < 0 || !m_db.RememberUid(item.uid, item.id)) return false;
     }
-    if (!(f.repeat.series.empty() ? m_db.ForgetSeries(item.id) : m_db.SetSeries(item.id, f.repeat))) return false;
+    if (!(f.repeat.series.empty() ? m_db.ForgetSeries(item.id, WritePath::Sync)
+                                  : m_db.SetSeries(item.id, f.repeat, WritePath::Sync))) {
+        return false;
+    }
     item.href = object.href.toStdString();
     item.etag = object.etag.toStdString();
     item.agreed = object.ics;
@@ -147,7 +152,7 @@ bool SyncSession::TakeRemote(SyncItem item, const std::optional<sNotice>& row, c
 bool SyncSession::DeleteHere(const SyncItem& item) {
     if (!item.deleted) {
         bool changed = false;
-        if (!m_db.Delete(item.id, changed) || !m_db.ForgetSeries(item.id)) return false;
+        if (!m_db.Delete(item.id, changed, WritePath::Sync) || !m_db.ForgetSeries(item.id, WritePath::Sync)) return false;
         if (changed) ++m_report.deletedHere;
     }
     return m_store.Remove(item.id);

@@ -4,54 +4,50 @@
 #include "calendar/reminder_merge.h"
 
 SyncAgreedFields AgreedOf(const ReminderFields& f) {
-    return {f.text, f.due, f.interval >= 1 ? f.interval : kNoReminderInterval, f.finished};
+    SyncAgreedFields agreed = f;
+    agreed.interval = f.interval >= 1 ? f.interval : kNoReminderInterval;
+    agreed.repeat.rule.clear();  // a series is agreed by its calendar text
+    return agreed;
 }
 
 ChangedFields LocalChanges(const SyncAgreedFields& agreed, const ReminderFields& local) {
-    const SyncAgreedFields now = AgreedOf(local);
-    return {now.text != agreed.text, now.due != agreed.due, now.interval != agreed.interval,
-            now.finished != agreed.finished};
+    return DifferingFields(AgreedOf(agreed), AgreedOf(local));
 }
-
-namespace {
-// The fields on which the two sides' values differ, by name.
-void NameDifferences(const ChangedFields& which, const ReminderFields& a, const ReminderFields& b,
-                     std::vector<std::string>& names) {
-    if (which.text && a.text != b.text) names.push_back("text");
-    if (which.when && a.due != b.due) names.push_back("due time");
-    if (which.interval && a.interval != b.interval) names.push_back("interval");
-    if (which.status && a.finished != b.finished) names.push_back("finished");
-}
-}  // namespace
 
 SyncMerge MergeWithServer(const SyncSides& s) {
     SyncMerge out;
+    auto nameConflicts = [&](const ChangedFields& which) {
+        const ChangedFields differ = which & DifferingFields(AgreedOf(s.local), AgreedOf(s.remote));
+        ForEachReminderField([&](auto entry) {
+            if (differ.has(entry.field)) out.conflicts.push_back(FieldName(entry.field));
+        });
+    };
     if (!s.agreed) {
         out.merged = s.remote;
         out.merged.finished = s.local.finished || s.remote.finished;
         out.agreed = AgreedOf(s.remote);
-        NameDifferences({true, true, true, false}, s.local, s.remote, out.conflicts);
+        nameConflicts(ChangedFields::All().set(ReminderField::Finished, false));
         return out;
     }
     const ChangedFields here = s.changedHere ? LocalChanges(*s.agreed, s.local) : ChangedFields{};
     out.merged = MergeReminder(s.local, s.remote, s.remoteChanged, false);
     out.agreed = AgreedOf(out.merged);
     // What the merge kept of ours the server has not seen yet.
-    if (here.text && !s.remoteChanged.text) out.agreed.text = s.agreed->text;
-    if (here.when && !s.remoteChanged.when) out.agreed.due = s.agreed->due;
-    if (here.interval && !s.remoteChanged.interval) out.agreed.interval = s.agreed->interval;
-    if (here.status && !s.remoteChanged.status) out.agreed.finished = s.agreed->finished;
+    ChangedFields keptOfOurs;
+    ForEachReminderField([&](auto entry) {
+        keptOfOurs.set(entry.field, here.has(entry.field) && !s.remoteChanged.has(entry.field));
+    });
+    TakeFields(out.agreed, AgreedOf(*s.agreed), keptOfOurs);
     // Finished here over a task both had pending, while the server only moved it along
     // (IN-PROCESS, a percentage): nothing was reopened, so finished wins and goes up.
-    const bool finishedWins =
-        here.status && s.remoteChanged.status && s.local.finished && !s.remote.finished && !s.agreed->finished;
+    const bool finishedWins = here.has(ReminderField::Finished) && s.remoteChanged.has(ReminderField::Finished) &&
+                              s.local.finished && !s.remote.finished && !s.agreed->finished;
     if (finishedWins) {
         out.merged.finished = true;
         out.agreed.finished = false;
     }
-    const ChangedFields both{here.text && s.remoteChanged.text, here.when && s.remoteChanged.when,
-                             here.interval && s.remoteChanged.interval,
-                             here.status && s.remoteChanged.status && !finishedWins};
-    NameDifferences(both, s.local, s.remote, out.conflicts);
+    ChangedFields both = here & s.remoteChanged;
+    if (finishedWins) both.set(ReminderField::Finished, false);
+    nameConflicts(both);
     return out;
 }

@@ -50,7 +50,7 @@ bool SyncSession::PullChanges(bool& needListing) {
     if (reply.status != 207) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "询问服务器有哪些更改")));
     DavMultistatus answer;
     QString error;
-    if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    if (!ReadMultistatus(reply, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     QStringList changed;
     QStringList removed;
     for (const DavResource& r : answer.responses) {
@@ -75,22 +75,29 @@ bool SyncSession::PullChanges(bool& needListing) {
 bool SyncSession::PullByListing() {
     SyncCalendarState state;
     if (!FetchCollectionState(state)) return false;
-    const DavReply reply = m_client.Send({"PROPFIND", m_calendar, EtagPropfind(), kXmlType, 1, {}, false});
+    DavReply reply = m_client.Send({"PROPFIND", m_calendar, EtagPropfind(), kXmlType, 1, {}, false, {}, {}, true});
     if (reply.status != 207) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "列出日历")));
     DavMultistatus answer;
     QString error;
-    if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    if (!ReadMultistatus(reply, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     std::set<QString> listed;
     QStringList changed;
     QStringList outside;
     for (const DavResource& r : answer.responses) {
         const QUrl url = ResolveHref(reply.url, r.href);
-        if (r.status / 100 != 2 || IsSameCollection(m_calendar, url)) continue;
+        if (IsSameCollection(m_calendar, url)) continue;
         if (!IsInsideCollection(m_calendar, url)) {
             outside << url.toDisplayString();
             continue;
         }
         listed.insert(HrefKey(url));
+        // A member the listing names with an error of its own (RFC 4918 allows one per
+        // href) is there all the same: it is neither gone nor known to have changed.
+        if (r.status / 100 != 2) {
+            m_report.skipped.push_back(url.path().toStdString() + ": the server listed it with status " +
+                                       std::to_string(r.status) + "; left as it is");
+            continue;
+        }
         const auto known = m_byHref.find(HrefKey(url));
         if (known == m_byHref.end() || known->second.etag != r.etag.toStdString() || r.etag.isEmpty()) {
             changed << url.toString();
@@ -119,16 +126,22 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
     std::vector<RemoteObject> objects;
     // The hrefs asked for by name and not yet sent, by their key.
     std::map<QString, QString> asked;
-    auto collect = [&](const DavReply& reply, const QString& doing) {
+    auto collect = [&](DavReply& reply, const QString& doing) {
         if (reply.status != 207) return FailReply(reply, doing);
         DavMultistatus answer;
         QString error;
-        if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+        if (!ReadMultistatus(reply, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
         for (const DavResource& r : answer.responses) {
             // Gone since it was listed (the next list of changes says so), too large, or sent.
             const bool answered = r.status == 404 || r.status == 410 || r.calendarDataTooLarge ||
                                   (r.status / 100 == 2 && r.hasCalendarData);
             if (answered) asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
+            if (r.unreadableCharacters) {
+                asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
+                m_report.skipped.push_back(ResolveHref(reply.url, r.href).path().toStdString() +
+                                           ": the server sent a control character XML cannot carry; left alone");
+                continue;
+            }
             if (r.status / 100 == 2 && r.calendarDataTooLarge) {
                 m_report.skipped.push_back(ResolveHref(reply.url, r.href).path().toStdString() + ": larger than " +
                                            std::to_string(kMaxDavPropertyBytes >> 20) + " MiB, left alone");
@@ -159,7 +172,7 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
         return true;
     };
     if (everything) {
-        const DavReply reply = m_client.Send({"REPORT", m_calendar, TodoQueryReport(), kXmlType, 1, {}, false});
+        DavReply reply = m_client.Send({"REPORT", m_calendar, TodoQueryReport(), kXmlType, 1, {}, false, {}, {}, true});
         if (!collect(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "下载日历")))) return false;
         Progress("received " + std::to_string(objects.size()) + " tasks");
         return applyCollected();
@@ -170,7 +183,7 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
             paths << QUrl(href).path(QUrl::FullyEncoded);
             asked[HrefKey(QUrl(href))] = QUrl(href).path();
         }
-        const DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false});
+        DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false, {}, {}, true});
         if (!collect(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "下载更改过的任务"))) || !applyCollected())
             return false;
     }
@@ -210,17 +223,18 @@ bool SyncSession::ApplyRemovals(const QStringList& hrefs, bool completeListing) 
         return Fail(SyncFailure::NeedsConfirmation, SyncText(said).arg(deletions).arg(size).toStdString());
     }
     if (!m_db.Begin()) return StoreFailed();
-    for (const SyncItem* item : gone) {
+    for (const SyncItem* listed : gone) {
+        // As it is now, in this transaction: the user may have changed it while the server
+        // was asked.
+        std::optional<SyncItem> item;
+        if (!m_store.FindById(listed->id, item)) return StoreFailed();
+        if (!item || item->href != listed->href) continue;
         bool ok = true;
         if (item->deleted) {
             ok = m_store.Remove(item->id);
         } else if (item->dirty()) {
             // Changed here: an edit beats a delete, so the next push makes it anew.
-            SyncItem kept = *item;
-            kept.href.clear();
-            kept.etag.clear();
-            kept.agreed.clear();
-            ok = m_store.Save(kept, kept.synced);
+            ok = m_store.ForgetServerCopy(item->id);
         } else {
             ok = DeleteHere(*item);
         }

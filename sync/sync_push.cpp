@@ -16,16 +16,39 @@
 namespace {
 // A 412 loop ends: another writer that wins every time gets its way until the next sync.
 constexpr int kConflictTries = 3;
+
+// The ETag as an If-Match carries it: a proxy that compresses answers weakens the server's
+// strong ETag (W/"..."), and the server compares its own, strong one.
+QByteArray IfMatchOf(const std::string& etag) {
+    const QByteArray tag = QByteArray::fromStdString(etag);
+    return tag.startsWith("W/") ? tag.mid(2) : tag;
+}
+bool IsWeak(const std::string& etag) { return etag.starts_with("W/"); }
 }  // namespace
 
 bool SyncSession::Push() {
     std::vector<SyncItem> items;
+    if (!AdoptUntracked()) return false;
     if (!m_store.Items(items)) return StoreFailed();
     int pending = 0;
     for (const SyncItem& item : items) pending += item.dirty() ? 1 : 0;
     if (pending > 0) Progress("uploading " + std::to_string(pending) + " changes");
-    for (const SyncItem& item : items) {
-        if (item.dirty() && !PushItem(item)) return false;
+    for (const SyncItem& listed : items) {
+        if (!listed.dirty()) continue;
+        // Read again just before its upload: the counter first, then the reminder, so an
+        // edit between the two is newer than the counter and goes up next time.
+        std::optional<SyncItem> item;
+        if (!m_store.FindById(listed.id, item)) return StoreFailed();
+        if (!item || !item->dirty() || m_refusedIds.contains(item->id)) continue;
+        m_itemRefused = false;
+        if (PushItem(*item)) continue;
+        if (!m_itemRefused) return false;
+        m_refusedIds.insert(item->id);
+        // The server refused this one task: the others still go, and this one stays to be
+        // sent, said in a line.
+        m_report.skipped.push_back("not sent: " + m_report.error);
+        m_report.failure = SyncFailure::None;
+        m_report.error.clear();
     }
     return true;
 }
@@ -43,12 +66,12 @@ bool SyncSession::EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArra
     if (!etag.isEmpty()) return true;
     // Some servers leave it out: ask, so that the next change can be conditional. What
     // answers that with no multistatus (a web page that says 200 to anything) took nothing.
-    const DavReply asked = m_client.Send({"PROPFIND", url, EtagPropfind(), kXmlType, 0, {}, false});
+    DavReply asked = m_client.Send({"PROPFIND", url, EtagPropfind(), kXmlType, 0, {}, false});
     if (asked.status != 207)
         return FailReply(asked, SyncText(QT_TRANSLATE_NOOP("SyncText", "检查 %1 的上传")).arg(url.toString()));
     DavMultistatus answer;
     QString error;
-    if (!ParseMultistatus(asked.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    if (!ReadMultistatus(asked, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     for (const DavResource& r : answer.responses) {
         if (!r.etag.isEmpty()) {
             etag = r.etag.toUtf8();
@@ -83,8 +106,14 @@ bool SyncSession::PushCreate(SyncItem item) {
     if (!row) return true;  // deleted meanwhile: its tombstone comes next time
     // A reminder from a calendar file goes up as that file had it, with our changes; one
     // from an event goes up as a to-do, which the to-do list and our other machines take.
+    // A task the server lost (deleted there while changed here, or put back here after a
+    // delete went up) goes up as both sides last agreed on it.
     std::optional<std::string> fileCopy;
-    if (!m_db.FindCopy(item.uid, fileCopy)) return StoreFailed();
+    if (!item.agreed.empty()) {
+        fileCopy = item.agreed;
+    } else if (!m_db.FindCopy(item.uid, fileCopy)) {
+        return StoreFailed();
+    }
     if (fileCopy && !HoldsTodo(*fileCopy)) fileCopy.reset();
     const std::string ics = ObjectText(item, *row, local, fileCopy, SeriesStart::Kept);
     const QUrl url = ItemUrl(item.uid);
@@ -97,9 +126,6 @@ bool SyncSession::PushCreate(SyncItem item) {
             return Fail(SyncFailure::Refused,
                         "the server refused " + url.toString().toStdString() + " but has no such object");
         }
-        item.href.clear();
-        item.agreed.clear();
-        if (!m_db.Begin() || !m_store.Save(item, item.synced) || !m_db.Commit()) return StoreFailed();
         if (!ApplyObjectAlone(*remote)) return false;
         std::optional<SyncItem> linked;
         if (!m_store.FindByUid(item.uid, linked)) return StoreFailed();
@@ -112,12 +138,17 @@ bool SyncSession::PushCreate(SyncItem item) {
     item.etag = etag.toStdString();
     item.agreed = ics;
     item.agreedFields = AgreedOf(local);
-    if (!m_db.Begin() || !m_store.Save(item, item.changes) || !m_db.Commit()) return StoreFailed();
+    if (!RecordPushed(item)) return false;
     ++m_report.uploaded;
     return true;
 }
 
+bool SyncSession::RecordPushed(const SyncItem& sent) {
+    return (m_db.Begin() && m_store.RecordPushed(sent, sent.changes) && m_db.Commit()) || StoreFailed();
+}
+
 bool SyncSession::PushChange(SyncItem item) {
+    bool unconditional = false;  // a weak ETag the server would not take: fetched, compared, put
     for (int attempt = 0; attempt < kConflictTries; ++attempt) {
         std::optional<sNotice> row;
         ReminderFields local;
@@ -125,24 +156,35 @@ bool SyncSession::PushChange(SyncItem item) {
         if (!row) return true;
         const ChangedFields here = LocalChanges(item.agreedFields, local);
         std::string ics = item.agreed;
-        if (here.any()) {
+        if (here.any() || item.mustUpload()) {
             // Onto the agreed copy as it reads now, only the fields changed here.
             RemoteTodo was;
             std::string error;
             const bool readable = ReadRemoteTodo(item.agreed, m_options.now, was, error) == RemoteRead::Ok &&
                                   was.reading.fate != ItemFate::Skipped;
             ReminderFields fields = readable ? was.reading.fields : local;
-            if (here.text) fields.text = local.text;
-            if (here.when) fields.due = local.due;
-            if (here.interval) fields.interval = local.interval;
-            if (here.status) fields.finished = local.finished;
+            TakeFields(fields, local, here);
             // A repeating task finished here moves on to the occurrence it now stands at.
             ics = ObjectText(item, *row, fields, readable ? std::optional(item.agreed) : std::nullopt,
-                             here.when ? SeriesStart::MovesOn : SeriesStart::Kept);
+                             here.has(ReminderField::Due) ? SeriesStart::MovesOn : SeriesStart::Kept);
             const QUrl url(QString::fromStdString(item.href));
             const DavReply reply = m_client.Send({"PUT", url, QByteArray::fromStdString(ics), kCalendarType, -1,
-                                                  QByteArray::fromStdString(item.etag), false});
+                                                  unconditional ? QByteArray() : IfMatchOf(item.etag), false});
             if (reply.status == 412) {
+                if (IsWeak(item.etag) && !unconditional) {
+                    // The server takes no form of a weak ETag: its copy is fetched and, when it
+                    // is still the one agreed on, ours is put without a condition.
+                    std::optional<RemoteObject> now;
+                    if (!FetchObject(url.toString(), now)) return false;
+                    if (now && now->ics == item.agreed) {
+                        m_report.warnings.push_back(url.path().toStdString() +
+                                                    ": the server's ETags are weak; the task was compared and sent "
+                                                    "without a condition");
+                        unconditional = true;
+                        continue;
+                    }
+                }
+                unconditional = false;
                 bool gone = false;
                 if (!MergeServerCopy(item, gone)) return false;
                 if (gone) return PushCreate(item);
@@ -152,7 +194,6 @@ bool SyncSession::PushChange(SyncItem item) {
             if (reply.status == 404) {
                 // Deleted on the server meanwhile: an edit beats a delete, so it comes back.
                 item.href.clear();
-                item.agreed.clear();
                 return PushCreate(item);
             }
             if (!reply.ok())
@@ -164,9 +205,9 @@ bool SyncSession::PushChange(SyncItem item) {
         }
         item.agreed = ics;
         item.agreedFields = AgreedOf(local);
-        if (!m_db.Begin() || !m_store.Save(item, item.changes) || !m_db.Commit()) return StoreFailed();
-        return true;
+        return RecordPushed(item);
     }
+    m_itemRefused = true;
     return Fail(SyncFailure::Refused, SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器一再拒绝 %1 的更改（412）"))
                                           .arg(QString::fromStdString(item.uid))
                                           .toStdString());
@@ -177,8 +218,7 @@ bool SyncSession::MergeServerCopy(SyncItem& item, bool& gone) {
     if (!FetchObject(QString::fromStdString(item.href), remote)) return false;
     gone = !remote;
     if (gone) {
-        item.href.clear();
-        item.agreed.clear();
+        item.href.clear();  // the agreed copy stays: it goes up again with what we do not own
         return true;
     }
     if (!ApplyObjectAlone(*remote)) return false;
@@ -194,18 +234,27 @@ bool SyncSession::MergeServerCopy(SyncItem& item, bool& gone) {
 
 bool SyncSession::PushDelete(SyncItem& item) {
     const QUrl url(QString::fromStdString(item.href));
-    const DavReply reply = m_client.Send({"DELETE", url, {}, {}, -1, QByteArray::fromStdString(item.etag), false});
+    const DavReply reply = m_client.Send({"DELETE", url, {}, {}, -1, IfMatchOf(item.etag), false});
     if (reply.ok() || reply.status == 404) {
-        if (!m_db.Begin() || !m_store.Remove(item.id) || !m_db.Commit()) return StoreFailed();
+        // Put back here meanwhile (the task list's undo): it goes up again as it was agreed.
+        bool removed = false;
+        if (!m_db.Begin() || !m_store.RemoveIfUnchanged(item.id, item.changes, removed) ||
+            (!removed && !m_store.ForgetServerCopy(item.id)) || !m_db.Commit()) {
+            return StoreFailed();
+        }
         ++m_report.deletedOnServer;
         return true;
     }
     if (reply.status != 412)
         return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "删除 %1")).arg(url.toString()));
-    // Changed on the server since: an edit beats a delete, so the task comes back here.
+    // Changed on the server since: an edit beats a delete, so the task comes back here
+    // (merged onto the reminder itself when it was put back here meanwhile).
     std::optional<RemoteObject> remote;
     if (!FetchObject(url.toString(), remote)) return false;
-    if (!m_db.Begin() || !m_store.Remove(item.id) || !m_db.Commit()) return StoreFailed();
+    bool removed = false;
+    if (!m_db.Begin() || !m_store.RemoveIfUnchanged(item.id, item.changes, removed) || !m_db.Commit()) {
+        return StoreFailed();
+    }
     m_byHref.erase(HrefKey(url));
     return !remote || ApplyObjectAlone(*remote);
 }

@@ -56,7 +56,7 @@ SyncReport RunSync(const SyncRunOptions& options) {
     if (!ReadAccountPassword(account->passwordSource, account->user, account->url, password, why, options.stop)) {
         return Failed(SyncFailure::Refused, why.toStdString());
     }
-    DavClient client(QString::fromStdString(account->user), password, options.timeoutMs);
+    DavClient client(QString::fromStdString(account->user), password, options.timeoutMs, options.deadlineMs);
     client.SetPinnedCertificate(QByteArray::fromStdString(account->pinnedSha256));
     client.SetStop(options.stop);
     SyncOptions engine;

@@ -12,6 +12,7 @@ struct SyncRunOptions {
     std::string dbPath;
     bool allowMassDelete = false;
     int timeoutMs = 20000;
+    int deadlineMs = 300000;  // for one whole exchange
     std::function<void(const std::string&)> progress;
     // Nothing is asked of the server unless something was changed here: the helper's sync
     // after a write of its own, which may have been the pop-up's rescheduling alone.

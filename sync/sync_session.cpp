@@ -25,6 +25,8 @@ SyncReport SyncSession::Run() {
         // Objects made after the token we hold: a server that tells the changes since a
         // token as the difference of two states (Xandikos) would never report them gone.
         if (ok && m_report.uploaded > m_uploadsAtToken) Pull();
+        // The conflicts this sync met, and those of one cut short before it could tell them.
+        if (!m_db.Begin() || !m_store.TakeConflicts(m_report.conflicts) || !m_db.Commit()) StoreFailed();
     }
     m_report.requests = m_client.RequestCount() - before;
     return m_report;
@@ -46,6 +48,8 @@ bool SyncSession::FailReply(const DavReply& reply, const QString& doing) {
     }
     const SyncFailure kind =
         reply.status == 0 && !reply.redirectRefused ? SyncFailure::Unreachable : SyncFailure::Refused;
+    // Credentials, a proxy's and the server's own pacing concern every task alike.
+    m_itemRefused = reply.status / 100 == 4 && reply.status != 401 && reply.status != 407 && reply.status != 429;
     return Fail(kind, DescribeFailure(reply, doing).toStdString());
 }
 
@@ -83,21 +87,27 @@ bool SyncSession::Prepare() {
     m_calendar = AsCollection(QUrl(QString::fromStdString(account->calendarUrl)));
     // A reminder goes up under the UID an export gives it: the one its calendar file
     // gave it, else one of the store's own identity.
-    std::string identity;
-    if (!m_db.Begin() || !m_db.EnsureCalendarTables() || !m_db.ReadStoreIdentity(identity) || !m_store.Ensure() ||
-        !m_store.AdoptUntracked([&identity](int64_t id) { return ReminderUid(identity, id); }) ||
+    if (!m_db.Begin() || !m_db.EnsureCalendarTables() || !m_db.ReadStoreIdentity(m_identity) || !m_store.Ensure() ||
         !m_store.ReadCalendar(account->calendarUrl, m_state) || !m_db.Commit()) {
         return StoreFailed();
     }
-    return true;
+    // Before a first sync's download too, which links equal UIDs.
+    return AdoptUntracked();
+}
+
+bool SyncSession::AdoptUntracked() {
+    const std::string& identity = m_identity;
+    return (m_db.Begin() && m_store.AdoptUntracked([&identity](int64_t id) { return ReminderUid(identity, id); }) &&
+            m_db.Commit()) ||
+           StoreFailed();
 }
 
 bool SyncSession::FetchCollectionState(SyncCalendarState& state) {
-    const DavReply reply = m_client.Send({"PROPFIND", m_calendar, CalendarsPropfind(), kXmlType, 0, {}, false});
+    DavReply reply = m_client.Send({"PROPFIND", m_calendar, CalendarsPropfind(), kXmlType, 0, {}, false});
     if (reply.status != 207) return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "读取日历")));
     DavMultistatus answer;
     QString error;
-    if (!ParseMultistatus(reply.body, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
+    if (!ReadMultistatus(reply, answer, error)) return Fail(SyncFailure::Refused, error.toStdString());
     for (const DavResource& r : answer.responses) {
         if (!IsSameCollection(ResolveHref(reply.url, r.href), m_calendar)) continue;
         state.token = r.syncToken.toStdString();

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
 private:
     // sync_session.cpp
     bool Prepare();
+    // Every reminder gets its sync row and UID before an upload: one put back or added while
+    // this sync ran too.
+    bool AdoptUntracked();
     bool FirstSync();
     bool FetchCollectionState(SyncCalendarState& state);
     bool Fail(SyncFailure failure, const std::string& error);
@@ -49,6 +53,9 @@ private:
     bool PushDelete(SyncItem& item);
     bool PushCreate(SyncItem item);
     bool PushChange(SyncItem item);
+    // The server's side of an upload of `sent` (as it stood at `sent.changes`), in a
+    // transaction of its own.
+    bool RecordPushed(const SyncItem& sent);
     // After a 412: the server's copy merged here; `item` as it then stands, `gone` when the
     // server has it no more.
     bool MergeServerCopy(SyncItem& item, bool& gone);
@@ -88,8 +95,11 @@ private:
     SyncOptions m_options;
     SyncReport m_report;
     QUrl m_calendar;
+    std::string m_identity;  // the store's, which its reminders' UIDs carry
     SyncCalendarState m_state;
     int m_uploadsAtToken = 0;  // m_report.uploaded when m_state's token was saved
+    bool m_itemRefused = false;  // the last failure was the server's refusal of one task alone
+    std::set<int64_t> m_refusedIds;  // refused in this sync: asked again at the next
     // Every item on the server by its href's key, loaded before a pull.
     std::map<QString, SyncItem> m_byHref;
 };

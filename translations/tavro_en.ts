@@ -1001,6 +1001,10 @@
             <translation>%1 did not answer within %2 s</translation>
         </message>
         <message>
+            <source>%1 在 %2 秒内没有答完</source>
+            <translation>%1 did not finish its answer within %2 s</translation>
+        </message>
+        <message>
             <source>%1 的证书不受信任（SHA-256 %2）</source>
             <translation>the certificate of %1 is not trusted (SHA-256 %2)</translation>
         </message>

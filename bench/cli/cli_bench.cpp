@@ -40,7 +40,7 @@ const std::string& FullStore() {
         std::string error;
         auto db = NoticeDb::Open(file, error);
         db->Begin();
-        for (int i = 0; i < kRows; ++i) db->Insert(Row(i));
+        for (int i = 0; i < kRows; ++i) db->Insert(Row(i), WritePath::CliAdd);
         db->Commit();
         return file;
     }();

@@ -62,7 +62,7 @@ void BM_Insert(benchmark::State& state) {
     n.noticeTime = 1000;
     n.noticeInterval = 300;
     n.noticeContent = "买牛奶 and call back";
-    for (auto _ : state) benchmark::DoNotOptimize(store->Insert(n));
+    for (auto _ : state) benchmark::DoNotOptimize(store->Insert(n, WritePath::Dialog));
 }
 BENCHMARK(BM_Insert)->Unit(benchmark::kMicrosecond);
 
@@ -102,7 +102,7 @@ void BM_Update(benchmark::State& state) {
     sNotice n = store->Query(-1, 0).front();
     for (auto _ : state) {
         n.noticeTime += 1;
-        benchmark::DoNotOptimize(store->Update(n));
+        benchmark::DoNotOptimize(store->Update(n, WritePath::Dialog));
     }
 }
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);

@@ -80,7 +80,7 @@ void HelperSyncTest::withoutAnAccountNothingIsLoaded() {
     notice.noticeContent = "no account yet";
     notice.noticeTime = 1900000000;
     notice.noticeInterval = 300;
-    QVERIFY(m_connection->Insert(notice));
+    QVERIFY(m_connection->Insert(notice, WritePath::Dialog));
     QTest::qWait(200);
     QVERIFY(!Mapped("tavro-sync.so"));
     QVERIFY(!Mapped("libQt6Network"));
@@ -135,7 +135,7 @@ void HelperSyncTest::aChangeHereGoesUpAFewSecondsLater() {
     notice.noticeContent = "made in the helper";
     notice.noticeTime = 1900000000;
     notice.noticeInterval = 600;
-    QVERIFY(m_connection->Insert(notice));
+    QVERIFY(m_connection->Insert(notice, WritePath::Dialog));
     QTRY_VERIFY_WITH_TIMEOUT(PhoneList().find("\tmade in the helper\t") != std::string::npos, 20000);
 }
 

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kept.noticeContent = "kept";
     kept.noticeTime = kNow;
     kept.noticeInterval = 300;
-    if (db->Insert(kept) < 0) Broken("cannot insert");
+    if (db->Insert(kept, WritePath::CliAdd) < 0) Broken("cannot insert");
     const std::vector<sNotice> before = Rows(*db);
 
     const CalendarOutcome outcome = ImportCalendarText(*db, text, kNow, "fuzz.ics");

@@ -307,7 +307,7 @@ TEST_F(CalendarStoreTest, ExportThenImportIntoAnEmptyStoreGivesTheSameReminders)
         Notice("done already", 1700000000, 600, 1),
         Notice("odd interval", 1800000900, 120),
     };
-    for (const sNotice& n : notices) ASSERT_GT(source->Insert(n), 0) << source->Error();
+    for (const sNotice& n : notices) ASSERT_GT(source->Insert(n, WritePath::CliAdd), 0) << source->Error();
 
     std::string text;
     const CalendarOutcome exported = ExportCalendarText(*source, kNow, text);
@@ -326,8 +326,8 @@ TEST_F(CalendarStoreTest, ExportThenImportIntoAnEmptyStoreGivesTheSameReminders)
 
 TEST_F(CalendarStoreTest, ExportIsRfcShaped) {
     auto db = OpenStore("notice.db");
-    ASSERT_GT(db->Insert(Notice("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 1740790800, 300)), 0);
-    ASSERT_GT(db->Insert(Notice("finished", 1740790800, -1, 1)), 0);
+    ASSERT_GT(db->Insert(Notice("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 1740790800, 300), WritePath::CliAdd), 0);
+    ASSERT_GT(db->Insert(Notice("finished", 1740790800, -1, 1), WritePath::CliAdd), 0);
     std::string text;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
 
@@ -370,7 +370,7 @@ TEST_F(CalendarStoreTest, ImportingAgainMergesFieldByField) {
     bool changed = false;
     rows[0].noticeContent = "changed here";
     rows[3].isOver = 1;
-    ASSERT_TRUE(db->Update(rows[0], changed) && db->Update(rows[3], changed));
+    ASSERT_TRUE(db->Update(rows[0], changed, WritePath::CliEdit) && db->Update(rows[3], changed, WritePath::CliEdit));
     const std::vector<Stored> mine = Contents(*db);
 
     // The same file again changes nothing.
@@ -436,7 +436,7 @@ TEST_F(CalendarStoreTest, CopiesWithoutAFilePrintAreReadAgain) {
 TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
     auto db = OpenStore("notice.db");
     ASSERT_TRUE(ImportCalendarText(*db, Fixture("other_tool.ics"), kNow, "a.ics").ok());
-    ASSERT_GT(db->Insert(Notice("ours", 1800000000, 600)), 0);
+    ASSERT_GT(db->Insert(Notice("ours", 1800000000, 600), WritePath::CliAdd), 0);
     std::string older;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, older).ok());
     // An imported item keeps its UID and what we do not read of it.
@@ -449,7 +449,7 @@ TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
     bool changed = false;
     rows[4].noticeContent = "ours, renamed";
     rows[0].noticeTime += 60;
-    ASSERT_TRUE(db->Update(rows[4], changed) && db->Update(rows[0], changed));
+    ASSERT_TRUE(db->Update(rows[4], changed, WritePath::CliEdit) && db->Update(rows[0], changed, WritePath::CliEdit));
     const std::vector<Stored> now = Contents(*db);
     CalendarOutcome back = ImportCalendarText(*db, older, kNow, "older.ics");
     ASSERT_TRUE(back.ok()) << back.message;
@@ -465,7 +465,7 @@ TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
 
     // Another store's export of the same rows never matches ours by row id.
     auto other = OpenStore("other.db");
-    ASSERT_GT(other->Insert(Notice("other store's first", 1800000000, 300)), 0);
+    ASSERT_GT(other->Insert(Notice("other store's first", 1800000000, 300), WritePath::CliAdd), 0);
     std::string foreign;
     ASSERT_TRUE(ExportCalendarText(*other, kNow, foreign).ok());
     CalendarOutcome in = ImportCalendarText(*db, foreign, kNow, "other.ics");
@@ -514,7 +514,7 @@ TEST_F(CalendarStoreTest, RepeatingItemsBecomeOneReminderThatMovesOn) {
     n = *row;
     n.noticeContent = "Budget review, room 4";
     bool changed = false;
-    ASSERT_TRUE(db->Update(n, changed));
+    ASSERT_TRUE(db->Update(n, changed, WritePath::CliEdit));
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
     for (const char* kept :
          {"X-MICROSOFT-CDO-BUSYSTATUS:BUSY", "DTSTART;TZID=Tokyo Standard Time:20250801T090000", "TRIGGER:-PT1H",
@@ -600,9 +600,81 @@ TEST(CalendarMappingTest, ToDosRepeatFromTheirDueMoveOnAndTakeADueTime) {
               1750100000);
 }
 
+// The text of `item`, for looking into.
+std::string TextOf(icalcomponent* item) {
+    char* text = icalcomponent_as_ical_string_r(item);
+    const std::string out = text;
+    icalmemory_free_buffer(text);
+    return out;
+}
+
+// What the server's copy of a series becomes when it moves on, and the alarms we write.
+TEST(CalendarMappingTest, SeriesMoveOnByTheirRulesAndOurAlarmsFollow) {
+    const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nX-WR-TIMEZONE:Europe/Berlin\r\n"
+                             "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Plants\r\n";
+    const std::string tail = "END:VTODO\r\nEND:VCALENDAR\r\n";
+    auto todoOf = [](IcalComponentPtr& calendar) {
+        return icalcomponent_get_first_component(calendar.get(), ICAL_VTODO_COMPONENT);
+    };
+    // An all-day series finished across the change to summer time stays all-day, by dates.
+    IcalComponentPtr allDay = ParseOwnCalendarText(head + "DUE;VALUE=DATE:20250320\r\nRRULE:FREQ=DAILY\r\n" + tail);
+    ASSERT_TRUE(MoveSeriesOn(todoOf(allDay), 1743458400, ZonesOf(allDay.get())));  // 2025-04-01, Berlin
+    EXPECT_NE(TextOf(todoOf(allDay)).find("DUE;VALUE=DATE:20250401"), std::string::npos) << TextOf(todoOf(allDay));
+
+    // COUNT counts the left-out occurrences too: two of four have passed at 06-16.
+    IcalComponentPtr counted = ParseOwnCalendarText(
+        head + "DUE:20250602T080000Z\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nEXDATE:20250609T080000Z\r\n" + tail);
+    ASSERT_TRUE(MoveSeriesOn(todoOf(counted), 1750060800, ZonesOf(counted.get())));
+    EXPECT_NE(TextOf(todoOf(counted)).find("COUNT=2"), std::string::npos) << TextOf(todoOf(counted));
+
+    // A nag interval set here on another client's series: an alarm at each occurrence, not at one time.
+    const std::string series = head + "DUE:20250602T080000Z\r\nRRULE:FREQ=WEEKLY\r\n" + tail;
+    IcalComponentPtr nagged = ParseOwnCalendarText(series);
+    ReminderFields fields = Fields(ReadOk(series), 0);
+    fields.interval = 600;
+    ASSERT_TRUE(ApplyReminderOnto(todoOf(nagged), fields, ZonesOf(nagged.get()), kNow));
+    icalcomponent* alarm = icalcomponent_get_first_component(todoOf(nagged), ICAL_VALARM_COMPONENT);
+    ASSERT_NE(alarm, nullptr);
+    const icaltriggertype trigger = icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
+    EXPECT_TRUE(icaltime_is_null_time(trigger.time)) << TextOf(alarm);
+    EXPECT_EQ(Fields(ReadOk("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + TextOf(todoOf(nagged)) +
+                            "END:VCALENDAR\r\n"), 0).due, Fields(ReadOk(series), 0).due);
+
+    // Renamed here: our own alarm says the new text.
+    fields.text = "Water the plants";
+    ASSERT_TRUE(ApplyReminderOnto(todoOf(nagged), fields, ZonesOf(nagged.get()), kNow));
+    alarm = icalcomponent_get_first_component(todoOf(nagged), ICAL_VALARM_COMPONENT);
+    EXPECT_STREQ(icalproperty_get_description(icalcomponent_get_first_property(alarm, ICAL_DESCRIPTION_PROPERTY)),
+                 "Water the plants");
+}
+
+// Rules whose steps do not divide a day, or are longer than the skip ahead, far from their start.
+TEST(RuleSeriesTest, OccurrencesFarFromTheStartKeepTheRulesAlignment) {
+    const int32_t start = 1577836800;  // 2020-01-01 00:00 UTC
+    RepeatSeries every5h;
+    std::string error;
+    ASSERT_TRUE(SeriesForRule("FREQ=HOURLY;INTERVAL=5", start, every5h, error)) << error;
+    // Over five years, at times of day around the clock: the next is the series' own.
+    for (int64_t day = 0; day < 2000; day += 37) {
+        for (int64_t hour = 0; hour < 24; hour += 7) {
+            const int64_t after = start + day * 86400 + hour * 3600 + 60;
+            const SeriesOccurrences hours = FindOccurrences(every5h.series, after);
+            ASSERT_TRUE(hours.next && hours.last);
+            EXPECT_EQ((*hours.next - start) % (5 * 3600), 0) << "day " << day << " hour " << hour;
+            EXPECT_EQ(*hours.next - *hours.last, 5 * 3600) << "day " << day << " hour " << hour;
+        }
+    }
+    RepeatSeries biennial;
+    ASSERT_TRUE(SeriesForRule("FREQ=YEARLY;INTERVAL=2", start, biennial, error)) << error;
+    const SeriesOccurrences years = FindOccurrences(biennial.series, 1685577600);  // 2023-06-01
+    ASSERT_TRUE(years.next && years.last);
+    EXPECT_EQ(*years.last, 1640995200);  // 2022-01-01
+    EXPECT_EQ(*years.next, 1704067200);  // 2024-01-01
+}
+
 TEST_F(CalendarStoreTest, AFailedImportLeavesTheStoreAsItWas) {
     auto db = OpenStore("notice.db");
-    ASSERT_GT(db->Insert(Notice("kept", 1800000000, 300)), 0);
+    ASSERT_GT(db->Insert(Notice("kept", 1800000000, 300), WritePath::CliAdd), 0);
     const std::vector<Stored> before = Contents(*db);
 
     // A malformed file: refused with its line, nothing stored.
@@ -637,7 +709,7 @@ TEST_F(CalendarStoreTest, FileFunctionsReportEachKindOfFailure) {
     const std::string file = dir.file("out.ics");
     {
         auto db = OpenStore("notice.db");
-        ASSERT_GT(db->Insert(Notice("one", 1800000000, 300)), 0);
+        ASSERT_GT(db->Insert(Notice("one", 1800000000, 300), WritePath::CliAdd), 0);
     }
     CalendarOutcome out = ExportRemindersToFile(store, file);
     ASSERT_TRUE(out.ok()) << out.message;

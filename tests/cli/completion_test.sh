@@ -36,7 +36,7 @@ expect() {
 expect "add list done delete snooze edit export import account subscribe subscriptions unsubscribe sync" ""
 expect "done delete" d
 expect "--all --db --help --json --version" list --
-expect "--at --db --every --help --text --version" --db "$db" edit "$first" --
+expect "--at --db --every --help --repeat --text --version" --db "$db" edit "$first" --
 expect "5 10 15 20 30 60 none" edit "$first" --every ""
 expect "$first $second" --db "$db" done ""
 expect "$first $second" --db="$db" edit ""

@@ -112,7 +112,7 @@ TEST_F(TavroCliTest, BadUsageIsRefusedBeforeTheStoreIsTouched) {
         {{"add", ""}, "text is empty"},
         {{"done", "abc"}, "bad reminder ID \"abc\""},
         {{"delete", "0"}, "bad reminder ID"},
-        {{"edit", "1"}, "needs --text, --at or --every"},
+        {{"edit", "1"}, "needs --text, --at, --every or --repeat"},
         {{"edit", "1", "--text", "\xc0\xaf"}, "not valid UTF-8"},
         {{"import"}, "takes a file"},
         {{"import", "missing.ics"}, "cannot read missing.ics"},

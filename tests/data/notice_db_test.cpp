@@ -42,7 +42,7 @@ TEST(NoticeDbTest, AStoreMadeByAToolIsTheHelpersStore) {
     n.noticeTime = 1800000000;
     n.noticeInterval = 300;
     n.noticeContent = "它's 100% \"quoted\";";
-    const int64_t id = db->Insert(n);
+    const int64_t id = db->Insert(n, WritePath::CliAdd);
     ASSERT_EQ(id, 1);
 
     testing::internal::CaptureStdout();
@@ -88,7 +88,7 @@ TEST(NoticeDbTest, ChangesSayWhetherTheRowExisted) {
     ASSERT_TRUE(db) << error;
     sNotice n;
     n.noticeContent = "x";
-    n.ID = db->Insert(n);
+    n.ID = db->Insert(n, WritePath::CliAdd);
 
     std::optional<sNotice> row;
     ASSERT_TRUE(db->Find(n.ID, row));
@@ -99,7 +99,7 @@ TEST(NoticeDbTest, ChangesSayWhetherTheRowExisted) {
 
     bool changed = false;
     n.isOver = 1;
-    EXPECT_TRUE(db->Update(n, changed));
+    EXPECT_TRUE(db->Update(n, changed, WritePath::CliEdit));
     EXPECT_TRUE(changed);
     std::vector<sNotice> rows;
     ASSERT_TRUE(db->List(false, rows));
@@ -107,12 +107,12 @@ TEST(NoticeDbTest, ChangesSayWhetherTheRowExisted) {
     ASSERT_TRUE(db->List(true, rows));
     EXPECT_EQ(rows.size(), 1u);
 
-    EXPECT_TRUE(db->Delete(n.ID, changed));
+    EXPECT_TRUE(db->Delete(n.ID, changed, WritePath::CliDelete));
     EXPECT_TRUE(changed);
-    EXPECT_TRUE(db->Delete(n.ID, changed));
+    EXPECT_TRUE(db->Delete(n.ID, changed, WritePath::CliDelete));
     EXPECT_FALSE(changed);
     n.ID = 42;
-    EXPECT_TRUE(db->Update(n, changed));
+    EXPECT_TRUE(db->Update(n, changed, WritePath::CliEdit));
     EXPECT_FALSE(changed);
 }
 

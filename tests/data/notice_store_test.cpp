@@ -69,7 +69,7 @@ TEST_F(NoticeStoreTest, FirstOpenCreatesTheTablePrivately_LaterOpensReportItExis
     testing::internal::CaptureStderr();
     NoticeStore again(path);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "SQL create error: table INFO already exists\n");
-    EXPECT_TRUE(again.Insert(MakeNotice(1)));
+    EXPECT_TRUE(again.Insert(MakeNotice(1), WritePath::Dialog));
     EXPECT_EQ(again.Query(-1, 0).size(), 1u);
 }
 
@@ -79,12 +79,12 @@ TEST_F(NoticeStoreTest, OpenFailureEndsTheProcessWithStatusZero) {
 
 TEST_F(NoticeStoreTest, QuerySelectsPendingAndDueRows) {
     NoticeStore store(path);
-    store.Insert(MakeNotice(100, "due-before"));
-    store.Insert(MakeNotice(200, "due-exactly"));
-    store.Insert(MakeNotice(201, "later"));
+    store.Insert(MakeNotice(100, "due-before"), WritePath::Dialog);
+    store.Insert(MakeNotice(200, "due-exactly"), WritePath::Dialog);
+    store.Insert(MakeNotice(201, "later"), WritePath::Dialog);
     sNotice done = MakeNotice(50, "finished");
     done.isOver = 1;
-    store.Insert(done);
+    store.Insert(done, WritePath::Dialog);
 
     EXPECT_EQ(Texts(store.Query(200, 0)), (std::vector<std::string>{"due-before", "due-exactly"}));
     EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"due-before", "due-exactly", "later"}));
@@ -108,10 +108,10 @@ std::string QueryPlan(const std::string& path, const std::string& sql) {
 
 TEST_F(NoticeStoreTest, RowsComeInTheOrderTheyWereAdded_TheDueQueryStillSearchesTheIndex) {
     NoticeStore store(path);
-    for (int32_t due : {500, 100, 300, 200, 400}) store.Insert(MakeNotice(due, std::to_string(due)));
+    for (int32_t due : {500, 100, 300, 200, 400}) store.Insert(MakeNotice(due, std::to_string(due)), WritePath::Dialog);
     sNotice done = MakeNotice(50, "finished");
     done.isOver = 1;
-    store.Insert(done);
+    store.Insert(done, WritePath::Dialog);
     EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"500", "100", "300", "200", "400"}));
     EXPECT_EQ(Texts(store.Query(300, 0)), (std::vector<std::string>{"100", "300", "200"}));
     // The due query must not fall back to reading every row: large stores stay fast.
@@ -124,7 +124,7 @@ TEST_F(NoticeStoreTest, TextIsStoredByteForByte) {
     const std::vector<std::string> texts = {
         "it's", "say \"hi\"", "100% done", "a; DROP TABLE INFO; --", "中文提醒 ✓", "line1\nline2", "%s%n%d",
     };
-    for (const auto& t : texts) store.Insert(MakeNotice(1, t));
+    for (const auto& t : texts) store.Insert(MakeNotice(1, t), WritePath::Dialog);
     auto rows = store.Query(-1, 0);
     ASSERT_EQ(rows.size(), texts.size());
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(rows[i].noticeContent, texts[i]);
@@ -135,7 +135,7 @@ TEST_F(NoticeStoreTest, InsertLeavesTheRecordAndIdsAreNeverReused) {
     sNotice a = MakeNotice(1, "a");
     a.noticeAddTime = 12345;
     a.noticeInterval = -1;
-    EXPECT_TRUE(store.Insert(a));
+    EXPECT_TRUE(store.Insert(a, WritePath::Dialog));
     EXPECT_EQ(a.ID, -1);
     auto rows = store.Query(-1, 0);
     ASSERT_EQ(rows.size(), 1u);
@@ -143,8 +143,8 @@ TEST_F(NoticeStoreTest, InsertLeavesTheRecordAndIdsAreNeverReused) {
     EXPECT_EQ(rows[0].noticeInterval, -1);
     const int64_t first = rows[0].ID;
 
-    store.Delete(rows[0]);
-    store.Insert(MakeNotice(1, "b"));
+    store.Delete(rows[0], WritePath::TaskList);
+    store.Insert(MakeNotice(1, "b"), WritePath::Dialog);
     rows = store.Query(-1, 0);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_GT(rows[0].ID, first);
@@ -152,15 +152,15 @@ TEST_F(NoticeStoreTest, InsertLeavesTheRecordAndIdsAreNeverReused) {
 
 TEST_F(NoticeStoreTest, UpdateAndDeleteTouchOnlyTheirRow) {
     NoticeStore store(path);
-    store.Insert(MakeNotice(1, "one"));
-    store.Insert(MakeNotice(1, "two"));
+    store.Insert(MakeNotice(1, "one"), WritePath::Dialog);
+    store.Insert(MakeNotice(1, "two"), WritePath::Dialog);
     auto rows = store.Query(-1, 0);
     ASSERT_EQ(rows.size(), 2u);
 
     sNotice changed = rows[0];
     changed.isOver = 1;
     changed.noticeContent = "one, done";
-    EXPECT_TRUE(store.Update(changed));
+    EXPECT_TRUE(store.Update(changed, WritePath::Dialog));
     auto pending = store.Query(-1, 0);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].noticeContent, "two");
@@ -168,26 +168,26 @@ TEST_F(NoticeStoreTest, UpdateAndDeleteTouchOnlyTheirRow) {
 
     sNotice ghost = rows[1];
     ghost.ID = 9999;
-    EXPECT_TRUE(store.Update(ghost));
-    EXPECT_TRUE(store.Delete(ghost));
+    EXPECT_TRUE(store.Update(ghost, WritePath::Dialog));
+    EXPECT_TRUE(store.Delete(ghost, WritePath::TaskList));
     EXPECT_EQ(store.Query(-1, 0).at(0).noticeContent, "two");
 
-    EXPECT_TRUE(store.Delete(rows[1]));
+    EXPECT_TRUE(store.Delete(rows[1], WritePath::TaskList));
     EXPECT_TRUE(store.Query(-1, 0).empty());
 }
 
 TEST_F(NoticeStoreTest, RestorePutsADeletedRowBackUnderItsOwnIdOnly) {
     NoticeStore store(path);
-    store.Insert(MakeNotice(5, "first"));
-    store.Insert(MakeNotice(6, "second"));
+    store.Insert(MakeNotice(5, "first"), WritePath::Dialog);
+    store.Insert(MakeNotice(6, "second"), WritePath::Dialog);
     const std::vector<sNotice> rows = store.Query(-1, 0);
     ASSERT_EQ(rows.size(), 2u);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.Restore(rows[0]));  // still there: its ID is taken
+    EXPECT_FALSE(store.Restore(rows[0], WritePath::TaskListUndo));  // still there: its ID is taken
     testing::internal::GetCapturedStderr();
 
-    ASSERT_TRUE(store.Delete(rows[0]));
-    EXPECT_TRUE(store.Restore(rows[0]));
+    ASSERT_TRUE(store.Delete(rows[0], WritePath::TaskList));
+    EXPECT_TRUE(store.Restore(rows[0], WritePath::TaskListUndo));
     const std::vector<sNotice> back = store.Query(-1, 0);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].ID, rows[0].ID);
@@ -200,7 +200,7 @@ TEST_F(NoticeStoreTest, EveryColumnReadIsWrittenToStandardOutput) {
     NoticeStore store(path);
     sNotice n = MakeNotice(7, "hello", 600);
     n.noticeAddTime = 5;
-    store.Insert(n);
+    store.Insert(n, WritePath::Dialog);
     testing::internal::CaptureStdout();
     store.Query(-1, 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -258,24 +258,24 @@ TEST_F(NoticeStoreTest, EarliestRaisedDueSkipsDoneAndNeverRaisedRowsAndWritesAre
     store.SetChangeListener([&changes] { ++changes; });
     store.SetWriteObserver([&observed] { ++observed; });
     EXPECT_EQ(store.EarliestRaisedDue(), std::nullopt);
-    ASSERT_TRUE(store.Insert(MakeNotice(500, "later")));
-    ASSERT_TRUE(store.Insert(MakeNotice(100, "never raised", -1)));
-    ASSERT_TRUE(store.Insert(MakeNotice(200, "no repeat", 0)));
-    ASSERT_TRUE(store.Insert(MakeNotice(300, "earliest")));
-    ASSERT_TRUE(store.Insert(MakeNotice(50, "done")));
+    ASSERT_TRUE(store.Insert(MakeNotice(500, "later"), WritePath::Dialog));
+    ASSERT_TRUE(store.Insert(MakeNotice(100, "never raised", -1), WritePath::Dialog));
+    ASSERT_TRUE(store.Insert(MakeNotice(200, "no repeat", 0), WritePath::Dialog));
+    ASSERT_TRUE(store.Insert(MakeNotice(300, "earliest"), WritePath::Dialog));
+    ASSERT_TRUE(store.Insert(MakeNotice(50, "done"), WritePath::Dialog));
     EXPECT_EQ(changes, 5);
     sNotice done = store.Query(60, 0).at(0);
     done.isOver = 1;
-    ASSERT_TRUE(store.Update(done));
+    ASSERT_TRUE(store.Update(done, WritePath::Dialog));
     EXPECT_EQ(store.EarliestRaisedDue(), 300);
     // Rows left out (those with an answer kept aside) do not count.
     EXPECT_EQ(store.EarliestRaisedDue({store.Query(300, 0).back().ID}), 500);
-    ASSERT_TRUE(store.Delete(store.Query(300, 0).back()));
+    ASSERT_TRUE(store.Delete(store.Query(300, 0).back(), WritePath::TaskList));
     EXPECT_EQ(store.EarliestRaisedDue(), 500);
     EXPECT_EQ(changes, 7);
     EXPECT_EQ(observed, 7);
     store.SetWriteObserver({});
-    ASSERT_TRUE(store.Insert(MakeNotice(700, "unobserved")));
+    ASSERT_TRUE(store.Insert(MakeNotice(700, "unobserved"), WritePath::Dialog));
     EXPECT_EQ(observed, 7);
     store.SetChangeListener({});
     testing::internal::GetCapturedStdout();
@@ -290,27 +290,27 @@ TEST_F(NoticeStoreTest, ConditionalWritesKeepAnotherConnectionsChange) {
     NoticeStore other(path);
     int changes = 0;
     store.SetChangeListener([&changes] { ++changes; });
-    ASSERT_TRUE(store.Insert(MakeNotice(100, "a")));
+    ASSERT_TRUE(store.Insert(MakeNotice(100, "a"), WritePath::Dialog));
     const sNotice read = store.Query(-1, 0).at(0);
     sNotice mine = read;
     mine.noticeContent = "mine";
-    EXPECT_EQ(store.UpdateIfUnchanged(read, mine), Written::Stored);
+    EXPECT_EQ(store.UpdateIfUnchanged(read, mine, WritePath::TaskList), Written::Stored);
     EXPECT_EQ(store.Query(-1, 0).at(0), mine);
 
     sNotice theirs = mine;
     theirs.noticeTime = 999;
-    ASSERT_TRUE(other.Update(theirs));
-    EXPECT_EQ(store.UpdateIfUnchanged(mine, read), Written::ChangedElsewhere);
-    EXPECT_EQ(store.DeleteIfUnchanged(mine), Written::ChangedElsewhere);
+    ASSERT_TRUE(other.Update(theirs, WritePath::Dialog));
+    EXPECT_EQ(store.UpdateIfUnchanged(mine, read, WritePath::TaskList), Written::ChangedElsewhere);
+    EXPECT_EQ(store.DeleteIfUnchanged(mine, WritePath::TaskList), Written::ChangedElsewhere);
     EXPECT_EQ(store.Query(-1, 0).at(0), theirs);
 
-    EXPECT_EQ(store.DeleteIfUnchanged(theirs), Written::Stored);
-    EXPECT_EQ(store.UpdateIfUnchanged(theirs, mine), Written::ChangedElsewhere);
-    EXPECT_EQ(store.DeleteIfUnchanged(theirs), Written::ChangedElsewhere);
+    EXPECT_EQ(store.DeleteIfUnchanged(theirs, WritePath::TaskList), Written::Stored);
+    EXPECT_EQ(store.UpdateIfUnchanged(theirs, mine, WritePath::TaskList), Written::ChangedElsewhere);
+    EXPECT_EQ(store.DeleteIfUnchanged(theirs, WritePath::TaskList), Written::ChangedElsewhere);
     EXPECT_TRUE(store.Query(-1, 0).empty());
     EXPECT_EQ(changes, 3);  // the insert and the two stored writes
 
-    ASSERT_TRUE(other.Insert(MakeNotice(100, "b")));
+    ASSERT_TRUE(other.Insert(MakeNotice(100, "b"), WritePath::Dialog));
     const sNotice b = store.Query(-1, 0).at(0);
     std::optional<sNotice> found;
     ASSERT_TRUE(store.Find(b.ID, found));
@@ -319,8 +319,8 @@ TEST_F(NoticeStoreTest, ConditionalWritesKeepAnotherConnectionsChange) {
     EXPECT_FALSE(found);
     NoticeStore readOnly("file:" + path + "?mode=ro");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(readOnly.UpdateIfUnchanged(b, mine), Written::Failed);
-    EXPECT_EQ(readOnly.DeleteIfUnchanged(b), Written::Failed);
+    EXPECT_EQ(readOnly.UpdateIfUnchanged(b, mine, WritePath::TaskList), Written::Failed);
+    EXPECT_EQ(readOnly.DeleteIfUnchanged(b, WritePath::TaskList), Written::Failed);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("SQL error: attempt to write a readonly database\n"),
               std::string::npos);
     EXPECT_EQ(store.Query(-1, 0).at(0), b);
@@ -332,18 +332,18 @@ TEST_F(NoticeStoreTest, ConditionalWritesKeepAnotherConnectionsChange) {
 TEST_F(NoticeStoreTest, FollowsAFileRenamedOverItsPath) {
     testing::internal::CaptureStdout();
     NoticeStore store(path);
-    ASSERT_TRUE(store.Insert(MakeNotice(100, "before")));
+    ASSERT_TRUE(store.Insert(MakeNotice(100, "before"), WritePath::Dialog));
     auto putBack = [this](const char* name, const char* text) {
         const std::string backup = dir.file(name);
         {
             NoticeStore other(backup);
-            ASSERT_TRUE(other.Insert(MakeNotice(200, text)));
+            ASSERT_TRUE(other.Insert(MakeNotice(200, text), WritePath::Dialog));
         }
         ASSERT_EQ(std::rename(backup.c_str(), path.c_str()), 0);
     };
 
     putBack("backup.db", "restored");
-    ASSERT_TRUE(store.Insert(MakeNotice(300, "added after")));
+    ASSERT_TRUE(store.Insert(MakeNotice(300, "added after"), WritePath::Dialog));
     EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"restored", "added after"}));
     EXPECT_FALSE(store.FollowMovedFile());
 
@@ -354,11 +354,11 @@ TEST_F(NoticeStoreTest, FollowsAFileRenamedOverItsPath) {
     // In WAL mode the earlier file's log, which SQLite leaves under the store's name once the
     // file has moved, is not read into the next file.
     ExecRaw(path, "PRAGMA journal_mode=WAL;");
-    ASSERT_TRUE(store.Insert(MakeNotice(500, "in the log")));
+    ASSERT_TRUE(store.Insert(MakeNotice(500, "in the log"), WritePath::Dialog));
     putBack("restored.db", "put back over WAL");
     EXPECT_TRUE(store.FollowMovedFile());
     EXPECT_EQ(Texts(store.Query(-1, 0)), (std::vector<std::string>{"put back over WAL"}));
-    ASSERT_TRUE(store.Insert(MakeNotice(600, "after")));
+    ASSERT_TRUE(store.Insert(MakeNotice(600, "after"), WritePath::Dialog));
     EXPECT_EQ(Texts(NoticeStore(path).Query(-1, 0)), (std::vector<std::string>{"put back over WAL", "after"}));
 
     // Nothing at the path: the store keeps its file rather than start an empty one.
@@ -382,9 +382,9 @@ TEST_F(NoticeStoreTest, FailuresAreReportedAndGiveFalseOrNothing) {
     bool toldOfAChange = false;
     store.SetChangeListener([&toldOfAChange] { toldOfAChange = true; });
     EXPECT_TRUE(store.Query(-1, 0).empty());
-    EXPECT_FALSE(store.Insert(MakeNotice(1)));
-    EXPECT_FALSE(store.Update(MakeNotice(1)));
-    EXPECT_FALSE(store.Delete(MakeNotice(1)));
+    EXPECT_FALSE(store.Insert(MakeNotice(1), WritePath::Dialog));
+    EXPECT_FALSE(store.Update(MakeNotice(1), WritePath::Dialog));
+    EXPECT_FALSE(store.Delete(MakeNotice(1), WritePath::TaskList));
     EXPECT_FALSE(toldOfAChange);
     testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();

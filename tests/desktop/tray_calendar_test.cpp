@@ -53,7 +53,7 @@ void AddReminder(const std::string& store, const std::string& text, int32_t inte
     notice.noticeTime = 1893578700;
     notice.noticeInterval = interval;
     notice.noticeContent = text;
-    QVERIFY(db->Insert(notice) > 0);
+    QVERIFY(db->Insert(notice, WritePath::CliAdd) > 0);
 }
 }  // namespace
 

@@ -28,7 +28,7 @@ protected:
         notice.noticeContent = text;
         notice.noticeTime = due;
         notice.noticeInterval = interval;
-        EXPECT_TRUE(m_store.Insert(notice));
+        EXPECT_TRUE(m_store.Insert(notice, WritePath::Dialog));
         for (const sNotice& stored : m_store.Query(-1, 0)) {
             if (stored.noticeContent == text) return stored.ID;
         }
@@ -75,17 +75,17 @@ protected:
     void ChangeElsewhere(int64_t id, const std::function<void(sNotice&)>& change) {
         bool changed = false;
         if (!change) {
-            EXPECT_TRUE(Other().Delete(id, changed));
+            EXPECT_TRUE(Other().Delete(id, changed, WritePath::CliDelete));
             return;
         }
         sNotice row = *Find(id);
         change(row);
-        EXPECT_TRUE(Other().Update(row, changed));
+        EXPECT_TRUE(Other().Update(row, changed, WritePath::CliEdit));
     }
 
     void Reset() {
         for (int isOver : {0, 1}) {
-            for (const sNotice& notice : m_store.Query(-1, isOver)) m_store.Delete(notice);
+            for (const sNotice& notice : m_store.Query(-1, isOver)) m_store.Delete(notice, WritePath::TaskList);
         }
         m_shown.clear();
         m_answers.clear();
@@ -256,7 +256,7 @@ TEST_F(NoticePassTest, RowChangedSinceTheRefusalWins) {
     sNotice edited = *Find(id);
     edited.noticeContent = "edited";
     edited.noticeTime = 30;
-    ASSERT_TRUE(m_store.Update(edited));
+    ASSERT_TRUE(m_store.Update(edited, WritePath::Dialog));
     m_answers = {NoAnswer()};
     EXPECT_EQ(Pass(20 + RefusedAnswers::kRetrySeconds, &m_store), 1);
     EXPECT_EQ(m_shown.back(), "edited");

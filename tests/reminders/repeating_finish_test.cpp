@@ -22,7 +22,7 @@ protected:
         n.noticeContent = "daily";
         n.noticeTime = kNow - 10;
         n.noticeInterval = 300;
-        EXPECT_TRUE(m_store.Insert(n));
+        EXPECT_TRUE(m_store.Insert(n, WritePath::Dialog));
         sqlite3* raw = nullptr;
         sqlite3_open(m_dir.file("notice.db").c_str(), &raw);
         EXPECT_EQ(sqlite3_exec(raw,
@@ -75,7 +75,7 @@ TEST_F(RepeatingFinishTest, EndsAfterTheLastOccurrenceOrWithoutCalendarCode) {
         sNotice n = FinishOnce();
         EXPECT_EQ(n.isOver, 1);
         n.isOver = 0;
-        ASSERT_TRUE(m_store.Update(n));
+        ASSERT_TRUE(m_store.Update(n, WritePath::Dialog));
     }
 }
 

@@ -135,7 +135,7 @@ private slots:
             notice.noticeTime = NowSeconds32() - 1;
             notice.noticeInterval = 300;
             notice.noticeContent = "from the command line";
-            QVERIFY(NoticeStore(GetNoticeDbPath()).Insert(notice));
+            QVERIFY(NoticeStore(GetNoticeDbPath()).Insert(notice, WritePath::Dialog));
         } else {
             AddNotice("from a dialog", NowSeconds32() + 1, 300);
         }
@@ -325,7 +325,7 @@ private slots:
             notice.noticeTime = NowSeconds32() + 2;
             notice.noticeInterval = 300;
             notice.noticeContent = "from the backup";
-            QVERIFY(backup.Insert(notice));
+            QVERIFY(backup.Insert(notice, WritePath::Dialog));
             id = backup.Query(-1, 0).at(0).ID;
         }
         QCOMPARE(std::rename(restored.c_str(), GetNoticeDbPath().c_str()), 0);

@@ -40,7 +40,7 @@ void AllowStoreWrites() {
 
 void ClearStore() {
     CLockScope scope(&g_lockNotice);
-    for (const sNotice& notice : AllNotices()) g_noticeStore.Delete(notice);
+    for (const sNotice& notice : AllNotices()) g_noticeStore.Delete(notice, WritePath::TaskList);
 }
 
 std::vector<sNotice> AllNotices() {
@@ -74,7 +74,7 @@ int64_t AddNotice(const std::string& text, int32_t due, int32_t interval, int32_
     notice.noticeInterval = interval;
     notice.noticeContent = text;
     CLockScope scope(&g_lockNotice);
-    g_noticeStore.Insert(notice);
+    g_noticeStore.Insert(notice, WritePath::Dialog);
     int64_t id = -1;
     for (const sNotice& stored : g_noticeStore.Query(-1, 0)) {
         if (stored.ID > id) id = stored.ID;
@@ -87,13 +87,14 @@ void MarkDone(int64_t id) {
     if (!notice) return;
     notice->isOver = 1;
     CLockScope scope(&g_lockNotice);
-    g_noticeStore.Update(*notice);
+    g_noticeStore.Update(*notice, WritePath::Dialog);
 }
 
 bool SetStoredSeries(int64_t id, const RepeatSeries& series) {
     std::string error;
     const std::unique_ptr<NoticeDb> db = NoticeDb::Open(GetNoticeDbPath(), error);
-    return db && db->Begin() && db->EnsureCalendarTables() && db->SetSeries(id, series) && db->Commit();
+    return db && db->Begin() && db->EnsureCalendarTables() && db->SetSeries(id, series, WritePath::RepeatWindow) &&
+           db->Commit();
 }
 
 void CloseReminderWindowsNow() {

@@ -23,6 +23,7 @@
 #include "data/data_paths.h"
 #include "data/notice_db.h"
 #include "reminders/dialog_task_list.h"
+#include "reminders/process_objects.h"
 #include "reminders/dlg_notice.h"
 #include "data/notice_time.h"
 #include "reminders/reminder_windows.h"
@@ -86,12 +87,12 @@ void ChangeElsewhere(int64_t id, const std::function<void(sNotice&)>& change) {
     QVERIFY2(other, error.c_str());
     bool changed = false;
     if (!change) {
-        QVERIFY(other->Delete(id, changed));
+        QVERIFY(other->Delete(id, changed, WritePath::CliDelete));
         return;
     }
     sNotice row = *PeekNotice(id);
     change(row);
-    QVERIFY(other->Update(row, changed));
+    QVERIFY(other->Update(row, changed, WritePath::CliEdit));
 }
 
 }  // namespace
@@ -426,6 +427,37 @@ private slots:
         QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Texts(list), (QStringList{"a", "b", "c"}));
         QCOMPARE(AllNotices().size(), size_t(3));
+    }
+
+    // Space on a repeating reminder moves it on; Ctrl+Z brings it back to the occurrence it had,
+    // listed once, as the store holds it: the next key on it is stored, not refused as changed.
+    void undoAfterSpaceOnARepeatingReminderListsItOnceAsStored() {
+        const int64_t rent = AddNotice("Pay rent", 1800000000, 300);
+        {
+            std::string error;
+            std::unique_ptr<NoticeDb> db = NoticeDb::Open(GetNoticeDbPath(), error);
+            QVERIFY(db && db->Begin() && db->EnsureCalendarTables() &&
+                    db->SetSeries(rent, {"FREQ=MONTHLY", "the series"}, WritePath::RepeatWindow) && db->Commit());
+        }
+        g_noticeStore.SetNextOccurrence([](const std::string&, int32_t after, int32_t& next) {
+            next = after + 30 * 86400;
+            return OccurrenceAnswer::Found;
+        });
+        CDialogTaskList list;
+        QVERIFY(ShowWithKeysOnFirstRow(list));
+        QTest::keyClick(list.m_listTasks, Qt::Key_Space);
+        const int32_t moved = FindNotice(rent)->noticeTime;
+        QVERIFY(moved > 1800000000);
+        QCOMPARE(Texts(list), QStringList{"Pay rent"});
+        QTest::keyClick(list.m_listTasks, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(list), QStringList{"Pay rent"});
+        QCOMPARE(FindNotice(rent)->noticeTime, 1800000000);
+        SelectRow(list, 0);
+        QTest::keyClick(list.m_listTasks, Qt::Key_Space);
+        QCOMPARE(FindNotice(rent)->noticeTime, moved);
+        QVERIFY(list.findChildren<QMessageBox*>().isEmpty() ||
+                !list.findChildren<QMessageBox*>().first()->isVisible());
+        g_noticeStore.SetNextOccurrence({});
     }
 
     void f2EditsAndTabReachesTheRunAtLoginBox() {

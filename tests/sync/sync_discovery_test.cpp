@@ -170,7 +170,7 @@ TEST_F(SetUpTest, ASharedCalendarByItsAddressAndByDavicalsBind) {
         n.noticeContent = "for Bob";
         n.noticeTime = 1900000000;
         n.noticeInterval = 300;
-        ASSERT_GT(db->Insert(n), 0);
+        ASSERT_GT(db->Insert(n, WritePath::CliAdd), 0);
     }
     SyncRunOptions sync;
     sync.dbPath = request.dbPath;

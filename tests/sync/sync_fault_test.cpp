@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "alice_account.h"
 #include "caldav_server.h"
 #include "data/notice_db.h"
 #include "data/sync_store.h"
@@ -52,15 +53,7 @@ const Certificate& SelfSigned() {
     return made;
 }
 
-AccountRequest Request(const std::string& db, const std::string& url, const std::string& calendar) {
-    AccountRequest request;
-    request.dbPath = db;
-    request.url = url;
-    request.user = "alice";
-    request.passwordCommand = "echo secret";
-    request.calendar = calendar;
-    return request;
-}
+const auto Request = AliceAccount;
 
 class SyncFaultTest : public ::testing::Test {
 protected:
@@ -89,7 +82,7 @@ protected:
         n.noticeContent = "ours";
         n.noticeTime = 1900000000;
         n.noticeInterval = 300;
-        id = store->Insert(n);
+        id = store->Insert(n, WritePath::CliAdd);
         store.reset();
         ASSERT_TRUE(Sync().ok());
     }
@@ -170,7 +163,7 @@ TEST_F(SyncFaultTest, AFailedSyncLosesNothingAndTheNextOneDeliversAll) {
             ASSERT_TRUE(store->Find(id, row) && row);
             row->noticeContent = text;
             bool changed = false;
-            ASSERT_TRUE(store->Update(*row, changed));
+            ASSERT_TRUE(store->Update(*row, changed, WritePath::CliEdit));
         }
         const std::string uid = "phone-" + std::to_string(round);
         WriteFile(dir.file("task.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:" + uid +
@@ -276,7 +269,7 @@ TEST_F(SyncFaultTest, ASelfSignedCertificateOnlyOnceItsFingerprintIsPinned) {
             n.noticeContent = "over TLS";
             n.noticeTime = 1900000000;
             n.noticeInterval = 300;
-            ASSERT_GT(store->Insert(n), 0);
+            ASSERT_GT(store->Insert(n, WritePath::CliAdd), 0);
         }
         const SyncReport synced = Sync(pinnedDb);
         ASSERT_TRUE(synced.ok()) << synced.error;

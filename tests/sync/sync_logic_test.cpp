@@ -252,8 +252,9 @@ TEST(SyncMergeTest, FieldByFieldAgainstTheAgreedCopy) {
     const ReminderFields soy = with([](ReminderFields& f) { f.text = "soy milk"; });
     const ReminderFields later = with([](ReminderFields& f) { f.due = 2000; });
     const ReminderFields done = with([](ReminderFields& f) { f.finished = true; });
-    const ChangedFields text{true, false, false, false}, when{false, true, false, false};
-    const ChangedFields status{false, false, false, true}, none{};
+    const ChangedFields text = ChangedFields().set(ReminderField::Text);
+    const ChangedFields when = ChangedFields().set(ReminderField::Due).set(ReminderField::Repeat);
+    const ChangedFields status = ChangedFields().set(ReminderField::Finished), none{};
     const struct {
         const char* name;
         ReminderFields local;

@@ -11,6 +11,7 @@
 
 #include "calendar/calendar_transfer.h"
 #include "calendar/recurrence.h"
+#include "alice_account.h"
 #include "caldav_server.h"
 #include "data/interval_table.h"
 #include "data/notice_db.h"
@@ -63,13 +64,7 @@ protected:
 
     // An account on `db` for this test's own calendar.
     AccountOutcome Add(const std::string& db, const std::string& calendar) {
-        AccountRequest request;
-        request.dbPath = db;
-        request.url = Server().url();
-        request.user = "alice";
-        request.passwordCommand = "echo secret";
-        request.calendar = calendar;
-        return AddAccount(request);
+        return AddAccount(AliceAccount(db, Server().url(), calendar));
     }
 
     SyncReport Sync(const std::string& db) {
@@ -96,7 +91,7 @@ protected:
         n.noticeContent = text;
         n.noticeTime = due;
         n.noticeInterval = interval;
-        return store->Insert(n);
+        return store->Insert(n, WritePath::CliAdd);
     }
 
     void EditHere(const std::string& db, int64_t id, const std::function<void(sNotice&)>& change) {
@@ -106,14 +101,14 @@ protected:
         ASSERT_TRUE(store->Find(id, row) && row);
         change(*row);
         bool changed = false;
-        ASSERT_TRUE(store->Update(*row, changed));
+        ASSERT_TRUE(store->Update(*row, changed, WritePath::CliEdit));
     }
 
     void DeleteHere(const std::string& db, int64_t id) {
         std::string error;
         auto store = NoticeDb::Open(db, error);
         bool changed = false;
-        ASSERT_TRUE(store->Delete(id, changed));
+        ASSERT_TRUE(store->Delete(id, changed, WritePath::CliDelete));
     }
 
     PhoneRun OnPhone(const std::string& calendarUrl, const std::vector<std::string>& args) {
@@ -255,7 +250,7 @@ TEST_P(SyncServerTest, ThePopUpsReschedulingStaysLocal) {
         ASSERT_TRUE(helper.Find(id, asRead) && asRead);
         sNotice n = *asRead;
         n.noticeTime = 1900000600;  // "继续执行": five more minutes
-        ASSERT_EQ(helper.AnswerIfUnchanged(*asRead, n, false), NoticeStore::Written::Stored);
+        ASSERT_EQ(helper.UpdateIfUnchanged(*asRead, n, WritePath::PopupReschedule), NoticeStore::Written::Stored);
         testing::internal::GetCapturedStdout();
     }
     SyncReport report = Sync(db);
@@ -286,7 +281,7 @@ TEST_P(SyncServerTest, FinishingARepeatingTaskMovesItsDueOn) {
         const sNotice asRead = *bins;
         helper.Finish(*bins, 1898841700);
         EXPECT_EQ(bins->isOver, 0);
-        ASSERT_EQ(helper.AnswerIfUnchanged(asRead, *bins, true), NoticeStore::Written::Stored);
+        ASSERT_EQ(helper.UpdateIfUnchanged(asRead, *bins, WritePath::PopupFinish), NoticeStore::Written::Stored);
         testing::internal::GetCapturedStdout();
     }
     EXPECT_EQ(Sync(db).uploaded, 1);
