@@ -200,7 +200,8 @@ CalendarOutcome ImportCheckedCalendar(NoticeDb& db, const CheckedCalendar& calen
     CalendarReading tally;
     CalendarError error;
     CalendarRead read = CalendarRead::Stopped;
-    if (db.Begin() && merge.Start()) read = ReadCalendarItems(calendar.text, calendar.outline, now, items, tally, error);
+    if (db.Begin() && merge.Start())
+        read = ReadCalendarItems(calendar.text, calendar.outline, now, items, tally, error);
     if (read == CalendarRead::Done && !items.failed() && db.Commit()) {
         TakeTally(tally, outcome);
         return outcome;

@@ -157,8 +157,7 @@ private:
 // item parsed only when it is read, and freed once it is handed on.
 class FileReader {
 public:
-    FileReader(std::string_view text, int32_t now, CalendarItemSink& sink, CalendarReading& tally,
-               CalendarError& error)
+    FileReader(std::string_view text, int32_t now, CalendarItemSink& sink, CalendarReading& tally, CalendarError& error)
         : m_text(text), m_now(now), m_sink(sink), m_tally(tally), m_error(error) {}
 
     CalendarRead Read(const CalendarOutline& outline) {
@@ -183,10 +182,12 @@ private:
         std::deque<SpanGroup> groups;
         std::unordered_map<std::string_view, size_t> byUid;
         for (const ComponentSpan& child : span.children) {
-            if (child.kind == ComponentKind::Todo || child.kind == ComponentKind::Event) AddToGroup(child, groups, byUid);
+            if (child.kind == ComponentKind::Todo || child.kind == ComponentKind::Event)
+                AddToGroup(child, groups, byUid);
         }
         for (const SpanGroup& group : groups) {
-            if (const CalendarRead read = ReadGroup(group, calendar.get(), zones, headPrint); read != CalendarRead::Done)
+            if (const CalendarRead read = ReadGroup(group, calendar.get(), zones, headPrint);
+                read != CalendarRead::Done)
                 return read;
         }
         return CalendarRead::Done;
@@ -259,7 +260,8 @@ private:
                 ContentLinesOf(m_text, group.master->begin, group.master->end, group.master->line);
             const ComponentLines where = LinesOfComponent(lines);
             Group item{parsed.Add(lines), &where, {}};
-            if (item.master == nullptr) return Refuse(group.master->line, "the calendar's components cannot be told apart");
+            if (item.master == nullptr)
+                return Refuse(group.master->line, "the calendar's components cannot be told apart");
             for (const ComponentSpan* instance : group.instances) {
                 icalcomponent* c = parsed.Add(ContentLinesOf(m_text, instance->begin, instance->end, instance->line));
                 if (c == nullptr) return Refuse(instance->line, "the calendar's components cannot be told apart");
@@ -270,8 +272,10 @@ private:
         // Moved instances whose series is not in the file: each stands alone.
         for (const ComponentSpan* instance : group.instances) {
             ParsedItem parsed(calendar);
-            Group alone{parsed.Add(ContentLinesOf(m_text, instance->begin, instance->end, instance->line)), nullptr, {}};
-            if (alone.master == nullptr) return Refuse(instance->line, "the calendar's components cannot be told apart");
+            Group alone{
+                parsed.Add(ContentLinesOf(m_text, instance->begin, instance->end, instance->line)), nullptr, {}};
+            if (alone.master == nullptr)
+                return Refuse(instance->line, "the calendar's components cannot be told apart");
             icalproperty* id = icalcomponent_get_first_property(alone.master, ICAL_RECURRENCEID_PROPERTY);
             std::string key = PropertyText(id);
             while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();

@@ -140,7 +140,9 @@ public:
     size_t end() const { return m_end; }
 
 private:
-    static bool IsContinuation(std::string_view raw) { return !raw.empty() && (raw.front() == ' ' || raw.front() == '\t'); }
+    static bool IsContinuation(std::string_view raw) {
+        return !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
+    }
 
     // The next physical line, whichever of CRLF, LF or a lone CR ends it; `end` is past
     // its line break.
@@ -231,7 +233,8 @@ public:
         if (!m_open.empty()) {
             return Fail(m_open.back().line, "BEGIN:" + Shown(m_open.back().name) + " is never ended");
         }
-        if (!m_sawCalendar) return Fail(m_firstLine == 0 ? 1 : m_firstLine, "not an iCalendar file: no BEGIN:VCALENDAR");
+        if (!m_sawCalendar)
+            return Fail(m_firstLine == 0 ? 1 : m_firstLine, "not an iCalendar file: no BEGIN:VCALENDAR");
         return true;
     }
 
@@ -256,11 +259,12 @@ private:
             return Fail(reader.line(), "BEGIN:" + Shown(value) + " outside a VCALENDAR");
         }
         if (m_open.size() >= kCalendarDepthLimit) {
-            return Fail(reader.line(), "components nested more than " + std::to_string(kCalendarDepthLimit) +
-                                           " levels deep");
+            return Fail(reader.line(),
+                        "components nested more than " + std::to_string(kCalendarDepthLimit) + " levels deep");
         }
         m_sawCalendar = true;
-        if (m_open.empty()) m_outline.calendars.push_back({reader.begin(), 0, reader.line(), std::string_view::npos, {}});
+        if (m_open.empty())
+            m_outline.calendars.push_back({reader.begin(), 0, reader.line(), std::string_view::npos, {}});
         if (m_open.size() == 1) {
             ComponentSpan child;
             child.kind = KindOf(kind);
@@ -274,9 +278,10 @@ private:
 
     bool End(const LineReader& reader, std::string_view value) {
         if (m_open.empty() || m_open.back().name != Upper(value)) {
-            return Fail(reader.line(), "END:" + Shown(value) +
-                                           (m_open.empty() ? " with nothing begun"
-                                                           : " where END:" + Shown(m_open.back().name) + " was expected"));
+            return Fail(reader.line(),
+                        "END:" + Shown(value) +
+                            (m_open.empty() ? " with nothing begun"
+                                            : " where END:" + Shown(m_open.back().name) + " was expected"));
         }
         m_open.pop_back();
         if (m_open.size() == 1) m_outline.calendars.back().children.back().end = reader.end();
@@ -350,7 +355,8 @@ bool ScanCalendar(std::string_view text, CalendarOutline& outline, CalendarError
 std::vector<ContentLine> ContentLinesOf(std::string_view text, size_t begin, size_t end, int line) {
     std::vector<ContentLine> lines;
     LineReader reader(text, begin, end, line);
-    while (reader.Next() == LineReader::Result::Line) lines.push_back({reader.line(), WithoutControls(reader.unfolded())});
+    while (reader.Next() == LineReader::Result::Line)
+        lines.push_back({reader.line(), WithoutControls(reader.unfolded())});
     return lines;
 }
 

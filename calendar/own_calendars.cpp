@@ -20,7 +20,10 @@ struct OwnCalendars::Head {
 
 OwnCalendars::Reading::Reading(std::shared_ptr<Head> head, std::vector<icalcomponent*> items,
                                std::vector<ComponentKind> kinds, bool shared, OwnCalendars* owner)
-    : m_head(std::move(head)), m_items(std::move(items)), m_kinds(std::move(kinds)), m_shared(shared),
+    : m_head(std::move(head)),
+      m_items(std::move(items)),
+      m_kinds(std::move(kinds)),
+      m_shared(shared),
       m_zones(m_head->zones) {
     m_zones.ownCalendars = owner;
 }

@@ -277,9 +277,8 @@ bool MakeRuleSeries(const std::string& rule, int32_t first, bool startOnRule, Re
     struct icalrecurrencetype parsed = icalrecurrencetype_from_string(value.c_str());
     if (parsed.freq == ICAL_NO_RECURRENCE || icalerrno != ICAL_NO_ERROR) {
         icalerror_set_errno(ICAL_NO_ERROR);
-        error =
-            "bad repeat '" + rule +
-            "': use daily, weekly, monthly, yearly, weekdays or an RRULE such as FREQ=WEEKLY;BYDAY=MO";
+        error = "bad repeat '" + rule +
+                "': use daily, weekly, monthly, yearly, weekdays or an RRULE such as FREQ=WEEKLY;BYDAY=MO";
         return false;
     }
     icalcomponent* calendar = NewSeriesCalendar("");

@@ -372,7 +372,8 @@ void Shift(icalcomponent* comp, icalproperty* p, int64_t delta, const CalendarZo
 // The item's rule becomes `series` (none when empty): its times, rule, extra and left-out
 // dates are the series' own.
 void ReplaceSeries(icalcomponent* item, const RepeatSeries& series) {
-    for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) RemoveAll(item, kind);
+    for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY})
+        RemoveAll(item, kind);
     if (series.series.empty()) return;
     for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DUE_PROPERTY, ICAL_DURATION_PROPERTY}) {
         RemoveAll(item, kind);

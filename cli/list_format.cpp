@@ -67,13 +67,14 @@ std::string Quoted(const std::string& text) {
 }
 
 // One member, its names in the order jsoncpp sorts them; the values as JSON already.
-std::string Member(const std::string& added, const std::string& addedEpoch, const std::string& calendar,
-                   int32_t due, bool finished, const std::string& id, int32_t interval, const std::string* rule,
+std::string Member(const std::string& added, const std::string& addedEpoch, const std::string& calendar, int32_t due,
+                   bool finished, const std::string& id, int32_t interval, const std::string* rule,
                    const std::string& text) {
     return "{\"added\":" + added + ",\"added_epoch\":" + addedEpoch + ",\"calendar\":" + calendar + ",\"due\":\"" +
-           IsoLocalTime(due) + "\",\"due_epoch\":" + std::to_string(due) + ",\"finished\":" +
-           (finished ? "true" : "false") + ",\"id\":" + id + ",\"interval\":" + std::to_string(interval) +
-           ",\"repeat\":" + (rule ? Quoted(*rule) : "null") + ",\"text\":" + Quoted(text) + "}";
+           IsoLocalTime(due) + "\",\"due_epoch\":" + std::to_string(due) +
+           ",\"finished\":" + (finished ? "true" : "false") + ",\"id\":" + id +
+           ",\"interval\":" + std::to_string(interval) + ",\"repeat\":" + (rule ? Quoted(*rule) : "null") +
+           ",\"text\":" + Quoted(text) + "}";
 }
 
 }  // namespace
@@ -86,8 +87,7 @@ std::string ListJsonMember(const sNotice& n, const std::string* rule, bool& notU
 }
 
 std::string FollowedJsonMember(const ListedFollowed& f) {
-    return Member("null", "null", Quoted(WithReplacementCharacters(f.calendar, nullptr)), f.alarm.due,
-                  f.alarm.finished, Quoted(FollowedAlarmName(f.alarm.id)), f.alarm.interval,
-                  f.alarm.rule.empty() ? nullptr : &f.alarm.rule,
-                  WithReplacementCharacters(f.alarm.text, nullptr));
+    return Member("null", "null", Quoted(WithReplacementCharacters(f.calendar, nullptr)), f.alarm.due, f.alarm.finished,
+                  Quoted(FollowedAlarmName(f.alarm.id)), f.alarm.interval,
+                  f.alarm.rule.empty() ? nullptr : &f.alarm.rule, WithReplacementCharacters(f.alarm.text, nullptr));
 }

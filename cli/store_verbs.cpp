@@ -90,12 +90,13 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
     n.noticeContent = values.text;
     n.noticeInterval = values.every.value_or(IntervalFromIndex(0));  // the dialog preselects the first
     const int32_t now = NowSeconds32();
-    n.noticeTime = FirstPopUp(values.at, n.noticeInterval, values.repeat ? &values.repeat->series : nullptr, now,
-                              &NextOccurrence);
+    n.noticeTime =
+        FirstPopUp(values.at, n.noticeInterval, values.repeat ? &values.repeat->series : nullptr, now, &NextOccurrence);
     if (!db.Begin()) return Failed(db, io);
     const int64_t id = db.Insert(n, WritePath::CliAdd);
     if (id < 0) return Failed(db, io);
-    if (values.repeat && !(db.EnsureCalendarTables() && db.SetSeries(id, *values.repeat, WritePath::CliAdd))) return Failed(db, io);
+    if (values.repeat && !(db.EnsureCalendarTables() && db.SetSeries(id, *values.repeat, WritePath::CliAdd)))
+        return Failed(db, io);
     // The ID goes out before the reminder is kept: a script that cannot learn the ID
     // gets a failure and no reminder, never a reminder it would add again.
     const int printed = Emit(io, std::to_string(id) + "\n");
@@ -170,7 +171,8 @@ int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io) {
 int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io) {
     bool changed = false;
     if (!db.Begin() || !db.Delete(values.id, changed, WritePath::CliDelete) ||
-        !db.ForgetSeries(values.id, WritePath::CliDelete)) return Failed(db, io);
+        !db.ForgetSeries(values.id, WritePath::CliDelete))
+        return Failed(db, io);
     if (!changed) {
         db.Rollback();
         return Complain(io, kExitStoreFailed, NoSuchReminder(values.id));

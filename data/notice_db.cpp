@@ -236,8 +236,7 @@ bool NoticeDb::BeginRead() { return Exec("BEGIN DEFERRED;"); }
 
 bool NoticeDb::Commit() {
     // The next writer, whoever it is, is the user's until it says otherwise.
-    if (m_declared != WriteOrigin::User &&
-        !Exec("UPDATE SYNC_WRITE_ORIGIN SET ORIGIN = 'user' WHERE ONE = 1;")) {
+    if (m_declared != WriteOrigin::User && !Exec("UPDATE SYNC_WRITE_ORIGIN SET ORIGIN = 'user' WHERE ONE = 1;")) {
         return false;
     }
     m_declared = WriteOrigin::User;

@@ -38,8 +38,8 @@ bool NoticeDb::EnsureCopyPrints() {
     static const char* const kColumn = "CALENDAR_COPY.FILE_PRINT";
     if (m_tables.count(kColumn) > 0) return true;
     sqlite3_stmt* probe = nullptr;
-    const bool present = sqlite3_prepare_v2(m_db, "SELECT FILE_PRINT FROM CALENDAR_COPY LIMIT 0;", -1, &probe,
-                                            nullptr) == SQLITE_OK;
+    const bool present =
+        sqlite3_prepare_v2(m_db, "SELECT FILE_PRINT FROM CALENDAR_COPY LIMIT 0;", -1, &probe, nullptr) == SQLITE_OK;
     sqlite3_finalize(probe);
     if (!present && !Exec("ALTER TABLE CALENDAR_COPY ADD COLUMN FILE_PRINT TEXT;")) return false;
     m_tables.insert(kColumn);

@@ -154,7 +154,8 @@ void CDigitsPainter::Paint(QPainter& painter, QPoint origin, const QString& text
             const QRect cell = CellRect(layout, origin, i, ratio);
             if (!exposedDevice.isNull() && !cell.intersects(exposedDevice)) continue;
             const char* at = std::strchr(GlyphCells::kCharacters, text[i].toLatin1());
-            if (at != nullptr && *at != '\0') painter.drawImage(cell.topLeft(), tiles.images[static_cast<size_t>(at - GlyphCells::kCharacters)]);
+            if (at != nullptr && *at != '\0')
+                painter.drawImage(cell.topLeft(), tiles.images[static_cast<size_t>(at - GlyphCells::kCharacters)]);
         }
         return;
     }

@@ -29,8 +29,8 @@ public:
     // What changes on a window of `devicePixelRatio` when the time shown at `origin`
     // goes from `before` to `after`: the ink of the glyphs that changed. Nothing when the
     // whole band must be painted again (the layout changed, or the text is drawn).
-    std::optional<QRegion> ChangedRegion(QPoint origin, const QString& before, const QString& after,
-                                         int availableWidth, qreal devicePixelRatio);
+    std::optional<QRegion> ChangedRegion(QPoint origin, const QString& before, const QString& after, int availableWidth,
+                                         qreal devicePixelRatio);
 
     // `exposed` (when given) is all that needs painting: the glyphs outside it are left out.
     void Paint(QPainter& painter, QPoint origin, const QString& text, int availableWidth, const QRect& exposed = {});

@@ -43,7 +43,7 @@ public:
 
 private:
     struct Cell {
-        QImage image;  // premultiplied; null for a glyph that inks nothing
+        QImage image;   // premultiplied; null for a glyph that inks nothing
         QPoint offset;  // of its top-left corner from the pen, in device pixels
     };
     const Cell* Find(QChar c) const;

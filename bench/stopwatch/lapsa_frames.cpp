@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
     dlg.show();
     Settle(800);
     if (argc > 2) dlg.setFixedWidth(QString::fromLocal8Bit(argv[2]).toInt());
-    const uint32_t times[] = {0,          50,         100,        150,         999,        1000,       59'999,
-                              60'000,     3'599'950,  3'600'000,  359'999'950, 360'000'000, 360'000'050,
-                              0,          50,         12'345'678, 4'294'967'295u, 5};
+    const uint32_t times[] = {
+        0,         50,          100,         150,         999, 1000, 59'999,     60'000,         3'599'950,
+        3'600'000, 359'999'950, 360'000'000, 360'000'050, 0,   50,   12'345'678, 4'294'967'295u, 5};
     int frame = 0;
     for (const uint32_t elapsed : times) {
         g_tick = elapsed;
