@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calendar/own_calendars.h"
 
-#include <algorithm>
-
+#include "calendar/ical_lines.h"
 #include "calendar/ical_parse.h"
 
 namespace {
@@ -18,18 +17,10 @@ struct OwnCalendars::Head {
     CalendarZones zones;
 };
 
-OwnCalendars::Reading::Reading(std::shared_ptr<Head> head, std::vector<icalcomponent*> items,
-                               std::vector<ComponentKind> kinds, bool shared, OwnCalendars* owner)
-    : m_head(std::move(head)),
-      m_items(std::move(items)),
-      m_kinds(std::move(kinds)),
-      m_shared(shared),
-      m_zones(m_head->zones) {
+OwnCalendars::Reading::Reading(std::shared_ptr<Head> head, std::vector<icalcomponent*> items, bool shared,
+                               OwnCalendars* owner)
+    : m_head(std::move(head)), m_items(std::move(items)), m_shared(shared), m_zones(m_head->zones) {
     m_zones.ownCalendars = owner;
-}
-
-bool OwnCalendars::Reading::Holds(ComponentKind kind) const {
-    return std::find(m_kinds.begin(), m_kinds.end(), kind) != m_kinds.end();
 }
 
 OwnCalendars::Reading::~Reading() {
@@ -42,7 +33,7 @@ OwnCalendars::Reading::~Reading() {
 
 icalcomponent* OwnCalendars::Reading::calendar() const { return m_head->calendar.get(); }
 
-std::unique_ptr<OwnCalendars::Reading> OwnCalendars::Read(std::string_view text, Part part) {
+std::unique_ptr<OwnCalendars::Reading> OwnCalendars::Read(std::string_view text) {
     CalendarOutline outline;
     CalendarError error;
     if (!ScanCalendar(text, outline, error)) return nullptr;
@@ -52,11 +43,7 @@ std::unique_ptr<OwnCalendars::Reading> OwnCalendars::Read(std::string_view text,
     while (first < children.size() && children[first].kind == ComponentKind::Timezone) ++first;
     const size_t headEnd = first < children.size() ? children[first].begin : span.end;
     bool sharable = span.lastProperty == std::string_view::npos || span.lastProperty < headEnd;
-    std::vector<ComponentKind> kinds;
-    for (size_t i = first; i < children.size(); ++i) {
-        sharable = sharable && children[i].kind != ComponentKind::Timezone;
-        if (children[i].kind != ComponentKind::Timezone) kinds.push_back(children[i].kind);
-    }
+    for (size_t i = first; i < children.size(); ++i) sharable = sharable && children[i].kind != ComponentKind::Timezone;
 
     if (!sharable) {
         // Written some other way: read whole, on a calendar of its own.
@@ -69,7 +56,7 @@ std::unique_ptr<OwnCalendars::Reading> OwnCalendars::Read(std::string_view text,
              c = icalcomponent_get_next_component(head->calendar.get(), ICAL_ANY_COMPONENT)) {
             if (icalcomponent_isa(c) != ICAL_VTIMEZONE_COMPONENT) items.push_back(c);
         }
-        return std::unique_ptr<Reading>(new Reading(std::move(head), std::move(items), std::move(kinds), false, this));
+        return std::unique_ptr<Reading>(new Reading(std::move(head), std::move(items), false, this));
     }
 
     std::string key(text.substr(span.begin, headEnd - span.begin));
@@ -88,7 +75,7 @@ std::unique_ptr<OwnCalendars::Reading> OwnCalendars::Read(std::string_view text,
         m_heads.emplace(std::move(key), head);
     }
     std::vector<icalcomponent*> items;
-    for (size_t i = first; part == Part::All && i < children.size(); ++i) {
+    for (size_t i = first; i < children.size(); ++i) {
         const ComponentSpan& child = children[i];
         IcalComponentPtr item = ParseComponentLines(ContentLinesOf(text, child.begin, child.end, child.line));
         if (!item) {
@@ -101,5 +88,5 @@ std::unique_ptr<OwnCalendars::Reading> OwnCalendars::Read(std::string_view text,
         icalcomponent_add_component(head->calendar.get(), item.get());
         items.push_back(item.release());
     }
-    return std::unique_ptr<Reading>(new Reading(head, std::move(items), std::move(kinds), true, this));
+    return std::unique_ptr<Reading>(new Reading(head, std::move(items), true, this));
 }

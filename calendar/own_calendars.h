@@ -18,18 +18,14 @@
 
 #include <libical/ical.h>
 
-#include "calendar/ical_lines.h"
 #include "calendar/ical_times.h"
 
 class OwnCalendars {
 public:
     class Reading;
 
-    // What of a calendar is read: all of it, or its properties and zones alone.
-    enum class Part { All, Head };
-
     // Null when `text` cannot be read as a calendar.
-    std::unique_ptr<Reading> Read(std::string_view text, Part part = Part::All);
+    std::unique_ptr<Reading> Read(std::string_view text);
 
 private:
     struct Head;
@@ -46,19 +42,15 @@ public:
     icalcomponent* calendar() const;
     // Its zones, the series of its items read through the same instance.
     const CalendarZones& zones() const { return m_zones; }
-    // Its components other than VTIMEZONEs, in order (none when only its head was read).
+    // Its components other than VTIMEZONEs, in order.
     const std::vector<icalcomponent*>& items() const { return m_items; }
-    // Whether it holds a component of `kind`, read or not.
-    bool Holds(ComponentKind kind) const;
 
 private:
     friend class OwnCalendars;
-    Reading(std::shared_ptr<Head> head, std::vector<icalcomponent*> items, std::vector<ComponentKind> kinds,
-            bool shared, OwnCalendars* owner);
+    Reading(std::shared_ptr<Head> head, std::vector<icalcomponent*> items, bool shared, OwnCalendars* owner);
 
     std::shared_ptr<Head> m_head;
     std::vector<icalcomponent*> m_items;
-    std::vector<ComponentKind> m_kinds;
     bool m_shared;  // the items are this reading's own, on a shared calendar
     CalendarZones m_zones;
 };
