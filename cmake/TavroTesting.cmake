@@ -3,6 +3,13 @@
 # so no test touches the user's real data, autostart or launcher entries.
 
 set(TAVRO_TEST_ROOT ${CMAKE_BINARY_DIR}/test-home)
+# A socket's path holds at most 107 bytes, and a build tree may lie deep (a sanitizer build of
+# a clone in a long home folder): the folders that hold sockets lie under a short one in /tmp,
+# named after the build tree. A test made before them all makes them, also after /tmp is
+# cleared.
+string(MD5 _tavro_build_hash ${CMAKE_BINARY_DIR})
+string(SUBSTRING ${_tavro_build_hash} 0 10 _tavro_build_hash)
+set(TAVRO_TEST_RUNTIME_ROOT /tmp/tavro-tests-${_tavro_build_hash})
 set(TAVRO_OFFSCREEN_CONFIG ${CMAKE_SOURCE_DIR}/tests/support/offscreen-1920x1080.json)
 set(TAVRO_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
@@ -23,15 +30,16 @@ set(TAVRO_TEST_UNSET DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XAUTHORITY XDG_SESSI
 function(tavro_test_environment name)
   cmake_parse_arguments(T "" "" "LABELS;ENVIRONMENT" ${ARGN})
   set(home ${TAVRO_TEST_ROOT}/${name})
-  file(MAKE_DIRECTORY ${home}/data ${home}/config ${home}/runtime ${home}/user-runtime)
-  file(CHMOD ${home}/runtime ${home}/user-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(runtime ${TAVRO_TEST_RUNTIME_ROOT}/${name})
+  file(MAKE_DIRECTORY ${home}/data ${home}/config)
+  set_property(GLOBAL APPEND PROPERTY TAVRO_TEST_RUNTIME_DIRS ${runtime}/runtime ${runtime}/user-runtime)
   set(env
     "HOME=${home}"
     "XDG_DATA_HOME=${home}/data"
     "XDG_CONFIG_HOME=${home}/config"
-    "XDG_RUNTIME_DIR=${home}/runtime"
+    "XDG_RUNTIME_DIR=${runtime}/runtime"
     # In place of /run/user/<uid> or /tmp/tavro-<uid>, which every run of the user shares.
-    "TAVRO_USER_RUNTIME_DIR=${home}/user-runtime"
+    "TAVRO_USER_RUNTIME_DIR=${runtime}/user-runtime"
     # C.UTF-8 is the one UTF-8 locale every Debian system has.
     "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "LANGUAGE="
     "TZ=UTC"
@@ -50,11 +58,21 @@ function(tavro_test_environment name)
       list(APPEND unset "${variable}=unset:")
     endif()
   endforeach()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" ENVIRONMENT_MODIFICATION "${unset}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" ENVIRONMENT_MODIFICATION "${unset}"
+    FIXTURES_REQUIRED tavro_runtime_folders)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# Once every test is declared: the test that makes their runtime folders, private to the user.
+function(tavro_add_runtime_folders_test)
+  get_property(dirs GLOBAL PROPERTY TAVRO_TEST_RUNTIME_DIRS)
+  add_test(NAME test_runtime_folders
+    COMMAND sh -c "umask 077 && mkdir -p \"$@\" && chmod 700 \"$@\"" sh ${dirs})
+  set_tests_properties(test_runtime_folders PROPERTIES FIXTURES_SETUP tavro_runtime_folders LABELS unit)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tavro_add_runtime_folders_test)
 
 # tavro_add_gtest(name SOURCES ... [LIBS ...]): a GoogleTest binary, run by CTest.
 function(tavro_add_gtest name)

@@ -4,6 +4,7 @@
 #include "data/notice_db.h"
 #include "data/sqlite_statement.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -235,13 +236,15 @@ bool FollowedStore::Due(int32_t now, std::vector<FollowedAlarm>& alarms) {
         [now](sqlite3_stmt* s) { sqlite3_bind_int(s, 1, now); }, alarms, [this](int rc) { return m_db.Fail(rc); });
 }
 
-bool FollowedStore::EarliestDue(std::optional<int32_t>& due) {
+bool FollowedStore::EarliestDue(std::optional<int32_t>& due, std::optional<int32_t> after) {
     due.reset();
     bool exists = false;
     if (!Exists(exists)) return false;
     if (!exists) return true;
-    SqliteStatement stmt(m_db.m_db, "SELECT MIN(DUE) FROM FOLLOWED_ALARM WHERE FINISHED = 0 AND INTERVAL >= 1;");
+    SqliteStatement stmt(m_db.m_db,
+                         "SELECT MIN(DUE) FROM FOLLOWED_ALARM WHERE FINISHED = 0 AND INTERVAL >= 1 AND DUE > ?1;");
     if (!stmt.prepared()) return m_db.Fail(stmt.rc());
+    sqlite3_bind_int64(stmt.get(), 1, after ? int64_t{*after} : INT64_MIN);
     const int rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_ROW && sqlite3_column_type(stmt.get(), 0) != SQLITE_NULL) due = sqlite3_column_int(stmt.get(), 0);
     return rc == SQLITE_ROW || rc == SQLITE_DONE || m_db.Fail(rc);

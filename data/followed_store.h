@@ -83,8 +83,8 @@ public:
 
     // Pending alarms that are raised (interval 1 or more) and due by `now`.
     bool Due(int32_t now, std::vector<FollowedAlarm>& alarms);
-    // The earliest due time of such an alarm; nullopt when none.
-    bool EarliestDue(std::optional<int32_t>& due);
+    // The earliest due time of such an alarm, or of one due after `after`; nullopt when none.
+    bool EarliestDue(std::optional<int32_t>& due, std::optional<int32_t> after = std::nullopt);
 
 private:
     bool Exists(bool& exists);

@@ -304,6 +304,26 @@ std::optional<int32_t> NoticeStore::EarliestRaisedDue(const std::set<int64_t>& s
     return due;
 }
 
+std::vector<sNotice> NoticeStore::RaisedDue(int32_t now) {
+    char sql[160];
+    std::snprintf(sql, sizeof sql,
+                  "SELECT * FROM INFO WHERE noticeTime <= %d AND isOver = 0 AND noticeInterval >= 1 ORDER BY +ID;", now);
+    std::vector<sNotice> rows;
+    if (sqlite3_exec(m_db, sql, &ReadRow, &rows, nullptr) != SQLITE_OK) rows.clear();
+    return rows;
+}
+
+std::optional<int64_t> NoticeStore::DataVersion() {
+    sqlite3_stmt* stmt = nullptr;
+    std::optional<int64_t> version;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version;", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        version = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return version;
+}
+
 int NoticeStore::OnRow(void* context, int columnCount, char** values, char** names) {
     for (int i = 0; i < columnCount; ++i) std::fprintf(stdout, "%s = %s\n", names[i], values[i] ? values[i] : "NULL");
     return ReadRow(context, columnCount, values, names);

@@ -54,6 +54,13 @@ public:
     // The earliest due time of a pending reminder that is ever raised (an interval of 1
     // or more), leaving out the rows in `skipped`; nullopt when there is none or the query failed.
     std::optional<int32_t> EarliestRaisedDue(const std::set<int64_t>& skipped = {});
+    // The pending reminders due by `now` that are ever raised, in row-id order, read as
+    // Query reads them but without printing; empty when the query failed.
+    std::vector<sNotice> RaisedDue(int32_t now);
+    // A number that differs from the one before once another connection (another program,
+    // the helper's sync) has committed a write; this connection's own writes leave it.
+    // nullopt when it cannot be read.
+    std::optional<int64_t> DataVersion();
     // When another file has taken the store's path (a backup put back by renaming it over
     // the store, a file-sync tool), opens that file instead. True when it did; a path with
     // nothing at it, or a file that cannot be opened, leaves the store as it was.

@@ -14,6 +14,7 @@
 
 #include "data/interval_table.h"
 #include "data/notice_db.h"
+#include "i18n/translatable.h"
 
 struct ReminderFields {
     std::string text;                        // SUMMARY
@@ -40,17 +41,18 @@ using ReminderFieldTable = std::tuple<FieldEntry<ReminderField::Text, &ReminderF
                                       FieldEntry<ReminderField::Repeat, &ReminderFields::repeat>>;
 inline constexpr size_t kReminderFieldCount = std::tuple_size_v<ReminderFieldTable>;
 
-// What a person reads for each field, and its column in the sync state's agreed copy.
+// What a person reads for each field (a source text of the sync's messages, SyncText), and
+// its column in the sync state's agreed copy.
 struct FieldNames {
     const char* name;
     const char* agreedColumn;
 };
 inline constexpr std::array<FieldNames, kReminderFieldCount> kFieldNames = {{
-    {"text", "AGREED_TEXT"},
-    {"due time", "AGREED_DUE"},
-    {"interval", "AGREED_INTERVAL"},
-    {"finished", "AGREED_FINISHED"},
-    {"repeat rule", "AGREED_REPEAT"},
+    {QT_TRANSLATE_NOOP("SyncText", "内容"), "AGREED_TEXT"},
+    {QT_TRANSLATE_NOOP("SyncText", "提醒时间"), "AGREED_DUE"},
+    {QT_TRANSLATE_NOOP("SyncText", "提醒间隔"), "AGREED_INTERVAL"},
+    {QT_TRANSLATE_NOOP("SyncText", "完成状态"), "AGREED_FINISHED"},
+    {QT_TRANSLATE_NOOP("SyncText", "重复规则"), "AGREED_REPEAT"},
 }};
 
 namespace reminder_fields_detail {

@@ -3,6 +3,7 @@
 // chosen "later" times, and the summary line that says what the notification is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,5 +24,10 @@ QStringList ReminderActionList(const std::vector<SnoozeChoice>& snoozes);
 // The action of a key from ReminderActionList; nullopt for any other key.
 std::optional<ReminderAction> ReminderActionOf(const QString& key);
 
-// "提醒：14:05 到期", with the date too when the reminder was not due today (`now`).
+// "提醒：14:05 到期", with the date too when the reminder was not due today (`now`), and
+// how long ago once it is a minute late or more: "提醒：14:05 到期，12 分钟前".
 QString ReminderSummary(int32_t dueTime, int32_t now);
+
+// The line that says a reminder's pop-up waits, behind another reminder's pop-up or behind
+// an open reminder window, and how many reminders wait with it.
+QString WaitingLine(bool behindWindow, size_t waiting);

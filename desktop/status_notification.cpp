@@ -7,11 +7,9 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QStringList>
-#include <QUrl>
 #include <QVariantMap>
 
-#include "env/module_paths.h"
-#include "render/skin_files.h"
+#include "desktop/notification_icon.h"
 
 void AnnounceHelperStatus(const QString& text, std::function<void()> shown) {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -19,8 +17,6 @@ void AnnounceHelperStatus(const QString& text, std::function<void()> shown) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const QString icon =
-        QUrl::fromLocalFile(QString::fromStdU16String(SkinPath(GetModuleDirW(), skin::kAppIcon))).toString();
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
     // Plain text everywhere: what a server answered may hold '<' or '&', which servers
@@ -28,7 +24,7 @@ void AnnounceHelperStatus(const QString& text, std::function<void()> shown) {
     QString plain = text;
     plain.replace(QLatin1Char('<'), QChar(0x2039)).replace(QLatin1Char('>'), QChar(0x203A));
     plain.replace(QLatin1Char('&'), QChar(0xFF06));
-    call << QStringLiteral("TavroHelper") << uint(0) << icon << QStringLiteral("TavroHelper") << plain << QStringList()
+    call << QStringLiteral("TavroHelper") << uint(0) << NotificationIcon() << QStringLiteral("TavroHelper") << plain << QStringList()
          << hints << int(-1);
     const QDBusPendingCall pending = bus.asyncCall(call);
     if (!shown) return;

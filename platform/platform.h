@@ -65,6 +65,32 @@ std::optional<FileId> FileIdOf(const std::string& path);
 // Milliseconds from a monotonic clock, cut to 32 bits; wraps like a tick counter.
 uint32_t TickCount();
 
+// A timer on the wall clock that is also told when the clock is set: a step by hand or
+// by time synchronisation, and a resume from suspend. Its descriptor becomes readable
+// when the time it was armed for comes, or the clock was set; no thread or timer runs
+// meanwhile. One time at a time; arming again replaces it.
+class WallClockTimer {
+public:
+    enum class Fired { No, Due, ClockSet };
+
+    WallClockTimer();
+    ~WallClockTimer();
+    WallClockTimer(const WallClockTimer&) = delete;
+    WallClockTimer& operator=(const WallClockTimer&) = delete;
+
+    // -1 when the system has no such timer.
+    int Descriptor() const { return m_fd; }
+    // Fires at `milliseconds` since the epoch on the wall clock, at once when that has
+    // passed. Any thread.
+    bool ArmAt(int64_t milliseconds);
+    // What made the descriptor readable, and makes it unreadable again. The time armed
+    // for stays armed after ClockSet.
+    Fired Acknowledge();
+
+private:
+    int m_fd = -1;
+};
+
 // An exclusive flock() on <folder>/<name>, opened close-on-exec so that
 // started children never inherit it. The system drops it when the process ends.
 class FileLock {

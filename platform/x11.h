@@ -49,6 +49,11 @@ private:
     bool m_down = false;
 };
 
+// Gives `window` the keyboard, as a client may when the user pressed a button on it at
+// `time` (the press's server time): for a window that the window manager is told takes
+// no focus of its own, which only its client can then give it.
+void TakeInputFocus(xcb_connection_t* connection, xcb_window_t window, xcb_timestamp_t time);
+
 // Whether a compositing manager owns _NET_WM_CM_S<screen>.
 bool CompositingManagerRunning(const XScreen& screen);
 

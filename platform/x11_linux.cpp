@@ -86,6 +86,12 @@ ButtonState LeftButtonReader::State() {
     return state;
 }
 
+void TakeInputFocus(xcb_connection_t* connection, xcb_window_t window, xcb_timestamp_t time) {
+    if (connection == nullptr || window == XCB_WINDOW_NONE) return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, time);
+    xcb_flush(connection);
+}
+
 bool CompositingManagerRunning(const XScreen& screen) {
     if (screen.connection == nullptr) return false;
     const xcb_atom_t selection = CompositorSelection(screen);

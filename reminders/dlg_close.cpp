@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "access/user_focus.h"
 #include "access/control_text.h"
 #include "access/focus_handover.h"
 #include "data/locks.h"
@@ -21,6 +22,7 @@ bool g_bAddingNotice = false;
 
 CDlgClose::CDlgClose(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    TakeFocusOnlyFromTheUser(*this);
     setObjectName(QStringLiteral("CDlgClose"));
     m_btnClose.setObjectName(QStringLiteral("m_btnClose"));
     m_btnBizhi.setObjectName(QStringLiteral("m_btnBizhi"));

@@ -13,6 +13,7 @@
 #include "desktop/front_window.h"
 #include "desktop/reminder_notification.h"
 #include "reminders/dlg_notice.h"
+#include "reminders/due_notice.h"
 #include "reminders/stored_text.h"
 #include "reminders/user_settings.h"
 
@@ -28,13 +29,8 @@ NoticeAnswer AnswerOf(const CDlgNotice& dialog) {
 
 // The notification answers through the pop-up, as if the user had answered there: the
 // pass that waits for it stores the answer under the lock it holds.
-DueReminderNotice NoticeFor(CDlgNotice* dialog, const sNotice& notice, const UserSettings& settings) {
-    DueReminderNotice announced;
-    announced.text = FromStoredText(notice.noticeContent);
-    announced.dueTime = notice.noticeTime;
-    announced.snoozeChoices = settings.snoozeChoices;
-    announced.sound = settings.sound;
-    announced.ring = settings.ring;
+DueReminderNotice NoticeFor(CDlgNotice* dialog, const DueReminder& reminder, const UserSettings& settings) {
+    DueReminderNotice announced = DescribeDueReminder(reminder, settings);
     QPointer<CDlgNotice> guarded(dialog);
     announced.finish = [guarded] {
         if (guarded && guarded->isVisible()) guarded->OnFinish();
@@ -61,7 +57,8 @@ QString AddSnoozeKeys(CDlgNotice* dialog, const std::vector<SnoozeChoice>& choic
 }
 }  // namespace
 
-CDlgNotice* OpenDuePopup(const sNotice& notice, std::function<void(NoticeAnswer)> onAnswer) {
+CDlgNotice* OpenDuePopup(const DueReminder& reminder, std::function<void(NoticeAnswer)> onAnswer) {
+    const sNotice& notice = reminder.notice;
     auto* dialog = new CDlgNotice(NoticeLockMode::HeldByScheduler);
     dialog->m_nState = 1;
     dialog->m_sContent = notice.noticeContent;
@@ -85,6 +82,6 @@ CDlgNotice* OpenDuePopup(const sNotice& notice, std::function<void(NoticeAnswer)
 
     // A due reminder must be seen: above the other windows, with the focus.
     BringToFront(dialog);
-    AnnounceDueReminder(dialog, NoticeFor(dialog, notice, settings));
+    AnnounceDueReminder(dialog, NoticeFor(dialog, reminder, settings));
     return dialog;
 }

@@ -7,10 +7,11 @@
 
 #include "data/notice.h"
 #include "reminders/notice_pass.h"
+#include "reminders/waiting_reminders.h"
 
 class CDlgNotice;
 
 // User-interface thread. `onAnswer` gets the dialog's answer when it finishes, or an
 // empty answer (the reminder stays as it was) when it is destroyed unanswered, the
 // application ending; it is called once at most per way, the first call counting.
-CDlgNotice* OpenDuePopup(const sNotice& notice, std::function<void(NoticeAnswer)> onAnswer);
+CDlgNotice* OpenDuePopup(const DueReminder& reminder, std::function<void(NoticeAnswer)> onAnswer);

@@ -43,9 +43,9 @@ void FollowedAlarms::Answer(const sNotice& shown, const NoticeAnswer& answer, in
     if (db) FollowedStore(*db).SaveIfUnchanged(*found, answered, changed);
 }
 
-std::optional<int32_t> FollowedAlarms::NextDue() {
+std::optional<int32_t> FollowedAlarms::NextDue(std::optional<int32_t> after) {
     auto db = OpenStore(m_path);
     std::optional<int32_t> due;
-    if (db) FollowedStore(*db).EarliestDue(due);
+    if (db) FollowedStore(*db).EarliestDue(due, after);
     return due;
 }

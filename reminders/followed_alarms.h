@@ -20,7 +20,7 @@ public:
 
     std::vector<sNotice> Due(int32_t now) override;
     void Answer(const sNotice& shown, const NoticeAnswer& answer, int32_t now) override;
-    std::optional<int32_t> NextDue() override;
+    std::optional<int32_t> NextDue(std::optional<int32_t> after) override;
 
 private:
     std::string m_path;

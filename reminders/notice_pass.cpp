@@ -18,6 +18,20 @@ bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer) {
     }
 }
 
+std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
+                                              const NoticeAnswer& answer, int32_t now, AnsweredIn where) {
+    if (!ApplyNoticeAnswer(shown, answer)) return std::nullopt;
+    StoredAnswer result;
+    result.finished = answer.nState == 0;
+    if (result.finished) store.Finish(shown, now);
+    const WritePath path = where == AnsweredIn::Popup ? AnswerPath(result.finished)
+                           : result.finished          ? WritePath::NotificationFinish
+                                                      : WritePath::NotificationLater;
+    result.written = store.UpdateIfUnchanged(stored, shown, path);
+    result.answered = std::move(shown);
+    return result;
+}
+
 namespace {
 // A kept answer that the pass raises again: its own due time has come.
 bool RaisedAgain(const sNotice& answered, int32_t now) {
@@ -31,6 +45,11 @@ bool StillAsRead(NoticeStore& store, const sNotice& read) {
     return store.Find(read.ID, now) && now == read;
 }
 }  // namespace
+
+bool StillDue(AlarmSource& alarms, const sNotice& alarm, int32_t now) {
+    const std::vector<sNotice> due = alarms.Due(now);
+    return std::find(due.begin(), due.end(), alarm) != due.end();
+}
 
 int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticePrompt& prompt, RefusedAnswers& refused,
                   const std::function<void()>& onRefused, const std::function<void()>& onChangedElsewhere,
@@ -51,28 +70,30 @@ int RunNoticePass(NoticeStore& store, const NoticeClock& clock, const NoticeProm
         if (notice.noticeInterval < 1) continue;
         // Changed: the write that changed it woke the scheduler, and the next pass reads it anew.
         if (!StillAsRead(store, stored)) continue;
-        const std::optional<NoticeAnswer> answer = prompt(notice);
+        const std::optional<NoticeAnswer> answer = prompt(notice, AlarmOrigin::Store);
         if (!answer) return answered;
         ++answered;
-        if (!ApplyNoticeAnswer(notice, *answer)) continue;
-        // "完成任务" on a repeating reminder moves it on to its next occurrence instead.
-        const bool finished = answer->nState == 0;
-        if (finished) store.Finish(notice, now);
-        switch (store.UpdateIfUnchanged(stored, notice, AnswerPath(finished))) {
+        const std::optional<StoredAnswer> result =
+            StoreNoticeAnswer(store, stored, notice, *answer, now, AnsweredIn::Popup);
+        if (!result) continue;
+        switch (result->written) {
         case NoticeStore::Written::Stored: refused.Forget(stored.ID); break;
         case NoticeStore::Written::ChangedElsewhere:
             refused.Forget(stored.ID);
             if (onChangedElsewhere) onChangedElsewhere();
             break;
         case NoticeStore::Written::Failed:
-            refused.Keep(stored, notice, finished, now);
+            refused.Keep(stored, result->answered, result->finished, now);
             if (onRefused) onRefused();
             break;
         }
     }
     if (alarms == nullptr) return answered;
     for (const sNotice& alarm : alarms->Due(now)) {
-        const std::optional<NoticeAnswer> answer = prompt(alarm);
+        // Answered from its notification while an earlier one was shown, or changed by a
+        // refresh: the next pass reads it anew.
+        if (!StillDue(*alarms, alarm, now)) continue;
+        const std::optional<NoticeAnswer> answer = prompt(alarm, AlarmOrigin::Followed);
         if (!answer) break;
         ++answered;
         alarms->Answer(alarm, *answer, now);
@@ -84,7 +105,7 @@ std::optional<int32_t> NextPassDue(NoticeStore& store, const RefusedAnswers& ref
     // Rows with a kept answer stay due in the store; their kept times count instead.
     std::optional<int32_t> next;
     for (const std::optional<int32_t> due : {store.EarliestRaisedDue(refused.Ids()), refused.NextTime(),
-                                             alarms ? alarms->NextDue() : std::optional<int32_t>()}) {
+                                             alarms ? alarms->NextDue(std::nullopt) : std::optional<int32_t>()}) {
         if (due && (!next || *due < *next)) next = due;
     }
     return next;

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "data/notice.h"
+#include "data/notice_store.h"
 #include "reminders/refused_answers.h"
-
-class NoticeStore;
 
 // What the reminder dialog hands back for one due reminder.
 struct NoticeAnswer {
@@ -22,9 +21,13 @@ struct NoticeAnswer {
     int32_t nNoticeTime = 0;  // with 2: the next due time
 };
 
+// Where a due reminder comes from: the store's reminders, or the alarms of an AlarmSource
+// (below). Each numbers its own, so a reminder is named by both.
+enum class AlarmOrigin { Store, Followed };
+
 // Shows one due reminder and waits for the answer. nullopt: the scheduler is stopping,
 // the pass ends and the reminders not yet shown stay due.
-using NoticePrompt = std::function<std::optional<NoticeAnswer>(const sNotice&)>;
+using NoticePrompt = std::function<std::optional<NoticeAnswer>(const sNotice&, AlarmOrigin)>;
 using NoticeClock = std::function<int32_t()>;
 
 // Applies an answer to the reminder; true when the reminder changed and must be stored.
@@ -39,8 +42,29 @@ public:
     virtual std::vector<sNotice> Due(int32_t now) = 0;
     // `shown` as Due gave it.
     virtual void Answer(const sNotice& shown, const NoticeAnswer& answer, int32_t now) = 0;
-    virtual std::optional<int32_t> NextDue() = 0;
+    // The earliest due time, or the earliest after `after`.
+    virtual std::optional<int32_t> NextDue(std::optional<int32_t> after) = 0;
 };
+
+// What storing an answer came to.
+struct StoredAnswer {
+    NoticeStore::Written written = NoticeStore::Written::Failed;
+    sNotice answered;  // the reminder with the answer applied
+    bool finished = false;
+};
+
+// Where an answer was given: in the pop-up, or on the notification of a reminder whose
+// pop-up waits. It names the write's path.
+enum class AnsweredIn { Popup, Notification };
+
+// Applies `answer` to `shown` (the reminder as the user saw it) and writes it over `stored`
+// only where the row is still exactly that, at `now`; "完成任务" on a repeating reminder
+// moves it on to its next occurrence instead. nullopt when the answer changes nothing.
+std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
+                                              const NoticeAnswer& answer, int32_t now, AnsweredIn where);
+
+// Whether `alarm`, as Due gave it, is still due as it was at `now`.
+bool StillDue(AlarmSource& alarms, const sNotice& alarm, int32_t now);
 
 // Runs one pass against a single reading of `clock`. The caller holds g_lockNotice.
 // Reminders with an interval below 1 stay pending and are never prompted. Each reminder is

@@ -10,13 +10,18 @@
 // Each pass holds g_lockNotice while its reminders are shown one after the other on the
 // user-interface thread, so no pass runs while a reminder dialog or task list is open
 // there. Passes are at least a second apart; between them the thread sleeps until the
-// earliest due time in the store, a change of the store (WakeNoticeScheduler) or a stop,
-// and at most a minute. Every wait of the thread, for the lock or an answer too, sleeps
-// until what it waits for or a stop, so stopping ends it promptly whatever is open.
+// wall-clock alarm rings at the earliest due time in the store (or when the clock is set,
+// or the machine resumes), a change of the store (scheduler_wake.h) or a stop, and at most
+// a minute. While a pop-up waits for its answer, or a dialog or task list holds the lock,
+// the reminders that come due are told at their time all the same (waiting_notices.h).
+// Every wait of the thread, for the lock or an answer too, sleeps until what it waits for,
+// a wake or a stop, so stopping ends it promptly whatever is open.
 #pragma once
 
 #include <atomic>
 #include <thread>
+
+#include "reminders/scheduler_wake.h"
 
 // Loads g_noticeDoc from "notice_data", sets the flag and starts the thread. Does nothing
 // while a thread started earlier has not been stopped.
@@ -28,9 +33,6 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread);
 // thread waits between passes ends it at once and writes nothing.
 void StopNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread);
 
-// The store may have changed (another process wrote it): the next pass comes as soon as
-// passes may, a second after the last. Any thread; does nothing while no thread runs.
-void WakeNoticeScheduler();
 
 // The thread's loop; returns 0.
 int NoticeThreadProc(std::atomic<bool>& bRunning);

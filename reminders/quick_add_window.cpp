@@ -15,7 +15,7 @@
 #include "data/first_pop_up.h"
 #include "data/notice_time.h"
 #include "desktop/calendar_module_loader.h"
-#include "reminders/notice_scheduler.h"
+#include "reminders/scheduler_wake.h"
 #include "reminders/process_objects.h"
 #include "reminders/quick_add_preview.h"
 #include "reminders/reminder_messages.h"

@@ -128,6 +128,15 @@ bool OpenQuickAdd(int32_t interval, std::function<void()> onClosed) {
         std::move(cancelled));
 }
 
+QWidget* ShownReminderWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const bool reminderWindow = qobject_cast<CDlgNotice*>(window) || qobject_cast<CDialogTaskList*>(window) ||
+                                    qobject_cast<RepeatWindow*>(window) || qobject_cast<QuickAddWindow*>(window);
+        if (reminderWindow && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
 void CloseReminderWindows() {
     std::deque<PendingOpen> cancelled;
     cancelled.swap(PendingOpens());

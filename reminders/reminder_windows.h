@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // Opens a reminder dialog for a new reminder (state 0); "提交" stores it. `onClosed` runs
 // once, when the dialog has closed or when CloseReminderWindows cancels the queued open.
 // `interval` is preselected instead of the first one. Returns true when the dialog opened
@@ -26,6 +28,10 @@ bool OpenRepeatWindow(std::function<void()> onClosed = {});
 // Opens the quick add, or brings the open one to the front; a new reminder made there
 // nags at `interval`. `onClosed` as above.
 bool OpenQuickAdd(int32_t interval, std::function<void()> onClosed = {});
+
+// The reminder dialog, task list, repeat window or quick add that is open, or a pop-up of
+// a due reminder; null when none is.
+QWidget* ShownReminderWindow();
 
 // When the helper ends, after StopNoticeScheduler: cancels the queued opens and closes
 // every reminder dialog, task list, repeat window and quick add without storing anything. Never close them with

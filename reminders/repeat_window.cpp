@@ -22,7 +22,7 @@
 #include "data/interval_table.h"
 #include "data/notice_time.h"
 #include "desktop/calendar_module_loader.h"
-#include "reminders/notice_scheduler.h"
+#include "reminders/scheduler_wake.h"
 #include "reminders/process_objects.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/repeat_store.h"

@@ -14,7 +14,7 @@
 
 namespace {
 struct PopupRequest {
-    sNotice notice;
+    DueReminder reminder;
     std::atomic<bool> abandoned{false};  // the scheduler stopped waiting
     // Under TheSchedulerSignal():
     bool answered = false;
@@ -29,23 +29,42 @@ struct PopupRequest {
     }
 };
 
+// The pop-up shown for the scheduler and its reminder; passes show one at a time.
+struct ShownPopup {
+    QPointer<CDlgNotice> dialog;
+    ReminderName name;
+};
+ShownPopup& Shown() {
+    static ShownPopup shown;
+    return shown;
+}
+
 void ShowPopup(const std::shared_ptr<PopupRequest>& request) {
     if (request->abandoned) return;
-    OpenDuePopup(request->notice, [request](NoticeAnswer answer) { request->Answer(std::move(answer)); });
+    Shown().dialog =
+        OpenDuePopup(request->reminder, [request](NoticeAnswer answer) { request->Answer(std::move(answer)); });
+    Shown().name = {request->reminder.origin, request->reminder.notice.ID};
 }
 }  // namespace
 
-std::optional<NoticeAnswer> PromptOnInterfaceThread(const sNotice& notice, const std::atomic<bool>& running) {
+std::optional<NoticeAnswer> PromptOnInterfaceThread(const DueReminder& reminder, const std::atomic<bool>& running,
+                                                    const std::function<bool()>& interrupted,
+                                                    const std::function<void()>& whileWaiting) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || !running) return std::nullopt;
 
     auto request = std::make_shared<PopupRequest>();
-    request->notice = notice;
+    request->reminder = reminder;
     QMetaObject::invokeMethod(
         application, [request] { ShowPopup(request); }, Qt::QueuedConnection);
 
     bool answered = false;
-    TheSchedulerSignal().Wait([&] { return (answered = request->answered) || !running; });
+    for (;;) {
+        if (whileWaiting) whileWaiting();
+        TheSchedulerSignal().Wait(
+            [&] { return (answered = request->answered) || !running || (interrupted && interrupted()); });
+        if (answered || !running) break;
+    }
     if (!answered) {
         request->abandoned = true;
         return std::nullopt;
@@ -63,4 +82,9 @@ void DiscardSchedulerPopups() {
     for (const QPointer<CDlgNotice>& popup : popups) {
         if (popup) popup->Discard();
     }
+}
+
+void DiscardSchedulerPopup(const ReminderName& name) {
+    const ShownPopup& shown = Shown();
+    if (shown.dialog && shown.name == name) shown.dialog->Discard();
 }

@@ -8,7 +8,8 @@
 
 // Starts watching GetNoticeDbPath(), its write-ahead log while the store is in WAL mode,
 // and whatever file takes its path; `onChange` runs after each write seen and after
-// another file took the path. Does nothing without an application. A second call
+// another file took the path, and again a few times over the next seconds, for a commit
+// that can be read only later. Does nothing without an application. A second call
 // replaces the first.
 void WatchNoticeStoreFile(std::function<void()> onChange);
 void StopWatchingNoticeStoreFile();

@@ -32,11 +32,11 @@ test_packages=(
 package_packages=(dpkg-dev file lintian appstream desktop-file-utils)
 # KWin with Plasma's panel and tray (kded5 holds the tray's watcher, plasmashell shows it; Qt 5
 # programs on Wayland need qtwayland5), GNOME Shell (gjs runs its notifications), sway with grim
-# for screenshots and wtype for keys.
+# for screenshots, wtype for keys and XWayland for the helper's X11 side there.
 desktop_packages=(
   kwin-wayland plasma-workspace plasma-desktop kded5 kactivitymanagerd qtwayland5
   gnome-shell gjs
-  sway grim wtype
+  sway xwayland grim wtype
 )
 case "${1:-}" in
   "") ;;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "access/user_focus.h"
 #include "access/control_text.h"
 #include "access/focus_handover.h"
 #include "render/pixel_rect_qt.h"
@@ -35,6 +36,7 @@ void DescribeQueryField(QWidget& field) {
 
 CDlgMain::CDlgMain(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    TakeFocusOnlyFromTheUser(*this);
     setObjectName(QStringLiteral("CDlgMain"));
     m_btnGo.setObjectName(QStringLiteral("m_btnGo"));
     m_btnBaidu.setObjectName(QStringLiteral("m_btnBaidu"));

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "access/user_focus.h"
 #include "desktop/window_session.h"
 #include "env/session_platform.h"
 #include "env/skin_folder.h"
@@ -35,6 +36,7 @@ CVeldtDlg::CVeldtDlg(QWidget* parent) : QWidget(parent) {
     // A frameless, always-on-top tool window without a taskbar button, transparent
     // where the picture is; this must be set before the window is first shown.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    TakeFocusOnlyFromTheUser(*this);
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("CVeldtDlg"));
     connect(&m_dlgMain, &CDlgMain::queryEdited, this, [this] { UpdateIdleTicks(false); });

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calendar/ical_import.h"
+#include "sync/sync_text.h"
 
 namespace {
 constexpr std::string_view kBeginTodo = "BEGIN:VTODO";
@@ -21,7 +22,7 @@ RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo,
     // The parser takes a text cut short as far as it goes: a cut SUMMARY would pass.
     const size_t end = ics.find_last_not_of(" \r\n");
     if (end == std::string::npos || !std::string_view(ics).substr(0, end + 1).ends_with("END:VCALENDAR")) {
-        error = "the calendar object is cut short or not iCalendar";
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "日历对象被截断，或者不是 iCalendar")).toStdString();
         return RemoteRead::Bad;
     }
     // A calendar may hold thousands of events that are not ours: they need no parsing.
@@ -29,7 +30,10 @@ RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo,
     CalendarReading reading;
     CalendarError refusal;
     if (!ReadCalendar(ics, now, reading, refusal)) {
-        error = "line " + std::to_string(refusal.line) + ": " + refusal.reason;
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "第 %1 行：%2"))
+                    .arg(refusal.line)
+                    .arg(QString::fromStdString(refusal.reason))
+                    .toStdString();
         return RemoteRead::Bad;
     }
     std::set<std::string> uids;
@@ -37,11 +41,11 @@ RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo,
     for (const CalendarItem& item : reading.items) {
         if (!item.todo) continue;
         if (!item.uidGiven) {
-            error = "a VTODO without UID";
+            error = SyncText(QT_TRANSLATE_NOOP("SyncText", "没有 UID 的 VTODO")).toStdString();
             return RemoteRead::Bad;
         }
         if (item.uidRepeated) {
-            error = "a VTODO with two UIDs";
+            error = SyncText(QT_TRANSLATE_NOOP("SyncText", "有两个 UID 的 VTODO")).toStdString();
             return RemoteRead::Bad;
         }
         uids.insert(item.uid);
@@ -49,7 +53,9 @@ RemoteRead ReadRemoteTodo(const std::string& ics, int32_t now, RemoteTodo& todo,
     }
     for (const auto& [uid, reason] : reading.skippedUids) uids.insert(uid);
     if (uids.size() > 1) {
-        error = "one object with two UIDs (" + *uids.begin() + ", " + *std::next(uids.begin()) + ")";
+        error = SyncText(QT_TRANSLATE_NOOP("SyncText", "一个对象有两个 UID（%1、%2）"))
+                    .arg(QString::fromStdString(*uids.begin()), QString::fromStdString(*std::next(uids.begin())))
+                    .toStdString();
         return RemoteRead::Bad;
     }
     todo = {};

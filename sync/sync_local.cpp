@@ -6,6 +6,7 @@
 #include "sync/remote_todo.h"
 #include "sync/sync_merge.h"
 #include "sync/sync_session.h"
+#include "sync/sync_text.h"
 
 bool SyncSession::LoadItems() {
     std::vector<SyncItem> items;
@@ -32,8 +33,16 @@ bool SyncSession::LocalFields(const SyncItem& item, std::optional<sNotice>& row,
     return true;
 }
 
-std::string SyncSession::Describe(const SyncItem& item, const std::optional<sNotice>& row) const {
-    return row ? "reminder " + std::to_string(row->ID) + " \"" + row->noticeContent + "\"" : "task " + item.uid;
+std::string SyncSession::ConflictLine(const SyncItem& item, const std::optional<sNotice>& row, ReminderField field) {
+    const QString which = SyncText(FieldName(field));
+    if (!row) {
+        return SyncText(QT_TRANSLATE_NOOP("SyncText", "任务 %1：服务器上的%2取代了这里的"))
+            .arg(QString::fromStdString(item.uid), which)
+            .toStdString();
+    }
+    return SyncText(QT_TRANSLATE_NOOP("SyncText", "提醒 %1“%2”：服务器上的%3取代了这里的"))
+        .arg(QString::number(row->ID), QString::fromStdString(row->noticeContent), which)
+        .toStdString();
 }
 
 bool SyncSession::ApplyObjectAlone(const RemoteObject& object) {
@@ -52,18 +61,23 @@ bool SyncSession::ApplyObject(const RemoteObject& object) {
     if (read == RemoteRead::NotTodo) return true;
     const QUrl url(object.href);
     if (read == RemoteRead::Bad) {
-        m_report.skipped.push_back(url.path().toStdString() + ": " + error);
+        m_report.skipped.push_back(SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：%2"))
+                                       .arg(url.path(), QString::fromStdString(error))
+                                       .toStdString());
         return true;
     }
     if (!IsInsideCollection(m_calendar, url) || IsSameCollection(m_calendar, url)) {
-        m_report.skipped.push_back(url.toString().toStdString() + ": outside the calendar");
+        m_report.skipped.push_back(
+            SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：不在日历之内")).arg(url.toString()).toStdString());
         return true;
     }
     std::optional<SyncItem> item;
     if (!m_store.FindByUid(remote.uid, item)) return false;
     if (item && !item->href.empty() && HrefKey(QUrl(QString::fromStdString(item->href))) != HrefKey(url)) {
         // One UID under two names: the one we know stays ours.
-        m_report.skipped.push_back(url.path().toStdString() + ": a second object with UID " + remote.uid);
+        m_report.skipped.push_back(SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：UID 为 %2 的第二个对象"))
+                                       .arg(url.path(), QString::fromStdString(remote.uid))
+                                       .toStdString());
         return true;
     }
     // Our own upload, or nothing new (the href as we sent it or as the server spells it).
@@ -78,7 +92,10 @@ bool SyncSession::ApplyObject(const RemoteObject& object) {
     }
     const bool skipped = remote.reading.fate == ItemFate::Skipped;
     if (skipped && remote.reading.skipReason != "cancelled") {
-        m_report.skipped.push_back(url.path().toStdString() + ": a task " + remote.reading.skipReason);
+        // The reason in the calendar mapping's own words.
+        m_report.skipped.push_back(SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：跳过的任务（%2）"))
+                                       .arg(url.path(), QString::fromStdString(remote.reading.skipReason))
+                                       .toStdString());
     }
     if (!item) {
         if (skipped) return true;
@@ -106,8 +123,8 @@ bool SyncSession::ApplyObject(const RemoteObject& object) {
     }
     const SyncMerge merge = MergeWithServer(sides);
     if (item->dirty()) ++m_report.merged;
-    for (const std::string& field : merge.conflicts) {
-        if (!m_store.AddConflict(Describe(*item, row) + ": the server's " + field + " replaced the one here")) {
+    for (const ReminderField field : merge.conflicts) {
+        if (!m_store.AddConflict(ConflictLine(*item, row, field))) {
             return false;
         }
     }

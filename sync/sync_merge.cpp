@@ -19,7 +19,7 @@ SyncMerge MergeWithServer(const SyncSides& s) {
     auto nameConflicts = [&](const ChangedFields& which) {
         const ChangedFields differ = which & DifferingFields(AgreedOf(s.local), AgreedOf(s.remote));
         ForEachReminderField([&](auto entry) {
-            if (differ.has(entry.field)) out.conflicts.push_back(FieldName(entry.field));
+            if (differ.has(entry.field)) out.conflicts.push_back(entry.field);
         });
     };
     if (!s.agreed) {

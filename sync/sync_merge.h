@@ -31,7 +31,7 @@ struct SyncMerge {
     // The agreement with the server's copy: where `merged` differs from it, a change made
     // here is still to be sent.
     SyncAgreedFields agreed;
-    std::vector<std::string> conflicts;  // fields changed on both sides; the server's value stands
+    std::vector<ReminderField> conflicts;  // fields changed on both sides; the server's value stands
 };
 
 // A field changed on one side takes that side's value; changed on both, the server's.

@@ -25,7 +25,7 @@ bool SyncSession::Pull() {
         bool needListing = false;
         if (!PullChanges(needListing)) return false;
         if (!needListing) return true;
-        Progress("the server no longer knows our sync token: comparing the whole calendar");
+        Progress(SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器不再认得我们的同步令牌：比较整个日历")).toStdString());
         m_report.fullListing = true;
     } else {
         SyncCalendarState now;
@@ -65,7 +65,7 @@ bool SyncSession::PullChanges(bool& needListing) {
         changed << url.toString();
     }
     if (!ApplyRemovals(removed, false)) return false;
-    if (!changed.isEmpty()) Progress("downloading " + std::to_string(changed.size()) + " changes");
+    ProgressDownloading(changed.size());
     bool owed = false;
     if (!FetchAndApply(changed, changed.size() > kQueryAllAbove, owed)) return false;
     // The token we hold names what is still owed: the next sync asks for it again.
@@ -94,8 +94,11 @@ bool SyncSession::PullByListing() {
         // A member the listing names with an error of its own (RFC 4918 allows one per
         // href) is there all the same: it is neither gone nor known to have changed.
         if (r.status / 100 != 2) {
-            m_report.skipped.push_back(url.path().toStdString() + ": the server listed it with status " +
-                                       std::to_string(r.status) + "; left as it is");
+            m_report.skipped.push_back(
+                SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：服务器列出它时给了状态 %2；保持原样"))
+                    .arg(url.path())
+                    .arg(r.status)
+                    .toStdString());
             continue;
         }
         const auto known = m_byHref.find(HrefKey(url));
@@ -111,11 +114,14 @@ bool SyncSession::PullByListing() {
     } else {
         // Members named under another host or path may be ours spelled otherwise: what the
         // listing leaves out is not known to be gone.
-        m_report.skipped.push_back(std::to_string(outside.size()) + " objects listed outside the calendar, such as " +
-                                   outside.front().toStdString() + ": nothing was deleted here");
+        m_report.skipped.push_back(
+            SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器在日历之外列出了 %1 个对象，例如 %2：这里没有删除任何任务"))
+                .arg(outside.size())
+                .arg(outside.front())
+                .toStdString());
     }
     if (!ApplyRemovals(removed, true)) return false;
-    if (!changed.isEmpty()) Progress("downloading " + std::to_string(changed.size()) + " changes");
+    ProgressDownloading(changed.size());
     bool owed = false;
     if (!FetchAndApply(changed, changed.size() > kQueryAllAbove, owed)) return false;
     return owed || SaveToken(QString::fromStdString(state.token), QString::fromStdString(state.ctag));
@@ -136,15 +142,20 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
             const bool answered = r.status == 404 || r.status == 410 || r.calendarDataTooLarge ||
                                   (r.status / 100 == 2 && r.hasCalendarData);
             if (answered) asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
+            const QString path = ResolveHref(reply.url, r.href).path();
             if (r.unreadableCharacters) {
                 asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
-                m_report.skipped.push_back(ResolveHref(reply.url, r.href).path().toStdString() +
-                                           ": the server sent a control character XML cannot carry; left alone");
+                m_report.skipped.push_back(
+                    SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：服务器发来了 XML 容纳不了的控制字符；没有动它"))
+                        .arg(path)
+                        .toStdString());
                 continue;
             }
             if (r.status / 100 == 2 && r.calendarDataTooLarge) {
-                m_report.skipped.push_back(ResolveHref(reply.url, r.href).path().toStdString() + ": larger than " +
-                                           std::to_string(kMaxDavPropertyBytes >> 20) + " MiB, left alone");
+                m_report.skipped.push_back(SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：超过 %2 MiB；没有动它"))
+                                               .arg(path)
+                                               .arg(kMaxDavPropertyBytes >> 20)
+                                               .toStdString());
                 continue;
             }
             if (r.status / 100 != 2 || !r.hasCalendarData) continue;
@@ -154,7 +165,8 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
         // A change the server listed but did not send (an error of its own for it, or no
         // answer at all) is not taken for done.
         for (const auto& [key, path] : asked) {
-            m_report.skipped.push_back(path.toStdString() + ": the server did not send it; asked again next time");
+            m_report.skipped.push_back(
+                SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：服务器没有发来它；下次再要")).arg(path).toStdString());
         }
         owed = owed || !asked.empty();
         asked.clear();
@@ -174,7 +186,7 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
     if (everything) {
         DavReply reply = m_client.Send({"REPORT", m_calendar, TodoQueryReport(), kXmlType, 1, {}, false, {}, {}, true});
         if (!collect(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "下载日历")))) return false;
-        Progress("received " + std::to_string(objects.size()) + " tasks");
+        Progress(SyncText(QT_TRANSLATE_NOOP("SyncText", "收到 %1 个任务")).arg(objects.size()).toStdString());
         return applyCollected();
     }
     for (qsizetype from = 0; from < hrefs.size(); from += m_options.batch) {
@@ -242,6 +254,10 @@ bool SyncSession::ApplyRemovals(const QStringList& hrefs, bool completeListing) 
     }
     for (const QString& href : hrefs) m_byHref.erase(HrefKey(QUrl(href)));
     return m_db.Commit() || StoreFailed();
+}
+
+void SyncSession::ProgressDownloading(qsizetype changes) {
+    if (changes > 0) Progress(SyncText(QT_TRANSLATE_NOOP("SyncText", "下载 %1 项更改")).arg(changes).toStdString());
 }
 
 bool SyncSession::SaveToken(const QString& token, const QString& ctag) {

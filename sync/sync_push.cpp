@@ -24,7 +24,21 @@ QByteArray IfMatchOf(const std::string& etag) {
     return tag.startsWith("W/") ? tag.mid(2) : tag;
 }
 bool IsWeak(const std::string& etag) { return etag.starts_with("W/"); }
+
+// The server's copy is still the one agreed on: the same bytes, or the same tag compared
+// weakly (RFC 9110 8.8.3.2). A server that stores a task in its own words (Radicale orders
+// the properties its way) gives back other bytes than ours, under the tag of what we sent.
+bool StillAgreed(const RemoteObject& now, const SyncItem& item) {
+    return now.ics == item.agreed || (!now.etag.isEmpty() && IfMatchOf(now.etag.toStdString()) == IfMatchOf(item.etag));
+}
 }  // namespace
+
+void SyncSession::WarnWeakEtags(const QUrl& url) {
+    m_report.warnings.push_back(
+        SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：服务器的 ETag 是弱的；这个任务比较过后，更改不带条件地发送了"))
+            .arg(url.path())
+            .toStdString());
+}
 
 bool SyncSession::Push() {
     std::vector<SyncItem> items;
@@ -32,7 +46,7 @@ bool SyncSession::Push() {
     if (!m_store.Items(items)) return StoreFailed();
     int pending = 0;
     for (const SyncItem& item : items) pending += item.dirty() ? 1 : 0;
-    if (pending > 0) Progress("uploading " + std::to_string(pending) + " changes");
+    if (pending > 0) Progress(SyncText(QT_TRANSLATE_NOOP("SyncText", "上传 %1 项更改")).arg(pending).toStdString());
     for (const SyncItem& listed : items) {
         if (!listed.dirty()) continue;
         // Read again just before its upload: the counter first, then the reminder, so an
@@ -46,7 +60,9 @@ bool SyncSession::Push() {
         m_refusedIds.insert(item->id);
         // The server refused this one task: the others still go, and this one stays to be
         // sent, said in a line.
-        m_report.skipped.push_back("not sent: " + m_report.error);
+        m_report.skipped.push_back(SyncText(QT_TRANSLATE_NOOP("SyncText", "未发送：%1"))
+                                       .arg(QString::fromStdString(m_report.error))
+                                       .toStdString());
         m_report.failure = SyncFailure::None;
         m_report.error.clear();
     }
@@ -123,8 +139,9 @@ bool SyncSession::PushCreate(SyncItem item) {
         std::optional<RemoteObject> remote;
         if (!FetchObject(url.toString(), remote)) return false;
         if (!remote) {
-            return Fail(SyncFailure::Refused,
-                        "the server refused " + url.toString().toStdString() + " but has no such object");
+            return Fail(SyncFailure::Refused, SyncText(QT_TRANSLATE_NOOP("SyncText", "服务器拒绝了 %1，却没有这个对象"))
+                                                  .arg(url.toString())
+                                                  .toStdString());
         }
         if (!ApplyObjectAlone(*remote)) return false;
         std::optional<SyncItem> linked;
@@ -176,10 +193,8 @@ bool SyncSession::PushChange(SyncItem item) {
                     // is still the one agreed on, ours is put without a condition.
                     std::optional<RemoteObject> now;
                     if (!FetchObject(url.toString(), now)) return false;
-                    if (now && now->ics == item.agreed) {
-                        m_report.warnings.push_back(url.path().toStdString() +
-                                                    ": the server's ETags are weak; the task was compared and sent "
-                                                    "without a condition");
+                    if (now && StillAgreed(*now, item)) {
+                        WarnWeakEtags(url);
                         unconditional = true;
                         continue;
                     }
@@ -234,23 +249,30 @@ bool SyncSession::MergeServerCopy(SyncItem& item, bool& gone) {
 
 bool SyncSession::PushDelete(SyncItem& item) {
     const QUrl url(QString::fromStdString(item.href));
-    const DavReply reply = m_client.Send({"DELETE", url, {}, {}, -1, IfMatchOf(item.etag), false});
-    if (reply.ok() || reply.status == 404) {
-        // Put back here meanwhile (the task list's undo): it goes up again as it was agreed.
-        bool removed = false;
-        if (!m_db.Begin() || !m_store.RemoveIfUnchanged(item.id, item.changes, removed) ||
-            (!removed && !m_store.ForgetServerCopy(item.id)) || !m_db.Commit()) {
-            return StoreFailed();
+    QByteArray condition = IfMatchOf(item.etag);
+    std::optional<RemoteObject> remote;
+    for (;;) {
+        const DavReply reply = m_client.Send({"DELETE", url, {}, {}, -1, condition, false});
+        if (reply.ok() || reply.status == 404) {
+            // Put back here meanwhile (the task list's undo): it goes up again as it was agreed.
+            bool removed = false;
+            if (!m_db.Begin() || !m_store.RemoveIfUnchanged(item.id, item.changes, removed) ||
+                (!removed && !m_store.ForgetServerCopy(item.id)) || !m_db.Commit()) {
+                return StoreFailed();
+            }
+            ++m_report.deletedOnServer;
+            return true;
         }
-        ++m_report.deletedOnServer;
-        return true;
+        if (reply.status != 412)
+            return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "删除 %1")).arg(url.toString()));
+        if (!FetchObject(url.toString(), remote)) return false;
+        // A weak ETag the server takes in no form, on a task still as agreed: deleted without one.
+        if (condition.isEmpty() || !IsWeak(item.etag) || !remote || !StillAgreed(*remote, item)) break;
+        WarnWeakEtags(url);
+        condition.clear();
     }
-    if (reply.status != 412)
-        return FailReply(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "删除 %1")).arg(url.toString()));
     // Changed on the server since: an edit beats a delete, so the task comes back here
     // (merged onto the reminder itself when it was put back here meanwhile).
-    std::optional<RemoteObject> remote;
-    if (!FetchObject(url.toString(), remote)) return false;
     bool removed = false;
     if (!m_db.Begin() || !m_store.RemoveIfUnchanged(item.id, item.changes, removed) || !m_db.Commit()) {
         return StoreFailed();

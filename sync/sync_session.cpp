@@ -123,7 +123,7 @@ bool SyncSession::FirstSync() {
     // The token comes before the download: what changes meanwhile comes again next time.
     SyncCalendarState state;
     if (!FetchCollectionState(state)) return false;
-    Progress("first sync: downloading the calendar");
+    Progress(SyncText(QT_TRANSLATE_NOOP("SyncText", "第一次同步：下载日历")).toStdString());
     bool owed = false;  // a download of everything asks for nothing by name
     if (!LoadItems() || !FetchAndApply({}, true, owed)) return false;
     return SaveToken(QString::fromStdString(state.token), QString::fromStdString(state.ctag));

@@ -62,6 +62,8 @@ private:
     std::string ObjectText(const SyncItem& item, const sNotice& row, const ReminderFields& fields,
                            const std::optional<std::string>& copy, SeriesStart seriesStart);
     bool FetchObject(const QString& href, std::optional<RemoteObject>& object);
+    // A change sent without a condition, as the server takes no form of its weak ETags.
+    void WarnWeakEtags(const QUrl& url);
     // False once failed: the server could not show that it took the upload.
     bool EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArray& etag);
 
@@ -74,6 +76,7 @@ private:
     bool ApplyBatch(const std::vector<RemoteObject>& objects);
     bool ApplyRemovals(const QStringList& hrefs, bool completeListing);
     bool SaveToken(const QString& token, const QString& ctag);
+    void ProgressDownloading(qsizetype changes);
 
     // sync_local.cpp
     bool LoadItems();
@@ -85,7 +88,8 @@ private:
     bool TakeRemote(SyncItem item, const std::optional<sNotice>& row, const SyncMerge& merge,
                     const RemoteObject& object);
     bool DeleteHere(const SyncItem& item);
-    std::string Describe(const SyncItem& item, const std::optional<sNotice>& row) const;
+    // The conflict of one field, naming the reminder, or the task when it has none.
+    static std::string ConflictLine(const SyncItem& item, const std::optional<sNotice>& row, ReminderField field);
 
     QUrl ItemUrl(const std::string& uid) const;
 

@@ -377,6 +377,45 @@
             <source>提醒：%1 到期</source>
             <translation>Reminder: due %1</translation>
         </message>
+        <message>
+            <source>提醒：%1 到期，%2</source>
+            <translation>Reminder: due %1, %2</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 分钟前</source>
+            <translation>
+                <numerusform>%n minute ago</numerusform>
+                <numerusform>%n minutes ago</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 小时前</source>
+            <translation>
+                <numerusform>%n hour ago</numerusform>
+                <numerusform>%n hours ago</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 天前</source>
+            <translation>
+                <numerusform>%n day ago</numerusform>
+                <numerusform>%n days ago</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>弹窗排在另一条提醒之后，共 %n 条在等</source>
+            <translation>
+                <numerusform>Its pop-up waits behind another reminder; %n waiting</numerusform>
+                <numerusform>Its pop-up waits behind another reminder; %n waiting</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>弹窗等提醒窗口关闭后出现，共 %n 条在等</source>
+            <translation>
+                <numerusform>Its pop-up comes once the reminder window is closed; %n waiting</numerusform>
+                <numerusform>Its pop-up comes once the reminder window is closed; %n waiting</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>Repeat</name>
@@ -1303,6 +1342,118 @@
         <message>
             <source>服务器没有描述日历 %1</source>
             <translation>the server did not describe the calendar %1</translation>
+        </message>
+        <message>
+            <source>上传 %1 项更改</source>
+            <translation>uploading %1 changes</translation>
+        </message>
+        <message>
+            <source>未发送：%1</source>
+            <translation>not sent: %1</translation>
+        </message>
+        <message>
+            <source>服务器拒绝了 %1，却没有这个对象</source>
+            <translation>the server refused %1 but has no such object</translation>
+        </message>
+        <message>
+            <source>%1：服务器的 ETag 是弱的；这个任务比较过后，更改不带条件地发送了</source>
+            <translation>%1: the server&apos;s ETags are weak; the task was compared and its change sent without a condition</translation>
+        </message>
+        <message>
+            <source>第一次同步：下载日历</source>
+            <translation>first sync: downloading the calendar</translation>
+        </message>
+        <message>
+            <source>服务器不再认得我们的同步令牌：比较整个日历</source>
+            <translation>the server no longer knows our sync token: comparing the whole calendar</translation>
+        </message>
+        <message>
+            <source>下载 %1 项更改</source>
+            <translation>downloading %1 changes</translation>
+        </message>
+        <message>
+            <source>收到 %1 个任务</source>
+            <translation>received %1 tasks</translation>
+        </message>
+        <message>
+            <source>%1：服务器列出它时给了状态 %2；保持原样</source>
+            <translation>%1: the server listed it with status %2; left as it is</translation>
+        </message>
+        <message>
+            <source>服务器在日历之外列出了 %1 个对象，例如 %2：这里没有删除任何任务</source>
+            <translation>%1 objects listed outside the calendar, such as %2: nothing was deleted here</translation>
+        </message>
+        <message>
+            <source>%1：服务器发来了 XML 容纳不了的控制字符；没有动它</source>
+            <translation>%1: the server sent a control character XML cannot carry; left alone</translation>
+        </message>
+        <message>
+            <source>%1：超过 %2 MiB；没有动它</source>
+            <translation>%1: larger than %2 MiB, left alone</translation>
+        </message>
+        <message>
+            <source>%1：服务器没有发来它；下次再要</source>
+            <translation>%1: the server did not send it; asked again next time</translation>
+        </message>
+        <message>
+            <source>%1：不在日历之内</source>
+            <translation>%1: outside the calendar</translation>
+        </message>
+        <message>
+            <source>%1：UID 为 %2 的第二个对象</source>
+            <translation>%1: a second object with UID %2</translation>
+        </message>
+        <message>
+            <source>%1：跳过的任务（%2）</source>
+            <translation>%1: a task %2</translation>
+        </message>
+        <message>
+            <source>任务 %1：服务器上的%2取代了这里的</source>
+            <translation>task %1: the server&apos;s %2 replaced the one here</translation>
+        </message>
+        <message>
+            <source>提醒 %1“%2”：服务器上的%3取代了这里的</source>
+            <translation>reminder %1 &quot;%2&quot;: the server&apos;s %3 replaced the one here</translation>
+        </message>
+        <message>
+            <source>内容</source>
+            <translation>text</translation>
+        </message>
+        <message>
+            <source>提醒时间</source>
+            <translation>due time</translation>
+        </message>
+        <message>
+            <source>提醒间隔</source>
+            <translation>interval</translation>
+        </message>
+        <message>
+            <source>完成状态</source>
+            <translation>finished</translation>
+        </message>
+        <message>
+            <source>重复规则</source>
+            <translation>repeat rule</translation>
+        </message>
+        <message>
+            <source>日历对象被截断，或者不是 iCalendar</source>
+            <translation>the calendar object is cut short or not iCalendar</translation>
+        </message>
+        <message>
+            <source>第 %1 行：%2</source>
+            <translation>line %1: %2</translation>
+        </message>
+        <message>
+            <source>没有 UID 的 VTODO</source>
+            <translation>a VTODO without UID</translation>
+        </message>
+        <message>
+            <source>有两个 UID 的 VTODO</source>
+            <translation>a VTODO with two UIDs</translation>
+        </message>
+        <message>
+            <source>一个对象有两个 UID（%1、%2）</source>
+            <translation>one object with two UIDs (%1, %2)</translation>
         </message>
     </context>
     <context>

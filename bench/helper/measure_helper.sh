@@ -82,8 +82,10 @@ launch() {
     local line
     read -r -t 10 -u "$watch" line && [ "$line" = ready ] || fail "the map watcher did not start"
     started=$EPOCHREALTIME
+    # The per-user runtime folder too: a helper of this user running elsewhere on the
+    # machine holds the single-instance lock there, and a start would only ping it.
     (cd "$home" && HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config \
-        XDG_RUNTIME_DIR=$home/run exec "$@" >/dev/null 2>&1) &
+        XDG_RUNTIME_DIR=$home/run TAVRO_USER_RUNTIME_DIR=$home/run exec "$@" >/dev/null 2>&1) &
     pid=$!
     track_pid "$pid"
     read -r -t 30 -u "$watch" line || fail "$name was not mapped within 30 s"

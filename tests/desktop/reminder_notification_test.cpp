@@ -89,7 +89,7 @@ private slots:
         for (const QString& part :
              {QStringLiteral(
                   "actions=default|显示提醒|finish|完成任务|snooze:10m|10 分钟后|snooze:tomorrow-9|明天 9:00 "),
-              QStringLiteral("summary=提醒："), QStringLiteral(" 到期 "), QStringLiteral("body=买牛奶 &lt;b&gt; "),
+              QStringLiteral("summary=提醒："), QStringLiteral(" 到期，1 分钟前 "), QStringLiteral("body=买牛奶 &lt;b&gt; "),
               QStringLiteral("entry=io.github.tavro.TavroHelper "), QStringLiteral("sound=alarm-clock-elapsed ")}) {
             QVERIFY2(line.contains(part), qPrintable(part + QStringLiteral(" not in ") + line));
         }
@@ -170,6 +170,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).endsWith(QStringLiteral("destroy")), kWait);
     }
 
+    // A server that owns the name and never says what it can do (one that is being started
+    // on demand and does not come up) holds the ring no longer than a moment.
+    void aServerThatNeverAnswersDoesNotHoldTheRing() {
+        QVERIFY(m_server.Start({QStringLiteral("hang")}));
+        Answers answers;
+        auto popup = std::make_unique<QWidget>();
+        AnnounceDueReminder(popup.get(), Notice(answers));
+        QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).contains(QStringLiteral("play alarm-clock-elapsed")),
+                                 kWait);
+        popup.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).endsWith(QStringLiteral("destroy")), kWait);
+    }
+
     // The sound chosen in the settings: a theme's other sound by its name, a file as a file,
     // both to a server that plays sounds and when the helper rings itself.
     void theChosenSoundIsWhatRings() {
@@ -196,31 +209,43 @@ private slots:
                                  kWait);
     }
 
-    void ringsUntilAnsweredOrTheRingsAreSpent() {
+    void ringsUntilEveryReminderIsAnsweredOrTheRingsAreSpent() {
         SoundCalls spent;
         QObject pending;
-        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(spent), {}, {std::chrono::milliseconds(5), 4},
-                               this);
+        AlarmRinger ringer(std::make_unique<RecordedSound>(spent), {std::chrono::milliseconds(5), 4});
+        ringer.RingWhile(&pending, {});
         QTRY_COMPARE(spent.stops, 1);
         QTest::qWait(50);
         QCOMPARE(spent.plays, 4);
         QCOMPARE(spent.stops, 1);
 
-        SoundCalls answered;
+        // Two reminders ring as one bell, which ends with the last answer; a pop-up that
+        // takes over from its notification's wait keeps the ring going.
+        SoundCalls two;
+        AlarmRinger bell(std::make_unique<RecordedSound>(two), {std::chrono::milliseconds(60000), 12});
+        auto first = std::make_unique<QObject>();
+        auto second = std::make_unique<QObject>();
+        bell.RingWhile(first.get(), {});
+        QCOMPARE(two.plays, 1);  // at once, not a period later
+        bell.RingWhile(second.get(), {});
+        QCOMPARE(two.plays, 2);
         auto popup = std::make_unique<QObject>();
-        AlarmRinger::RingWhile(popup.get(), std::make_unique<RecordedSound>(answered), {},
-                               {std::chrono::milliseconds(60000), 12}, this);
-        QCOMPARE(answered.plays, 1);  // at once, not a period later
+        bell.Hand(second.get(), popup.get());
+        second.reset();
+        first.reset();
+        QVERIFY(bell.Ringing());
+        QCOMPARE(two.stops, 0);
         popup.reset();
-        QTRY_COMPARE(answered.stops, 1);
-        QCOMPARE(answered.plays, 1);
+        QCOMPARE(two.stops, 1);
+        QVERIFY(!bell.Ringing());
+        QCOMPARE(two.plays, 2);
 
         // No sound device: one try, not one a period for a minute.
         SoundCalls silent;
         silent.playable = false;
-        AlarmRinger::RingWhile(&pending, std::make_unique<RecordedSound>(silent), {}, {std::chrono::milliseconds(5), 4},
-                               this);
-        QTRY_COMPARE(silent.stops, 1);
+        AlarmRinger mute(std::make_unique<RecordedSound>(silent), {std::chrono::milliseconds(5), 4});
+        mute.RingWhile(&pending, {});
+        QCOMPARE(silent.stops, 1);
         QTest::qWait(50);
         QCOMPARE(silent.plays, 1);
     }

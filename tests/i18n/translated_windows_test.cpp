@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "desktop/reminder_actions.h"
 #include "i18n/translations.h"
 #include "reminders/dialog_task_list.h"
 #include "reminders/about_window.h"
@@ -214,6 +215,22 @@ private slots:
         VerifySpeaksTheLanguage(panel);
         VerifySpeaksTheLanguage(panel.m_dlgClose);
         panel.m_dlgClose.StopScheduler();
+    }
+
+    // A late reminder's notification says how late it is, and one whose pop-up waits says
+    // what it waits behind and how many wait.
+    void notificationTextsOfLateAndWaitingReminders() {
+        const int32_t due = NowSeconds32() - 3 * 86400;
+        QVERIFY(ReminderSummary(due, due + 12 * 60 + 30).endsWith(Expected("到期，12 分钟前", ", 12 minutes ago")));
+        QVERIFY(ReminderSummary(due, due + 61).endsWith(Expected("到期，1 分钟前", ", 1 minute ago")));
+        QVERIFY(ReminderSummary(due, due + 3 * 3600 + 59).endsWith(Expected("到期，3 小时前", ", 3 hours ago")));
+        QVERIFY(ReminderSummary(due, due + 2 * 86400).endsWith(Expected("到期，2 天前", ", 2 days ago")));
+        QVERIFY(!ReminderSummary(due, due + 59).contains(QLatin1Char(',')));
+        QVERIFY(ReminderSummary(due, due + 59).startsWith(Expected("提醒：", "Reminder: due ")));
+        QCOMPARE(WaitingLine(false, 2),
+                 Expected("弹窗排在另一条提醒之后，共 2 条在等", "Its pop-up waits behind another reminder; 2 waiting"));
+        QCOMPARE(WaitingLine(true, 1), Expected("弹窗等提醒窗口关闭后出现，共 1 条在等",
+                                                 "Its pop-up comes once the reminder window is closed; 1 waiting"));
     }
 
     void stopwatch() {

@@ -57,4 +57,5 @@ bash "$(dirname "$0")/../cli/completion_test.sh" "$root/usr/share/bash-completio
 
 start_xvfb 1920x1080x24
 check_installed_helper "$root/usr"
+check_notification_icon "$root/usr" "$build/tests/notification_recorder"
 echo "Debian package passed"

@@ -58,3 +58,49 @@ check_installed_helper() {
     kill "$helper"
     WAIT_TRIES=300 wait_for bash -c "! kill -0 $helper" || fail "the installed helper did not end"
 }
+
+# check_notification_icon PREFIX RECORDER: the notification of a due reminder names an
+# icon that resolves to a file of the installed tree: the icon theme's name when PREFIX's
+# share folder is among the data folders a notification server looks in (as /usr is),
+# else the picture's own file. RECORDER is the notification recorder, run on a private
+# session bus of this check.
+check_notification_icon() {
+    local prefix=$1 recorder=$2 data=${XDG_DATA_HOME:?}/tavro dirs
+    local bus=$scratch/notification-bus log=$scratch/notifications.log
+    dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/../support/session-bus.conf" --nofork \
+        --print-address=1 >"$bus" 2>/dev/null &
+    track_pid $!
+    wait_for test -s "$bus" || fail "no private session bus"
+    local address
+    address=$(head -n 1 "$bus")
+    : >"$log"
+    DBUS_SESSION_BUS_ADDRESS=$address "$recorder" "$log" &
+    track_pid $!
+    for dirs in "$prefix/share:/usr/local/share:/usr/share" "/usr/local/share:/usr/share"; do
+        : >"$log"
+        rm -rf "$data"
+        DBUS_SESSION_BUS_ADDRESS=$address XDG_DATA_DIRS=$dirs "$prefix/bin/TavroHelper" >>"$HOME/icon-helper.log" 2>&1 &
+        local helper=$!
+        track_pid "$helper"
+        WAIT_TRIES=300 wait_for test -f "$data/notice.db" || fail "the installed helper made no store"
+        sleep 1
+        local now
+        now=$(date +%s)
+        sqlite3 "$data/notice.db" "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent)
+          VALUES (0,$now,$((now - 5)),300,'icon');" || fail "could not add a due reminder"
+        WAIT_TRIES=100 wait_for grep -q '^notify ' "$log" || fail "no notification from the installed helper"
+        local icon
+        icon=$(sed -n 's/^notify .* icon=\(.*\) entry=.*/\1/p' "$log" | head -n 1)
+        case $icon in
+        file://*) [ -f "${icon#file://}" ] || fail "the notification's icon is no file: $icon" ;;
+        */*) fail "the notification's icon is neither a file nor a theme name: $icon" ;;
+        *) compgen -G "$prefix/share/icons/hicolor/*/apps/$icon.png" >/dev/null ||
+            fail "the notification's icon $icon is not in the installed icon theme" ;;
+        esac
+        case $dirs in
+        "$prefix"*) [[ $icon != file://* ]] || fail "the installed theme icon is not named: $icon" ;;
+        esac
+        kill "$helper"
+        WAIT_TRIES=300 wait_for bash -c "! kill -0 $helper" || fail "the installed helper did not end"
+    done
+}

@@ -43,7 +43,7 @@ protected:
                 ++m_clockReadings;
                 return now;
             },
-            [this](const sNotice& notice) -> std::optional<NoticeAnswer> {
+            [this](const sNotice& notice, AlarmOrigin) -> std::optional<NoticeAnswer> {
                 m_shown.push_back(notice.noticeContent);
                 if (m_whileShown) std::exchange(m_whileShown, {})();
                 if (m_answers.empty()) return std::nullopt;

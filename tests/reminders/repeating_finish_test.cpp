@@ -37,7 +37,7 @@ protected:
         RefusedAnswers refused;
         RunNoticePass(
             m_store, [] { return kNow; },
-            [](const sNotice&) -> std::optional<NoticeAnswer> {
+            [](const sNotice&, AlarmOrigin) -> std::optional<NoticeAnswer> {
                 NoticeAnswer finish;
                 finish.nState = 0;
                 return finish;

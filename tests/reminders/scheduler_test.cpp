@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "data/config_store.h"
@@ -286,6 +287,29 @@ private slots:
         QVERIFY2(SchedulerWakeups() - before <= 1, qPrintable(QString::number(SchedulerWakeups() - before)));
     }
 
+    // A reminder changed by another program while its pop-up is up: the pop-up goes, and
+    // comes again as the reminder is now while it is still due; finished, it does not.
+    void popupOfAReminderChangedElsewhereGoesAndComesAgainAsItIs() {
+        const int64_t id = AddNotice("as shown", NowSeconds32() - 10, 300);
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+        NoticeStore another(GetNoticeDbPath());
+        sNotice asRead = *PeekNotice(id);
+        sNotice changed = asRead;
+        changed.noticeContent = "edited elsewhere";
+        QCOMPARE(another.UpdateIfUnchanged(asRead, changed, WritePath::CliEdit), NoticeStore::Written::Stored);
+        QTRY_VERIFY_WITH_TIMEOUT(Popups().size() == 1 && PopupText(Popups()[0]) == QStringLiteral("edited elsewhere"),
+                                 kWait);
+        asRead = changed;
+        changed.isOver = 1;
+        QCOMPARE(another.UpdateIfUnchanged(asRead, changed, WritePath::CliEdit), NoticeStore::Written::Stored);
+        QTRY_VERIFY_WITH_TIMEOUT(Popups().isEmpty(), kWait);
+        QTest::qWait(1500);
+        QVERIFY(Popups().isEmpty());
+        QVERIFY(VisibleWindows<QMessageBox>().isEmpty());
+        QCOMPARE(*PeekNotice(id), changed);
+    }
+
     // Another process holding the settings file cannot keep the stop from ending.
     void stopGivesUpOnAHeldSettingsFile() {
         AddNotice("shown at stop", NowSeconds32() - 10, 300);
@@ -354,6 +378,37 @@ private slots:
         QVERIFY(std::filesystem::exists(GetNoticeDbPath() + "-wal"));
         QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
         QCOMPARE(PopupText(Popups()[0]), QStringLiteral("written in WAL mode"));
+    }
+
+    // Round after round another program, which keeps its connection, writes into the WAL
+    // store, and its commit reaches the disk a little later than its pages: the watch sees
+    // the write before it can be read, and nothing after. Each is raised all the same, not
+    // at the safety pass a minute later. The delays and the pauses between rounds (long
+    // enough that a pass may come at once) vary with a fixed seed. After the one above:
+    // the store is in WAL mode.
+    void walWritesCommittedLateAreRaisedInEveryRound() {
+        StartNoticeScheduler(m_bRunning, m_hThread);
+        QRandomGenerator random(29);
+        for (int round = 1; round <= 20; ++round) {
+            QTest::qWait(1000 + random.bounded(400));
+            const QString text = QStringLiteral("round %1").arg(round);
+            const QString insert = QStringLiteral(
+                                       "INSERT INTO INFO (isOver,noticeAddTime,noticeTime,noticeInterval,noticeContent) "
+                                       "VALUES (0, %1, %1, 300, '%2');")
+                                       .arg(NowSeconds32() - 1)
+                                       .arg(text);
+            QProcess writer;
+            // Not waited for here: this thread is the one that watches the store.
+            writer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/slow_commit_writer"),
+                         {QString::fromStdString(GetNoticeDbPath()), QString::number(50 + random.bounded(450)), insert});
+            QTRY_COMPARE_WITH_TIMEOUT(Popups().size(), 1, kWait);
+            QCOMPARE(PopupText(Popups()[0]), text);
+            writer.closeWriteChannel();
+            QTRY_COMPARE_WITH_TIMEOUT(writer.state(), QProcess::NotRunning, kWait);
+            QCOMPARE(writer.exitCode(), 0);
+            QTest::mouseClick(Popups()[0]->m_btnFinish, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(Popups().isEmpty(), kWait);
+        }
     }
 
 private:

@@ -2,16 +2,20 @@
 // A notification server for tests: owns org.freedesktop.Notifications on the session bus
 // it is started on and appends one line per call to the file named by its first argument.
 // A second argument, if any, is the comma-separated list of capabilities it announces
-// (else those of a full server). InvokeAction(id, key) lets a test press an action.
+// (else those of a full server). InvokeAction(id, key) lets a test press an action. A
+// notification sent over another (replaces_id) keeps its id and is logged with
+// "replaces=<id>"; a line break of a body is logged as "\n". The capability "hang" makes a
+// server that owns the name and never answers what it can do (one stuck in its start-up).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
 #include <QVariantMap>
 
-class Recorder : public QObject {
+class Recorder : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -19,21 +23,28 @@ public:
     Recorder(const QString& logPath, const QStringList& capabilities) : m_log(logPath), m_capabilities(capabilities) {}
 
 public slots:
-    Q_SCRIPTABLE QStringList GetCapabilities() { return m_capabilities; }
+    Q_SCRIPTABLE QStringList GetCapabilities() {
+        if (m_capabilities.contains(QStringLiteral("hang"))) setDelayedReply(true);
+        return m_capabilities;
+    }
 
-    Q_SCRIPTABLE uint Notify(const QString& app, uint, const QString& icon, const QString& summary, const QString& body,
-                             const QStringList& actions, const QVariantMap& hints, int timeout) {
-        const uint id = ++m_lastId;
+    Q_SCRIPTABLE uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary,
+                             const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
+        const bool replacing = replaces != 0 && replaces <= m_lastId;
+        const uint id = replacing ? replaces : ++m_lastId;
+        QString oneLine = body;
+        oneLine.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         Write(QStringLiteral("notify id=%1 app=%2 summary=%3 body=%4 actions=%5 urgency=%6 sound=%7 timeout=%8 "
-                             "icon=%9 entry=%10 silent=%11 soundfile=%12")
+                             "icon=%9 entry=%10 silent=%11 soundfile=%12%13")
                   .arg(id)
-                  .arg(app, summary, body, actions.join(QLatin1Char('|')))
+                  .arg(app, summary, oneLine, actions.join(QLatin1Char('|')))
                   .arg(hints.value(QStringLiteral("urgency")).toInt())
                   .arg(hints.value(QStringLiteral("sound-name")).toString())
                   .arg(timeout)
                   .arg(icon, hints.value(QStringLiteral("desktop-entry")).toString())
                   .arg(hints.value(QStringLiteral("suppress-sound")).toBool() ? 1 : 0)
-                  .arg(hints.value(QStringLiteral("sound-file")).toString()));
+                  .arg(hints.value(QStringLiteral("sound-file")).toString())
+                  .arg(replacing ? QStringLiteral(" replaces=%1").arg(replaces) : QString()));
         return id;
     }
 

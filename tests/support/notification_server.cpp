@@ -54,8 +54,10 @@ QStringList NotificationServer::Lines(const QString& prefix) const {
     return lines;
 }
 
-uint NotificationServer::LastId() const {
-    const QStringList notified = Lines(QStringLiteral("notify "));
+uint NotificationServer::LastId() const { return IdOf(QString()); }
+
+uint NotificationServer::IdOf(const QString& part) const {
+    const QStringList notified = Lines(QStringLiteral("notify ")).filter(part);
     if (notified.isEmpty()) return 0;
     return QRegularExpression(QStringLiteral("^notify id=(\\d+) ")).match(notified.last()).captured(1).toUInt();
 }

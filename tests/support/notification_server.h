@@ -24,8 +24,9 @@ public:
 
     // The recorded lines that start with `prefix` ("notify ", "close id=").
     QStringList Lines(const QString& prefix) const;
-    // The id of the last notification, or 0.
+    // The id of the last notification, or 0; of the last whose line holds `part`.
     uint LastId() const;
+    uint IdOf(const QString& part) const;
     // What a click on the action `key` of notification `id` sends; the signal comes while
     // the caller's event loop runs.
     void Invoke(uint id, const QString& key) const;

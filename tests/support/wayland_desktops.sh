@@ -136,16 +136,25 @@ start_gnome() {
         call(session, '.Session', 'Stop', null);" || fail "GNOME Shell took no key to leave its overview"
 }
 
-# sway headless on one 1920x1080 output, without XWayland; sets WAYLAND_DISPLAY (a path) and
-# SWAYSOCK. sway refuses to run as root: root's runs give it to nobody, in a folder of its own.
+# sway headless on one 1920x1080 output, without XWayland, or with it given "xwayland" (then
+# DISPLAY is its X server); sets WAYLAND_DISPLAY (a path) and SWAYSOCK. sway refuses to run as
+# root: root's runs give it to nobody, in a folder of its own, short (its sockets' paths are).
 start_sway() {
-    local dir="$HOME/sway-runtime" as=()
-    mkdir -m 700 -p "$dir"
+    local dir as=() xwayland=${1:-}
+    dir=$(mktemp -d /tmp/tavro-sway.XXXXXX)
+    at_exit "rm -rf '$dir'"
     if [ "$(id -u)" -eq 0 ]; then
         chown nobody "$dir"
         as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
-    printf 'output HEADLESS-1 resolution 1920x1080\nxwayland disable\n' >"$HOME/sway.config"
+    if [ "$xwayland" = xwayland ]; then
+        # Its X server lets this user in, and says where it is.
+        rm -f "$dir/x-display"
+        printf 'output HEADLESS-1 resolution 1920x1080\nxwayland enable\n%s\n' \
+            "exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null; echo \$DISPLAY >$dir/x-display'" >"$HOME/sway.config"
+    else
+        printf 'output HEADLESS-1 resolution 1920x1080\nxwayland disable\n' >"$HOME/sway.config"
+    fi
     chmod 644 "$HOME/sway.config"
     DESKTOP=sway
     "${as[@]}" env -u WAYLAND_DISPLAY HOME="$dir" XDG_RUNTIME_DIR="$dir" WLR_BACKENDS=headless \
@@ -155,6 +164,10 @@ start_sway() {
     export SWAYSOCK WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland
     SWAYSOCK=$(compgen -G "$dir/sway-ipc.*.sock")
     WAYLAND_DISPLAY=$(compgen -G "$dir/wayland-*" | grep -v lock | head -n 1)
+    [ "$xwayland" = xwayland ] || return 0
+    WAIT_TRIES=100 wait_for test -s "$dir/x-display" || fail "sway's XWayland did not start: $(tail -n 5 "$HOME/sway.log")"
+    export DISPLAY
+    DISPLAY=$(cat "$dir/x-display")
 }
 
 # Under XWayland, on the X display X_DISPLAY (with the cookie file X_AUTHORITY, if any): the

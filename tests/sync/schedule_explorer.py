@@ -3,6 +3,7 @@
 """Schedules nobody wrote by hand: tavro's sync against a real Radicale, interrupted.
 
 schedule_explorer.py TAVRO WRITE_PATHS SCHEDULES SEED [STORES]
+schedule_explorer.py TAVRO WRITE_PATHS case NAME     (one of CASES, written by hand)
 
 Two stores (or STORES) and a phone (python3-caldav) share one calendar. Each schedule
 makes a few writes anywhere, then runs `tavro sync` on one store through a proxy of our
@@ -15,10 +16,22 @@ until nothing moves, and the schedule is checked:
   - every acknowledged edit is on every replica, or a later write took its place, or a
     conflict was reported (the server's value kept);
   - no deleted task is back unless a writer changed it (an edit beats a delete);
+  - a reminder the task list's undo put back is on every replica;
   - the stores and the server hold the same tasks, no UID twice;
   - one more sync moves nothing; PRAGMA integrity_check passes.
 Prints one line per violation and ends with "N passed, M failed" (one per schedule).
+
+A seed gives one run: every choice comes from it and is made on what the stores and the
+server hold (in a fixed order), the interleaving is set by the proxy's request boundaries
+alone (the explorer acts only while the exchange is held, and goes on only once the proxy
+has finished with it), and the stores' identities and Radicale's hashing are fixed. With
+EXPLORER_RECORD=FILE each schedule's course (its plan, its writes, every command and how it
+ended, what each sync moved) is written to FILE; EXPLORER_REPLAY=FILE runs the same seed again, stops after the last
+schedule FILE holds, and says where the run left the recorded one. EXPLORER_VERBOSE=1
+prints a violation's schedule, reports and rows; EXPLORER_STOP=1 ends the run at the first
+and keeps its folder, as EXPLORER_KEEP=1 keeps any.
 """
+import hashlib
 import http.client
 import http.server
 import json
@@ -37,7 +50,9 @@ import time
 import caldav
 
 PYTHON = "/usr/bin/python3"
-TAVRO, WRITE_PATHS, SCHEDULES, SEED = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+TAVRO, WRITE_PATHS = sys.argv[1], sys.argv[2]
+CASE = sys.argv[4] if sys.argv[3] == "case" else None
+SCHEDULES, SEED = (1, 0) if CASE else (int(sys.argv[3]), int(sys.argv[4]))
 STORES = int(sys.argv[5]) if len(sys.argv) > 5 else 2
 rng = random.Random(SEED)
 
@@ -61,6 +76,8 @@ class Proxy:
         self.resume = threading.Event()
         self.drop = False
         self.lock = threading.Lock()
+        self.idle = threading.Condition(self.lock)
+        self.active = 0  # exchanges under way
         proxy = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -70,10 +87,16 @@ class Proxy:
                 pass
 
             def handle_any(self):
+                with proxy.lock:
+                    proxy.active += 1
                 try:
                     self.exchange()
                 except (ConnectionAbortedError, BrokenPipeError, ConnectionResetError):
                     self.close_connection = True
+                finally:
+                    with proxy.lock:
+                        proxy.active -= 1
+                        proxy.idle.notify_all()
 
             def exchange(self):
                 length = int(self.headers.get("Content-Length") or 0)
@@ -92,20 +115,23 @@ class Proxy:
                 upstream.close()
                 if boundary == "answered" and proxy.stop_here():
                     return
-                self.send_response(answer.status, answer.reason)
+                head = "HTTP/1.1 %d %s\r\n" % (answer.status, answer.reason)
                 for k, v in answer.getheaders():
                     if k.lower() not in ("content-length", "transfer-encoding", "connection"):
-                        self.send_header(k, v)
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
+                        head += "%s: %s\r\n" % (k, v)
+                head += "Content-Length: %d\r\n\r\n" % len(data)
+                whole = head.encode("latin-1") + data
+                # Halfway through the body, or through the head of an answer without one (an
+                # answer sent whole would let the client go on while the explorer acts).
+                half = len(head) + len(data) // 2 if len(data) > 1 else len(head) // 2
                 if boundary == "mid-body":
-                    self.wfile.write(data[: len(data) // 2])
+                    self.wfile.write(whole[:half])
                     self.wfile.flush()
                     if proxy.stop_here():
                         return
-                    self.wfile.write(data[len(data) // 2 :])
+                    self.wfile.write(whole[half:])
                 else:
-                    self.wfile.write(data)
+                    self.wfile.write(whole)
 
             do_GET = do_PUT = do_DELETE = do_PROPFIND = do_REPORT = do_MKCALENDAR = do_OPTIONS = handle_any
             do_POST = do_PROPPATCH = handle_any
@@ -127,6 +153,12 @@ class Proxy:
             raise ConnectionAbortedError("dropped on purpose")
         return False
 
+    def settle(self):
+        """Waits until no exchange is under way: one held when its client was killed still
+        reaches the server, and does so before anything else happens."""
+        with self.lock:
+            self.idle.wait_for(lambda: self.active == 0, 60)
+
     def arm(self, plan):
         with self.lock:
             self.plan, self.count = plan, 0
@@ -147,7 +179,9 @@ def start_radicale(folder):
             % (port, folder, folder)
         )
     log = open(folder + "/radicale.log", "w")
-    process = subprocess.Popen([PYTHON, "-m", "radicale", "--config", folder + "/config"], stdout=log, stderr=log)
+    # Its listings come in the order of its sets and dicts: the same in every run.
+    process = subprocess.Popen([PYTHON, "-m", "radicale", "--config", folder + "/config"], stdout=log, stderr=log,
+                               env=dict(os.environ, PYTHONHASHSEED="0"))
     for _ in range(300):
         try:
             socket.create_connection(("127.0.0.1", port), 0.2).close()
@@ -160,21 +194,41 @@ def start_radicale(folder):
 class Replica:
     def __init__(self, root, name, url):
         self.name = name
+        self.root = root
+        self.calls = []
         self.home = os.path.join(root, name)
         os.makedirs(self.home + "/tavro")
         self.db = self.home + "/tavro/notice.db"
-        self.env = dict(os.environ, XDG_DATA_HOME=self.home, TZ="UTC", LC_ALL="C.UTF-8")
+        self.env = dict(os.environ, XDG_DATA_HOME=self.home, TAVRO_USER_RUNTIME_DIR=self.home + "/runtime", TZ="UTC",
+                        LC_ALL="C.UTF-8")
         self.step = self.home + "/undo-step"
         self.url = url
         self.step_uid = None  # the UID of the reminder the undo step names
 
+    def fix_identity(self):
+        """The store's identity, which its reminders' UIDs carry, made the seed's own before
+        any reminder has one: the same UIDs, and so the same order on the server, every run."""
+        identity = hashlib.sha256(("%d %s" % (SEED, self.name)).encode()).hexdigest()[:32]
+        c = sqlite3.connect(self.db, timeout=30)
+        try:
+            with c:
+                c.execute("UPDATE STORE_IDENTITY SET IDENTITY = ?", (identity,))
+        finally:
+            c.close()
+
     def tavro(self, *args, timeout=60):
-        return subprocess.run(
+        return self.ran(args, subprocess.run(
             [TAVRO, "--db", self.db, *args], env=self.env, capture_output=True, text=True, timeout=timeout
-        )
+        ))
 
     def helper(self, *args):
-        return subprocess.run([WRITE_PATHS, *args], env=self.env, capture_output=True, text=True, timeout=60)
+        return self.ran(args, subprocess.run([WRITE_PATHS, *args], env=self.env, capture_output=True, text=True,
+                                             timeout=60))
+
+    def ran(self, args, result):
+        """Every command and how it ended, for the schedule's course."""
+        self.calls.append([self.name] + [a.replace(self.root, "").replace(self.url, "URL/") for a in args] + [result.returncode])
+        return result
 
     def query(self, sql, args=()):
         c = sqlite3.connect(self.db, timeout=30)
@@ -211,6 +265,7 @@ class Replica:
                " AND UID IS NOT NULL")
         if in_flight:
             sql += " AND CHANGES != SYNCED"
+        sql += " ORDER BY INFO.ID"
         return [row[0] for row in self.query(sql)]
 
     def repeats(self, id_):
@@ -243,12 +298,21 @@ class Explorer:
                             "--calendar", "Explorer")
             if added.returncode != 0:
                 sys.exit("account add failed: " + added.stderr)
+            r.fix_identity()
         calendar_url = added.stdout.strip().split(" at ")[-1].split(" ")[0].replace(str(self.proxy.port), str(port))
         self.phone = caldav.DAVClient(self.server, username="alice", password="secret").calendar(url=calendar_url)
         self.counter = 0
+        self.phone_calls = []
+        self.phone_new = None  # the UID of the task the phone made last
         self.violations = 0
         self.plan = self.journal = self.reports = None
         self.injected = {}
+        self.record = open(os.environ["EXPLORER_RECORD"], "w") if os.environ.get("EXPLORER_RECORD") else None
+        self.replay = None
+        if os.environ.get("EXPLORER_REPLAY"):
+            with open(os.environ["EXPLORER_REPLAY"]) as f:
+                self.replay = [line.rstrip("\n") for line in f]
+        self.left = None  # the schedule where the replay left the recorded run
         self.accepted = {}  # UID -> (text, finished) as the last check found them everywhere
         for r in self.replicas:
             for _ in range(3):
@@ -261,10 +325,10 @@ class Explorer:
         return "%s %d" % (what, self.counter)
 
     # --- writes, each noted in the journal as (what, uid, value, writer) once acknowledged
-    def local_write(self, r, journal, in_flight=False):
-        kind = rng.choice(["edit", "dialog", "done", "tasklist-finish", "popup-finish", "delete", "tasklist-delete",
-                           "undo", "snooze", "popup-later", "every", "due", "repeat", "tavro-repeat", "add", "import",
-                           "account-save"])
+    def local_write(self, r, journal, in_flight=False, kind=None, id_=None):
+        kind = kind or rng.choice(["edit", "dialog", "done", "tasklist-finish", "popup-finish", "delete",
+                                   "tasklist-delete", "undo", "snooze", "popup-later", "every", "due", "repeat",
+                                   "tavro-repeat", "add", "import", "account-save"])
         writer = r.name + "/" + kind
         note = lambda what, uid, value=None: journal.append((what, uid, value, writer))
         if kind == "add":
@@ -289,17 +353,20 @@ class Explorer:
             if os.path.exists(r.step):
                 uid = r.step_uid
                 with open(r.step) as f:
-                    step = f.readline().strip()
+                    step, id_ = f.readline().strip(), int(f.readline())
                 # A finish taken back changes nothing the server was told; a delete taken back
-                # puts the task back.
+                # puts the reminder back, which is followed by its row (put_back).
                 if r.helper("tasklist-undo", r.step).returncode == 0:
                     note("revive" if step == "deleted" else "touch", uid, step)
+                    if step == "deleted":
+                        self.put_back.append((journal, len(journal) - 1, r, id_))
                 os.remove(r.step)
             return
-        ids = r.targets(in_flight) or r.targets(False)
-        if not ids:
-            return
-        id_ = rng.choice(ids)
+        if id_ is None:
+            ids = r.targets(in_flight) or r.targets(False)
+            if not ids:
+                return
+            id_ = rng.choice(ids)
         uid = r.uid_of(id_)
         ok = lambda result: result.returncode == 0
         if kind in ("edit", "dialog"):
@@ -336,14 +403,17 @@ class Explorer:
              "every": lambda: r.tavro("edit", str(id_), "--every", rng.choice(["5", "10", "none"]))}[kind]()
             note("touch", uid)
 
-    def phone_write(self, journal):
+    def phone_write(self, journal, kind=None, uid=None):
         try:
-            todos = self.phone.todos(include_completed=False)
+            todos = sorted(self.phone.todos(include_completed=False), key=lambda t: str(t.icalendar_component.get("UID")))
         except Exception:
             return
-        kind = rng.choice(["edit", "finish", "delete", "new", "foreign"])
+        kind = kind or rng.choice(["edit", "finish", "delete", "new", "foreign"])
+        self.phone_calls.append(["phone", kind, len(todos)])
+        if uid:
+            todos = [t for t in todos if str(t.icalendar_component.get("UID")) == uid]
         if kind == "new" or not todos:
-            uid = "phone-%d-%d@explorer" % (SEED, self.counter)
+            uid = self.phone_new = "phone-%d-%d@explorer" % (SEED, self.counter)
             self.phone.save_todo(
                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VTODO\r\nUID:%s\r\n"
                 "DTSTAMP:20270101T000000Z\r\nSUMMARY:%s\r\nDUE:20300101T090000Z\r\nDESCRIPTION:kept\r\n"
@@ -353,6 +423,7 @@ class Explorer:
         todo = rng.choice(todos)
         c = todo.icalendar_component
         uid = str(c.get("UID"))
+        self.phone_calls[-1].append(uid)
         if kind == "delete":
             todo.delete()
             journal.append(("delete", uid, None, "phone"))
@@ -381,6 +452,10 @@ class Explorer:
 
     # --- one schedule
     def run(self, number):
+        for r in self.replicas:
+            r.calls = []
+        self.phone_calls = []
+        self.put_back = []  # (journal, index, replica, row ID) of reminders the undo put back
         journal = []
         reports = []
         syncing = rng.choice(self.replicas)
@@ -397,6 +472,7 @@ class Explorer:
         while client.poll() is None and not self.proxy.paused.wait(0.05):
             pass
         if self.proxy.paused.is_set():
+            self.follow_put_back()  # the sync gave the rows their UIDs before its first request
             journal.append(("paused", None, None, action))
             key = action + " at " + plan[1]
             self.injected[key] = self.injected.get(key, 0) + 1
@@ -408,12 +484,47 @@ class Explorer:
                 self.proxy.drop = True
             self.proxy.resume.set()
         out, _ = client.communicate(timeout=120)
+        self.proxy.settle()
         report = sync_report(subprocess.CompletedProcess([], 0, out, ""))
         if report:
             reports.append(report)
         self.proxy.arm(None)
         self.quiesce(reports)
+        self.follow(number, journal, reports)
         self.check(number, journal, reports)
+
+    def follow(self, number, journal, reports):
+        """Records the schedule's course, or compares it with the recorded one."""
+        calls = [call for r in self.replicas for call in r.calls] + self.phone_calls
+        course = json.dumps([number, self.plan, journal, calls, [[r.get(k, 0) for k in MOVED] for r in reports]])
+        if self.record:
+            self.record.write(course + "\n")
+            self.record.flush()
+        if self.replay is not None and number < len(self.replay) and course != self.replay[number] and not self.left:
+            self.left = number
+            print("the replay left the recorded run at schedule %d:\n   recorded %s\n   now      %s"
+                  % (number, self.replay[number], course), flush=True)
+
+    def run_case(self, steps):
+        """One schedule written by hand: (writer, kind, "task") writes, the task being the one
+        the phone made last, and ("sync", store) in between."""
+        journal = []
+        reports = []
+        self.put_back = []
+        self.plan, self.journal, self.reports = CASE, journal, reports
+        for name, what, *target in steps:
+            task = self.phone_new if target else None
+            if name == "phone":
+                self.phone_write(journal, what, task)
+                continue
+            r = next(r for r in self.replicas if r.name == (what if name == "sync" else name))
+            if name == "sync":
+                reports.append(sync_report(r.tavro("sync", "--json", "--confirm-deletes")))
+                continue
+            ids = r.query("SELECT ID FROM SYNC_ITEM WHERE UID = ? AND DELETED = 0", (task,)) if task else [(None,)]
+            self.local_write(r, journal, kind=what, id_=ids[0][0])
+        self.quiesce(reports)
+        self.check(0, journal, reports)
 
     def quiesce(self, reports):
         for _ in range(6):
@@ -435,7 +546,7 @@ class Explorer:
             for r in self.replicas:
                 result = r.tavro("sync", "--json")
                 print("  ", r.name, "sync:", result.returncode, result.stderr.strip(), flush=True)
-            os._exit(3)
+            raise Stopped()
         if os.environ.get("EXPLORER_VERBOSE"):
             print("   journal:", self.journal, "plan:", self.plan, flush=True)
             print("   reports:", self.reports, flush=True)
@@ -457,7 +568,22 @@ class Explorer:
                  "FREQ=" + rule["FREQ"][0] if rule else ""))
         return state
 
+    def follow_put_back(self):
+        """Names each reminder the undo put back by the UID its row has once a sync gave it one.
+        That is the UID its task had at the delete unless an edit elsewhere beat the delete
+        meanwhile: the task then came back here as another reminder, and a UID the phone or a
+        calendar file gave goes with its task (CALENDAR_UID), so the row put back is another
+        reminder now, with a UID of its own (ReminderUid of its ID). It must be on every replica
+        under that one; the task it was, whatever became of it, is no longer its to keep."""
+        for entry in list(self.put_back):
+            journal, index, r, id_ = entry
+            uid = r.query("SELECT UID FROM SYNC_ITEM JOIN INFO USING (ID) WHERE ID = ? AND UID IS NOT NULL", (id_,))
+            if uid:
+                journal[index] = journal[index][:1] + (uid[0][0],) + journal[index][2:]
+                self.put_back.remove(entry)
+
     def check(self, number, journal, reports):
+        self.follow_put_back()
         server = self.server_state()
         stores = {r.name: r.state() for r in self.replicas}
         for uid, copies in server.items():
@@ -518,31 +644,56 @@ class Explorer:
         self.accepted = {uid: copies[0] for uid, copies in server.items()}
 
 
+# Schedules found by the explorer, kept as they were met (schedule_explorer.py TAVRO
+# WRITE_PATHS case NAME).
+CASES = {
+    # The task list's delete lost to an edit on the other store, so the task came back here
+    # as another reminder; that one was deleted too, and then the first delete was undone.
+    # As met with seed 107: a task of the phone's, so its UID stays with the task.
+    "put-back-after-it-came-back-and-went": [
+        ("phone", "new"), ("sync", "store0"), ("sync", "store1"),
+        ("store0", "tasklist-delete", "task"), ("store1", "dialog", "task"), ("sync", "store0"), ("sync", "store1"),
+        ("sync", "store0"), ("phone", "delete", "task"), ("sync", "store0"), ("store0", "undo")],
+}
+
+
+class Stopped(Exception):
+    """EXPLORER_STOP: the first violation ends the run, and its folder is kept."""
+
+
 def main():
     # Stopped (a test's timeout), it still stops its server and clears its folder.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     root = tempfile.mkdtemp(prefix="tavro-explorer-")
     explorer = None
+    keep = bool(os.environ.get("EXPLORER_KEEP"))
     try:
         explorer = Explorer(root)
         passed = failed = 0
         started = time.time()
-        for number in range(SCHEDULES):
+        schedules = min(SCHEDULES, len(explorer.replay)) if explorer.replay is not None else SCHEDULES
+        for number in range(schedules):
             before = explorer.violations
-            explorer.run(number)
+            explorer.run_case(CASES[CASE]) if CASE else explorer.run(number)
             if explorer.violations == before:
                 passed += 1
             else:
                 failed += 1
-        print("%d schedules, %d violations, %.1f s" % (SCHEDULES, explorer.violations, time.time() - started))
+        print("%d schedules, %d violations, %.1f s" % (schedules, explorer.violations, time.time() - started))
+        if explorer.replay is not None:
+            print("the replay followed the recorded run" if explorer.left is None else
+                  "the replay left the recorded run at schedule %d" % explorer.left)
         print("injected: " + ", ".join("%s %d" % kv for kv in sorted(explorer.injected.items())))
         print("%d passed, %d failed" % (passed, failed))
         return 0 if failed == 0 else 1
+    except Stopped:
+        keep = True
+        return 3
     finally:
         if explorer:
             explorer.radicale.terminate()
             explorer.radicale.wait()
-        if os.environ.get("EXPLORER_KEEP"):
+        if keep:
             print("kept in " + root)
         else:
             shutil.rmtree(root, ignore_errors=True)

@@ -3,7 +3,9 @@
 // flight (injected at the answer, before the engine reads it), the repeat rule as a field,
 // the task list's undo, a listing with one member in error, the account saved again,
 // tavro snooze kept local, weak ETags, a refused upload among others, a task the XML
-// cannot carry, and an answer that trickles past its deadline.
+// cannot carry, and an answer that trickles past its deadline. The lines that name a task
+// are checked in English (tavro's) and in the interface's language (the helper's: Chinese
+// here, where no translator is installed).
 #include <sys/socket.h>
 
 #include <netinet/in.h>
@@ -29,6 +31,7 @@
 #include "sync/sync_account.h"
 #include "sync/sync_engine.h"
 #include "sync/sync_run.h"
+#include "sync/sync_text.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_process.h"
@@ -114,6 +117,19 @@ protected:
     std::string OnServer(const std::string& uid) {
         const PhoneRun run = Phone(Server().url(), calendarUrl, {"get", uid});
         return run.status == 0 ? run.output : "";
+    }
+
+    // `run` once in English and once in the interface's language; `said` picks the words.
+    static void InBothLanguages(const std::function<void(bool chinese)>& run) {
+        for (const bool chinese : {false, true}) {
+            SCOPED_TRACE(chinese ? "in Chinese" : "in English");
+            SpeakInterfaceLanguage(chinese);
+            run(chinese);
+        }
+        SpeakInterfaceLanguage(false);
+    }
+    static std::string Said(bool chinese, const std::string& english, const std::string& zh) {
+        return chinese ? zh : english;
     }
 
     void PhoneSet(const std::string& uid, const std::string& name, const std::string& value) {
@@ -351,26 +367,35 @@ TEST_F(SyncEditsTest, AListingMemberWithAnErrorIsNotDeletedHere) {
     AddHere(db, "second");
     ASSERT_TRUE(Sync(db).ok());
     const std::string uid = Uid(db, 1);
-    sqlite3* raw = nullptr;
-    sqlite3_open(db.c_str(), &raw);
-    sqlite3_exec(raw, "UPDATE SYNC_CALENDAR SET TOKEN = 'http://radicale.org/ns/sync/00';", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    const SyncReport report = SyncWithHook(db, [&](const DavRequest& request, DavReply& reply) {
-        if (request.method != "PROPFIND" || request.depth != 1) return;
-        const QRegularExpression member(QStringLiteral("(<((?:\\w+:)?)response>\\s*<((?:\\w+:)?)href>[^<]*%1[^<]*</\\3href>)"
-                                                       ".*?(</\\2response>)")
-                                            .arg(QRegularExpression::escape(QString::fromUtf8(
-                                                QUrl::toPercentEncoding(QString::fromStdString(uid))))),
-                                        QRegularExpression::DotMatchesEverythingOption);
-        QString body = QString::fromUtf8(reply.body);
-        body.replace(member, QStringLiteral("\\1<\\3status>HTTP/1.1 500 Internal Server Error</\\3status>\\4"));
-        reply.body = body.toUtf8();
+    InBothLanguages([&](bool chinese) {
+        sqlite3* raw = nullptr;
+        sqlite3_open(db.c_str(), &raw);
+        sqlite3_exec(raw, "UPDATE SYNC_CALENDAR SET TOKEN = 'http://radicale.org/ns/sync/00';", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(raw);
+        const SyncReport report = SyncWithHook(db, [&](const DavRequest& request, DavReply& reply) {
+            if (request.method != "PROPFIND" || request.depth != 1) return;
+            const QRegularExpression member(
+                QStringLiteral("(<((?:\\w+:)?)response>\\s*<((?:\\w+:)?)href>[^<]*%1[^<]*</\\3href>)"
+                               ".*?(</\\2response>)")
+                    .arg(QRegularExpression::escape(
+                        QString::fromUtf8(QUrl::toPercentEncoding(QString::fromStdString(uid))))),
+                QRegularExpression::DotMatchesEverythingOption);
+            QString body = QString::fromUtf8(reply.body);
+            body.replace(member, QStringLiteral("\\1<\\3status>HTTP/1.1 500 Internal Server Error</\\3status>\\4"));
+            reply.body = body.toUtf8();
+        });
+        ASSERT_TRUE(report.ok()) << report.error;
+        EXPECT_TRUE(report.fullListing);
+        ASSERT_EQ(report.skipped.size(), 1u);  // the member in error, named
+        EXPECT_NE(report.skipped[0].find(uid + ".ics" +
+                                         Said(chinese, ": the server listed it with status 500; left as it is",
+                                              "：服务器列出它时给了状态 500；保持原样")),
+                  std::string::npos)
+            << report.skipped[0];
+        EXPECT_EQ(report.deletedHere, 0);
+        EXPECT_TRUE(Row(db, 1).has_value());
     });
-    ASSERT_TRUE(report.ok()) << report.error;
-    EXPECT_TRUE(report.fullListing);
-    EXPECT_EQ(report.skipped.size(), 1u);  // the member in error, named
-    EXPECT_EQ(report.deletedHere, 0);
-    EXPECT_TRUE(Row(db, 1).has_value());
     EXPECT_TRUE(Sync(db).ok());
     EXPECT_TRUE(Row(db, 1).has_value());
 }
@@ -463,17 +488,61 @@ TEST_F(SyncEditsTest, WeakEtagsAndOneRefusedUploadStopNothing) {
     EXPECT_NE(OnServer(Uid(db, a)).find("SUMMARY:a again"), std::string::npos);
     EXPECT_NE(OnServer(Uid(db, b)).find("SUMMARY:b again"), std::string::npos);
     // The server refuses one task: the other still goes, and the refused one stays to send.
-    ASSERT_EQ(Tavro(db, {"edit", std::to_string(a), "--text", "a refused"}), 0);
-    ASSERT_EQ(Tavro(db, {"edit", std::to_string(b), "--text", "b sent"}), 0);
-    const std::string refusedUid = Uid(db, a);
-    report = SyncWithHook(db, [&](const DavRequest& request, DavReply& reply) {
-        if (IsPut(request) && request.url.path().contains(QString::fromStdString(refusedUid))) reply.status = 403;
+    InBothLanguages([&](bool chinese) {
+        const int64_t refused = AddHere(db, "to refuse");
+        ASSERT_TRUE(Sync(db).ok());
+        const std::string refusedUid = Uid(db, refused);
+        ASSERT_EQ(Tavro(db, {"edit", std::to_string(refused), "--text", "refused"}), 0);
+        ASSERT_EQ(Tavro(db, {"edit", std::to_string(b), "--text", chinese ? "b 已发送" : "b sent"}), 0);
+        report = SyncWithHook(db, [&](const DavRequest& request, DavReply& reply) {
+            if (IsPut(request) && request.url.path().contains(QString::fromStdString(refusedUid))) reply.status = 403;
+        });
+        ASSERT_TRUE(report.ok()) << report.error;
+        ASSERT_EQ(report.skipped.size(), 1u);
+        EXPECT_EQ(report.skipped[0].find(Said(chinese, "not sent: uploading http://", "未发送：上传 http://")), 0u)
+            << report.skipped[0];
+        EXPECT_NE(report.skipped[0].find(refusedUid + ".ics" +
+                                         Said(chinese, ": the server forbids it (403)", "：服务器不允许这样做（403）")),
+                  std::string::npos)
+            << report.skipped[0];
+        EXPECT_NE(OnServer(Uid(db, b)).find(chinese ? "SUMMARY:b 已发送" : "SUMMARY:b sent"), std::string::npos);
+        ASSERT_TRUE(Sync(db).ok());
+        EXPECT_NE(OnServer(refusedUid).find("SUMMARY:refused"), std::string::npos);
     });
-    ASSERT_TRUE(report.ok()) << report.error;
-    EXPECT_EQ(report.skipped.size(), 1u);
-    EXPECT_NE(OnServer(Uid(db, b)).find("SUMMARY:b sent"), std::string::npos);
-    ASSERT_TRUE(Sync(db).ok());
-    EXPECT_NE(OnServer(refusedUid).find("SUMMARY:a refused"), std::string::npos);
+}
+
+// 12. Behind a proxy that changes the tag as it weakens it (W/"x-gzip" for the server's "x",
+// as a deflating Apache does), the server takes no form of it: a task still as agreed is
+// fetched, then changed or deleted without a condition, which a warning says.
+TEST_F(SyncEditsTest, AWeakEtagTheServerTakesInNoFormIsComparedAndSaidSo) {
+    const std::string db = NewStore("Deflate");
+    auto deflate = [](const DavRequest&, DavReply& reply) {
+        if (reply.etag.startsWith('"')) reply.etag = "W/" + reply.etag.chopped(1) + "-gzip\"";
+        static const QRegularExpression tag(QStringLiteral("(etag>)\"([^\"<]*)\""));
+        reply.body = QString::fromUtf8(reply.body).replace(tag, QStringLiteral("\\1W/\"\\2-gzip\"")).toUtf8();
+    };
+    InBothLanguages([&](bool chinese) {
+        const int64_t changed = AddHere(db, "changed");
+        const int64_t deleted = AddHere(db, "deleted");
+        ASSERT_TRUE(SyncWithHook(db, deflate).ok());
+        const std::string changedUid = Uid(db, changed);
+        const std::string deletedUid = Uid(db, deleted);
+        ASSERT_EQ(Tavro(db, {"edit", std::to_string(changed), "--text", "changed again"}), 0);
+        ASSERT_EQ(Tavro(db, {"delete", std::to_string(deleted)}), 0);
+        const SyncReport report = SyncWithHook(db, deflate);
+        ASSERT_TRUE(report.ok()) << report.error;
+        EXPECT_TRUE(report.skipped.empty()) << report.skipped[0];
+        EXPECT_NE(OnServer(changedUid).find("SUMMARY:changed again"), std::string::npos);
+        EXPECT_EQ(OnServer(deletedUid), "");
+        EXPECT_FALSE(Row(db, deleted).has_value());
+        ASSERT_EQ(report.warnings.size(), 2u);
+        const std::string said = Said(chinese,
+                                      ": the server's ETags are weak; the task was compared and its change sent "
+                                      "without a condition",
+                                      "：服务器的 ETag 是弱的；这个任务比较过后，更改不带条件地发送了");
+        EXPECT_NE(report.warnings[0].find(changedUid + ".ics" + said), std::string::npos) << report.warnings[0];
+        EXPECT_NE(report.warnings[1].find(deletedUid + ".ics" + said), std::string::npos) << report.warnings[1];
+    });
 }
 
 // 13. A task the XML cannot carry is skipped by name; the rest syncs.
@@ -484,15 +553,22 @@ TEST_F(SyncEditsTest, AControlCharacterSkipsOnlyItsTask) {
     ASSERT_TRUE(Sync(db).ok());
     const std::string bellUid = Uid(db, 1);
     // A second store takes the calendar, one task of it with a raw U+0007.
-    const std::string fresh = dir.file("fresh.db");
-    ASSERT_TRUE(AddAccount(Request(fresh, "Control")).ok());
-    const SyncReport report = SyncWithHook(fresh, [](const DavRequest& request, DavReply& reply) {
-        if (request.method == "REPORT") reply.body.replace("SUMMARY:bell", "SUMMARY:be\x07ll");
+    InBothLanguages([&](bool chinese) {
+        const std::string fresh = dir.file(chinese ? "fresh-zh.db" : "fresh-en.db");
+        ASSERT_TRUE(AddAccount(Request(fresh, "Control")).ok());
+        const SyncReport report = SyncWithHook(fresh, [](const DavRequest& request, DavReply& reply) {
+            if (request.method == "REPORT") reply.body.replace("SUMMARY:bell", "SUMMARY:be\x07ll");
+        });
+        ASSERT_TRUE(report.ok()) << report.error;
+        EXPECT_EQ(report.downloaded, 1);
+        ASSERT_EQ(report.skipped.size(), 1u);
+        EXPECT_NE(
+            report.skipped[0].find(bellUid + ".ics" +
+                                   Said(chinese, ": the server sent a control character XML cannot carry; left alone",
+                                        "：服务器发来了 XML 容纳不了的控制字符；没有动它")),
+            std::string::npos)
+            << report.skipped[0];
     });
-    ASSERT_TRUE(report.ok()) << report.error;
-    EXPECT_EQ(report.downloaded, 1);
-    ASSERT_EQ(report.skipped.size(), 1u);
-    EXPECT_NE(report.skipped[0].find(bellUid), std::string::npos) << report.skipped[0];
 }
 
 // 14. An answer that drips a byte at a time ends at the exchange's deadline.

@@ -263,7 +263,7 @@ TEST(SyncMergeTest, FieldByFieldAgainstTheAgreedCopy) {
         ChangedFields remoteChanged;
         ReminderFields merged;
         bool toSend;
-        std::vector<std::string> conflicts;
+        std::vector<ReminderField> conflicts;
     } cases[] = {
         {"different fields: both kept",
          oat,
@@ -273,7 +273,7 @@ TEST(SyncMergeTest, FieldByFieldAgainstTheAgreedCopy) {
          Fields("oat milk", 2000, 300, false),
          true,
          {}},
-        {"same field: the server's, ours reported", oat, AgreedOf(base), soy, text, soy, false, {"text"}},
+        {"same field: the server's, ours reported", oat, AgreedOf(base), soy, text, soy, false, {ReminderField::Text}},
         {"finished here, edited there", done, AgreedOf(base), soy, text, Fields("soy milk", 1000, 300, true), true, {}},
         {"finished here, a newer revision there changing nothing", done, AgreedOf(base), base, none, done, true, {}},
         {"finished here, moved along there (IN-PROCESS)", done, AgreedOf(base), base, status, done, true, {}},
@@ -286,7 +286,7 @@ TEST(SyncMergeTest, FieldByFieldAgainstTheAgreedCopy) {
          none,
          Fields("soy milk", 1000, 300, true),
          true,
-         {"text"}},
+         {ReminderField::Text}},
     };
     for (const auto& c : cases) {
         SyncSides sides{c.local, c.agreed, true, c.remote, c.remoteChanged};
