@@ -268,6 +268,9 @@ class Replica:
         sql += " ORDER BY INFO.ID"
         return [row[0] for row in self.query(sql)]
 
+    def series(self, id_):
+        return self.query("SELECT * FROM INFO LEFT JOIN RECURRENCE ON RECURRENCE.ID = INFO.ID WHERE INFO.ID = ?", (id_,))
+
     def repeats(self, id_):
         return bool(self.query("SELECT 1 FROM RECURRENCE WHERE ID = ?", (id_,)))
 
@@ -394,8 +397,11 @@ class Explorer:
                 note("touch" if repeats else "due", uid, due)
         elif kind in ("repeat", "tavro-repeat"):
             rule = rng.choice(["FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO"] if kind == "repeat" else ["daily", "weekly", "none"])
+            before = r.series(id_)
             done = r.helper("repeat", str(id_), rule) if kind == "repeat" else r.tavro("edit", str(id_), "--repeat", rule)
-            if ok(done):
+            # The rule it already had, from the same start, changes nothing: nothing is owed to
+            # the server, and another store's change of the rule meanwhile rightly stands.
+            if ok(done) and r.series(id_) != before:
                 note("rule", uid, RULES[rule])
         else:
             {"snooze": lambda: r.tavro("snooze", str(id_), "10m"),
