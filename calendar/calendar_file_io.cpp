@@ -17,7 +17,7 @@ bool Refuse(std::string& error, const std::string& what, const std::string& path
     return false;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -74,23 +74,82 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
     return ok;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+FileReplacement::~FileReplacement() {
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_installed && !m_temp.empty()) ::unlink(m_temp.c_str());
+}
+
+bool FileReplacement::Fail(std::string& error, int reason) {
+    errno = reason;
+    return Refuse(error, "cannot write", m_path);
+}
+
+bool FileReplacement::Open(const std::string& path, std::string& error) {
+    m_path = path;
     // Through a link the file it names is replaced, not the link.
     char resolved[PATH_MAX];
-    const std::string target = ::realpath(path.c_str(), resolved) ? resolved : path;
+    m_target = ::realpath(path.c_str(), resolved) ? resolved : path;
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
     const bool inPlace = exists && !S_ISREG(st.st_mode);
-    std::string temp;
-    const int fd = inPlace ? ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : CreateBeside(target, temp);
-    if (fd < 0) return Refuse(error, "cannot write", path);
+    m_fd = inPlace ? ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : CreateBeside(m_target, m_temp);
+    if (m_fd < 0) {
+        m_temp.clear();
+        return Fail(error, errno);
+    }
+    if (exists && !inPlace) ::fchmod(m_fd, st.st_mode & 07777);
+    return true;
+}
+
+bool FileReplacement::Write(std::string_view text, std::string& error) {
+    return WriteAll(m_fd, text) || Fail(error, errno);
+}
+
+bool FileReplacement::Complete(std::string& error) {
     int reason = 0;
-    if (exists && !inPlace) ::fchmod(fd, st.st_mode & 07777);
-    if (!WriteAll(fd, text) || (!inPlace && ::fsync(fd) != 0)) reason = errno;
-    if (::close(fd) != 0 && reason == 0) reason = errno;
-    if (!inPlace && reason == 0 && ::rename(temp.c_str(), target.c_str()) != 0) reason = errno;
-    if (reason == 0) return true;
-    if (!inPlace) ::unlink(temp.c_str());
-    errno = reason;
-    return Refuse(error, "cannot write", path);
+    if (!m_temp.empty() && ::fsync(m_fd) != 0) reason = errno;
+    if (::close(m_fd) != 0 && reason == 0) reason = errno;
+    m_fd = -1;
+    return reason == 0 || Fail(error, reason);
+}
+
+bool FileReplacement::Install(std::string& error) {
+    if (!m_temp.empty() && ::rename(m_temp.c_str(), m_target.c_str()) != 0) return Fail(error, errno);
+    m_installed = true;
+    return true;
+}
+
+TextSpool::~TextSpool() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool TextSpool::Open(std::string& error) {
+    const char* folder = std::getenv("TMPDIR");
+    m_folder = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    std::string name = m_folder + "/tavro-spool-XXXXXX";
+    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_fd < 0) return Refuse(error, "cannot write a temporary file in", m_folder);
+    ::unlink(name.c_str());
+    return true;
+}
+
+bool TextSpool::Append(std::string_view text, std::string& error) {
+    return WriteAll(m_fd, text) || Refuse(error, "cannot write a temporary file in", m_folder);
+}
+
+bool TextSpool::Replay(CalendarOutput& out, std::string& error) {
+    if (::lseek(m_fd, 0, SEEK_SET) != 0) return Refuse(error, "cannot read a temporary file in", m_folder);
+    std::string buffer(size_t{1} << 20, '\0');
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Refuse(error, "cannot read a temporary file in", m_folder);
+        if (n == 0) return true;
+        if (!out.Write(std::string_view(buffer.data(), static_cast<size_t>(n)), error)) return false;
+    }
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+    FileReplacement file;
+    return file.Open(path, error) && file.Write(text, error) && file.Complete(error) && file.Install(error);
 }

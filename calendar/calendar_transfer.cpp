@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "calendar/calendar_transfer.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "calendar/calendar_file_io.h"
+#include "calendar/calendar_merge.h"
 #include "calendar/ical_export.h"
 #include "calendar/ical_import.h"
-#include "calendar/ical_lines.h"
-#include "calendar/reminder_merge.h"
 #include "calendar/reminder_uid.h"
 #include "data/notice_db.h"
 
@@ -23,142 +23,94 @@ CalendarOutcome Failed(CalendarStatus status, std::string message) {
 
 std::string Count(int count, const char* what) { return std::to_string(count) + " " + what; }
 
-ReminderFields FieldsOfRow(const sNotice& n, const std::optional<RepeatSeries>& repeat) {
-    ReminderFields f;
-    f.text = n.noticeContent;
-    f.due = n.noticeTime;
-    f.interval = n.noticeInterval > 0 ? n.noticeInterval : kNoReminderInterval;
-    f.finished = n.isOver != 0;
-    if (repeat) f.repeat = *repeat;
-    return f;
-}
+// An export reads the store a page at a time, each page at one moment, and lets go of
+// it while the page is written out.
+constexpr int kExportPage = 500;
 
-void CountFate(const ReminderFields& f, CalendarOutcome& outcome) {
-    if (f.finished) {
-        ++outcome.finished;
-    } else if (f.interval >= 1) {
-        ++outcome.popUp;
-    } else {
-        ++outcome.listedOnly;
-    }
-}
-
-class Importer {
+class TextOutput : public CalendarOutput {
 public:
-    Importer(NoticeDb& db, CalendarOutcome& outcome) : m_db(db), m_outcome(outcome) {}
-
-    bool Start() { return m_db.Begin() && m_db.EnsureCalendarTables() && m_db.ReadStoreIdentity(m_identity); }
-
-    bool Import(const CalendarItem& item) {
-        std::optional<sNotice> row;
-        bool own = false;
-        if (!FindExisting(item, row, own)) return false;
-        const ReminderFields& incoming = item.reading.fields;
-        if (!row) return Add(item);
-
-        std::optional<RepeatSeries> repeat;
-        if (!m_db.FindSeries(row->ID, repeat)) return false;
-        const ReminderFields local = FieldsOfRow(*row, repeat);
-        ChangedFields changed;
-        bool newer = false;
-        bool keepCopy = true;
-        if (!item.agreedStore.empty() && item.agreedStore == m_identity) {
-            // One of our own exports: what it said then is the agreed copy.
-            changed = ChangedSince(item.agreedPrints, item.prints);
-            keepCopy = false;
-        } else if (std::optional<std::string> copy; !m_db.FindCopy(item.uid, copy)) {
-            return false;
-        } else if (copy) {
-            ComponentPrints base;
-            int sequence = 0;
-            int64_t lastModified = 0;
-            if (ReadAgreedCopy(*copy, base, sequence, lastModified)) {
-                changed = ChangedSince(base, item.prints);
-                newer = item.sequence != sequence ? item.sequence > sequence : item.lastModified > lastModified;
-            } else {
-                changed = ChangedFields::All();
-            }
-        } else if (!own) {
-            // Imported by an earlier version, which kept no copy: the file's word, as then.
-            changed = ChangedFields::All();
-        }
-        const ReminderFields merged = MergeReminder(local, incoming, changed, newer);
-        CountFate(merged, m_outcome);
-        if (keepCopy && !own && !m_db.RememberCopy(item.uid, item.copy)) return false;
-        if (merged == local) {
-            ++m_outcome.unchanged;
-            return true;
-        }
-        sNotice n = *row;
-        n.noticeContent = merged.text;
-        n.noticeTime = merged.due;
-        if (merged.interval != local.interval) n.noticeInterval = merged.interval;
-        n.isOver = merged.finished ? 1 : 0;
-        bool changedRow = false;
-        if (!m_db.Update(n, changedRow, WritePath::Import) || !StoreSeries(n.ID, merged.repeat)) return false;
-        ++m_outcome.updated;
+    explicit TextOutput(std::string& text) : m_text(text) {}
+    bool Write(std::string_view text, std::string&) override {
+        m_text += text;
         return true;
     }
+    bool Complete(std::string&) override { return true; }
 
 private:
-    bool Add(const CalendarItem& item) {
-        const ReminderFields& f = item.reading.fields;
-        sNotice n;
-        n.isOver = f.finished ? 1 : 0;
-        n.noticeTime = f.due;
-        n.noticeInterval = f.interval;
-        n.noticeContent = f.text;
-        if (item.reading.created) n.noticeAddTime = *item.reading.created;
-        const int64_t id = m_db.Insert(n, WritePath::Import);
-        if (id < 0 || !m_db.RememberUid(item.uid, id) || !m_db.RememberCopy(item.uid, item.copy) ||
-            !StoreSeries(id, f.repeat)) {
-            return false;
-        }
-        CountFate(f, m_outcome);
-        ++m_outcome.added;
-        return true;
-    }
-
-    bool StoreSeries(int64_t id, const RepeatSeries& repeat) {
-        return repeat.series.empty() ? m_db.ForgetSeries(id, WritePath::Import)
-                                     : m_db.SetSeries(id, repeat, WritePath::Import);
-    }
-
-    // The reminder an item stands for: one its UID was imported as, or the reminder one
-    // of our own exports was made from (`own`).
-    bool FindExisting(const CalendarItem& item, std::optional<sNotice>& row, bool& own) {
-        row.reset();
-        own = false;
-        int64_t id = -1;
-        if (!m_db.FindUid(item.uid, id)) return false;
-        if (id >= 0) return m_db.Find(id, row);
-        std::string identity;
-        if (ParseReminderUid(item.uid, identity, id)) {
-            if (identity != m_identity) return true;
-            own = true;
-            return m_db.Find(id, row);
-        }
-        int32_t addTime = 0;
-        if (!ParseLegacyReminderUid(item.uid, id, addTime)) return true;
-        if (!m_db.Find(id, row)) return false;
-        // Without an identity only the same creation time and text make it ours.
-        if (row && (row->noticeAddTime != addTime || row->noticeContent != item.reading.fields.text)) row.reset();
-        own = row.has_value();
-        return true;
-    }
-
-    NoticeDb& m_db;
-    CalendarOutcome& m_outcome;
-    std::string m_identity;
+    std::string& m_text;
 };
 
-// The store's identity, made on first need; empty when the store cannot be written.
-std::string IdentityForExport(NoticeDb& db) {
-    std::string identity;
-    if (db.ReadStoreIdentity(identity) && !identity.empty()) return identity;
-    if (db.Begin() && db.EnsureCalendarTables() && db.Commit() && db.ReadStoreIdentity(identity)) return identity;
+// The items of a file merged as they are read; a store that fails stops the reading.
+class MergeItems : public CalendarItemSink {
+public:
+    explicit MergeItems(CalendarMerge& merge) : m_merge(merge) {}
+    bool Known(const std::string& uid, const std::string& filePrint) override {
+        bool known = false;
+        m_failed = m_failed || !m_merge.Known(uid, filePrint, known);
+        return known || m_failed;
+    }
+    bool Take(CalendarItem&& item) override { return !m_failed && m_merge.Merge(item); }
+    bool failed() const { return m_failed; }
+
+private:
+    CalendarMerge& m_merge;
+    bool m_failed = false;
+};
+
+// Items read and let go: a reading that only checks them.
+class CheckItems : public CalendarItemSink {
+public:
+    bool Known(const std::string&, const std::string&) override { return false; }
+    bool Take(CalendarItem&&) override { return true; }
+};
+
+void TakeTally(const CalendarReading& tally, CalendarOutcome& outcome) {
+    for (const auto& [reason, count] : tally.skipped) outcome.skipped += count;
+    outcome.skippedBecause = tally.skipped;
+    outcome.warnings = tally.warnings;
+}
+
+// The entries of one page of rows, read at one moment.
+bool ReadPage(NoticeDb& db, int64_t after, const std::map<int64_t, std::string>& uids, const std::string& identity,
+              std::vector<ExportEntry>& entries) {
+    entries.clear();
+    std::vector<ListedNotice> page;
+    if (!db.BeginRead()) return false;
+    bool read = db.ListPage(true, after, kExportPage, page);
+    for (size_t i = 0; read && i < page.size(); ++i) {
+        const sNotice& n = page[i].notice;
+        ExportEntry entry{n, std::move(page[i].repeat), {}, std::nullopt};
+        if (auto u = uids.find(n.ID); u != uids.end()) {
+            entry.uid = u->second;
+            read = db.FindCopy(entry.uid, entry.agreedCopy);
+        } else {
+            entry.uid = identity.empty() ? LegacyReminderUid(n.ID, n.noticeAddTime) : ReminderUid(identity, n.ID);
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (read && db.Commit()) return true;
     db.Rollback();
-    return {};
+    return false;
+}
+
+// Whether the store could be given an identity: one that cannot be written exports
+// without one (legacy UIDs, no X-TAVRO-AGREED), as it always has.
+bool CanKeepIdentity(NoticeDb& db) {
+    const bool can = db.Begin() && db.EnsureCalendarTables();
+    db.Rollback();
+    return can;
+}
+
+// Keeps the identity an export of a store without one was written with.
+bool KeepIdentity(NoticeDb& db, const std::string& identity, std::string& error) {
+    std::string kept;
+    if (db.Begin() && db.EnsureCalendarTables(identity) && db.ReadStoreIdentity(kept)) {
+        if (kept == identity && db.Commit()) return true;
+        if (kept != identity) error = "the reminder store was given another identity while it was exported";
+    }
+    if (error.empty()) error = db.Error();
+    db.Rollback();
+    return false;
 }
 
 }  // namespace
@@ -180,65 +132,100 @@ std::string ImportSummary(const CalendarOutcome& o) {
     return text;
 }
 
-CalendarOutcome ExportCalendarText(NoticeDb& db, int32_t now, std::string& text) {
-    const std::string identity = IdentityForExport(db);
-    std::vector<sNotice> rows;
-    std::map<int64_t, RepeatSeries> series;
+CalendarOutcome ExportCalendar(NoticeDb& db, int32_t now, CalendarOutput& out) {
+    std::string identity;
     std::map<int64_t, std::string> uids;
-    if (!db.List(true, rows) || !db.ListSeries(series) || !db.ListUids(uids)) {
-        return Failed(CalendarStatus::StoreFailed, db.Error());
-    }
-    std::vector<ExportEntry> entries;
-    entries.reserve(rows.size());
-    for (const sNotice& n : rows) {
-        ExportEntry entry{n, std::nullopt, {}, std::nullopt};
-        if (auto s = series.find(n.ID); s != series.end()) entry.repeat = s->second;
-        if (auto u = uids.find(n.ID); u != uids.end()) {
-            entry.uid = u->second;
-            if (!db.FindCopy(entry.uid, entry.agreedCopy)) return Failed(CalendarStatus::StoreFailed, db.Error());
-        } else {
-            entry.uid = identity.empty() ? LegacyReminderUid(n.ID, n.noticeAddTime) : ReminderUid(identity, n.ID);
-        }
-        entries.push_back(std::move(entry));
-    }
+    if (!db.ReadStoreIdentity(identity) || !db.ListUids(uids)) return Failed(CalendarStatus::StoreFailed, db.Error());
+    // A store without an identity is given the one its export carries once the export is
+    // complete, so a failed one changes nothing.
+    const bool newIdentity = identity.empty() && CanKeepIdentity(db);
+    if (newIdentity) identity = NoticeDb::NewIdentity();
+
     CalendarOutcome outcome;
-    text = WriteCalendar(entries, identity, now, outcome.warnings);
-    outcome.exported = static_cast<int>(rows.size());
+    CalendarWriter writer(identity, now);
+    // The items wait in a spool: the zones they use come before them all.
+    TextSpool items;
+    std::string error;
+    if (!items.Open(error)) return Failed(CalendarStatus::WriteFailed, error);
+    std::vector<ExportEntry> entries;
+    for (int64_t after = 0;; after = entries.back().notice.ID) {
+        if (!ReadPage(db, after, uids, identity, entries)) return Failed(CalendarStatus::StoreFailed, db.Error());
+        if (entries.empty()) break;
+        std::string text;
+        const size_t warned = outcome.warnings.size();
+        for (const ExportEntry& entry : entries) text += writer.Entry(entry, outcome.warnings);
+        for (size_t i = warned; i < outcome.warnings.size(); ++i) out.Warn(outcome.warnings[i]);
+        if (!items.Append(text, error)) return Failed(CalendarStatus::WriteFailed, error);
+        outcome.exported += static_cast<int>(entries.size());
+    }
+    if (!out.Write(CalendarWriter::Head() + writer.Zones(), error) || !items.Replay(out, error) ||
+        !out.Write(CalendarWriter::Tail(), error) || !out.Complete(error)) {
+        return Failed(CalendarStatus::WriteFailed, error);
+    }
+    if (newIdentity && !KeepIdentity(db, identity, error)) return Failed(CalendarStatus::StoreFailed, error);
     return outcome;
+}
+
+CalendarOutcome ExportCalendarText(NoticeDb& db, int32_t now, std::string& text) {
+    text.clear();
+    TextOutput out(text);
+    return ExportCalendar(db, now, out);
 }
 
 CalendarOutcome RefusedCalendar(const std::string& source, int line, const std::string& reason) {
     return Failed(CalendarStatus::BadInput, source + ":" + std::to_string(line) + ": " + reason);
 }
 
-CalendarOutcome ImportCalendarReading(NoticeDb& db, const CalendarReading& reading) {
+CalendarOutcome CheckCalendar(std::string text, const std::string& source, CheckedCalendar& calendar) {
+    calendar.source = source;
+    calendar.text = std::move(text);
+    CalendarError error;
+    if (ScanCalendar(calendar.text, calendar.outline, error)) return {};
+    calendar.text.clear();
+    return RefusedCalendar(source, error.line, error.reason);
+}
+
+CalendarOutcome CheckCalendarItems(const CheckedCalendar& calendar, int32_t now) {
+    CheckItems items;
+    CalendarReading tally;
+    CalendarError error;
+    if (ReadCalendarItems(calendar.text, calendar.outline, now, items, tally, error) == CalendarRead::Done) return {};
+    return RefusedCalendar(calendar.source, error.line, error.reason);
+}
+
+CalendarOutcome ImportCheckedCalendar(NoticeDb& db, const CheckedCalendar& calendar, int32_t now) {
     CalendarOutcome outcome;
-    for (const auto& [reason, count] : reading.skipped) outcome.skipped += count;
-    outcome.skippedBecause = reading.skipped;
-    outcome.warnings = reading.warnings;
-    Importer importer(db, outcome);
-    bool ok = importer.Start();
-    for (size_t i = 0; ok && i < reading.items.size(); ++i) ok = importer.Import(reading.items[i]);
-    if (ok && db.Commit()) return outcome;
+    CalendarMerge merge(db, outcome);
+    MergeItems items(merge);
+    CalendarReading tally;
+    CalendarError error;
+    CalendarRead read = CalendarRead::Stopped;
+    if (db.Begin() && merge.Start())
+        read = ReadCalendarItems(calendar.text, calendar.outline, now, items, tally, error);
+    if (read == CalendarRead::Done && !items.failed() && db.Commit()) {
+        TakeTally(tally, outcome);
+        return outcome;
+    }
     const std::string why = db.Error();
     db.Rollback();
+    if (read == CalendarRead::Refused) return RefusedCalendar(calendar.source, error.line, error.reason);
     return Failed(CalendarStatus::StoreFailed, why);
 }
 
 CalendarOutcome ImportCalendarText(NoticeDb& db, const std::string& text, int32_t now, const std::string& source) {
-    CalendarReading reading;
-    CalendarError error;
-    if (!ReadCalendar(text, now, reading, error)) return RefusedCalendar(source, error.line, error.reason);
-    return ImportCalendarReading(db, reading);
+    CheckedCalendar calendar;
+    const CalendarOutcome checked = CheckCalendar(text, source, calendar);
+    return checked.ok() ? ImportCheckedCalendar(db, calendar, now) : checked;
 }
 
 CalendarOutcome ExportRemindersToFile(const std::string& storePath, const std::string& filePath) {
     std::string error;
+    FileReplacement file;
+    if (!file.Open(filePath, error)) return Failed(CalendarStatus::WriteFailed, error);
     auto db = NoticeDb::Open(storePath, error);
     if (!db) return Failed(CalendarStatus::StoreFailed, error);
-    std::string text;
-    CalendarOutcome outcome = ExportCalendarText(*db, NowSeconds32(), text);
-    if (outcome.ok() && !WriteWholeFile(filePath, text, error)) return Failed(CalendarStatus::WriteFailed, error);
+    CalendarOutcome outcome = ExportCalendar(*db, NowSeconds32(), file);
+    if (outcome.ok() && !file.Install(error)) return Failed(CalendarStatus::WriteFailed, error);
     return outcome;
 }
 
@@ -247,10 +234,12 @@ CalendarOutcome ImportRemindersFromFile(const std::string& storePath, const std:
     std::string error;
     if (!ReadWholeFile(filePath, text, error, kCalendarSizeLimit)) return Failed(CalendarStatus::BadInput, error);
     const int32_t now = NowSeconds32();
-    CalendarReading reading;
-    CalendarError refusal;
-    if (!ReadCalendar(text, now, reading, refusal)) return RefusedCalendar(filePath, refusal.line, refusal.reason);
+    CheckedCalendar calendar;
+    if (CalendarOutcome checked = CheckCalendar(std::move(text), filePath, calendar); !checked.ok()) return checked;
+    if (!NoticeDb::Exists(storePath)) {
+        if (CalendarOutcome checked = CheckCalendarItems(calendar, now); !checked.ok()) return checked;
+    }
     auto db = NoticeDb::Open(storePath, error);
     if (!db) return Failed(CalendarStatus::StoreFailed, error);
-    return ImportCalendarReading(*db, reading);
+    return ImportCheckedCalendar(*db, calendar, now);
 }

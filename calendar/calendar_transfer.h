@@ -10,55 +10,48 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
+
+#include "calendar/calendar_outcome.h"
+#include "calendar/calendar_output.h"
+#include "calendar/ical_lines.h"
 
 class NoticeDb;
-struct CalendarReading;
-
-enum class CalendarStatus {
-    Ok,
-    StoreFailed,  // the store could not be opened, read or written
-    BadInput,     // the calendar could not be read, or is malformed
-    WriteFailed,  // the calendar file could not be written
-    Unavailable,  // the calendar support could not be loaded
-};
-
-struct CalendarOutcome {
-    CalendarStatus status = CalendarStatus::Ok;
-    std::string message;  // one line naming the cause, when not Ok
-    int exported = 0;
-    int added = 0;
-    int updated = 0;
-    int unchanged = 0;
-    // The imported items as they now stand in the store.
-    int popUp = 0;       // will pop up
-    int listedOnly = 0;  // pending without a pop-up (no alarm)
-    int finished = 0;
-    int skipped = 0;                            // items not imported, all reasons
-    std::map<std::string, int> skippedBecause;  // reason -> items
-    std::vector<std::string> warnings;          // one line each, for the user
-
-    bool ok() const { return status == CalendarStatus::Ok; }
-};
 
 // "imported 5 reminders (2 added, 1 updated, 2 unchanged): 3 will pop up, 1 listed only,
 // 1 finished; skipped 2: 1 cancelled, 1 without a summary".
 std::string ImportSummary(const CalendarOutcome& outcome);
 
-// Every reminder, pending and finished, as one VCALENDAR.
+// Every reminder, pending and finished, as one VCALENDAR, written to `out` a page of the
+// store at a time. A store that has no identity yet gets the one the export carries only
+// once all of it is written and complete, so a failed export changes nothing.
+CalendarOutcome ExportCalendar(NoticeDb& db, int32_t now, CalendarOutput& out);
+// The same as text.
 CalendarOutcome ExportCalendarText(NoticeDb& db, int32_t now, std::string& text);
 
-// All of a read calendar (ReadCalendar, ical_import.h) in one transaction, or nothing.
-CalendarOutcome ImportCalendarReading(NoticeDb& db, const CalendarReading& reading);
-// The same from text; `source` names the input in messages ("FILE:LINE: reason").
+// A calendar file read and checked for form, ready to be imported; `source` names it in
+// messages ("FILE:LINE: reason").
+struct CheckedCalendar {
+    std::string source;
+    std::string text;
+    CalendarOutline outline;
+};
+// Takes `text` as `calendar`, or gives the refusal of a malformed one.
+CalendarOutcome CheckCalendar(std::string text, const std::string& source, CheckedCalendar& calendar);
+// Reads every item as an import would, touching no store: a file whose items cannot all
+// be read is refused before any store is made for it.
+CalendarOutcome CheckCalendarItems(const CheckedCalendar& calendar, int32_t now);
+// Imports it item by item, in one transaction, or nothing: an item that cannot be read
+// refuses the whole file.
+CalendarOutcome ImportCheckedCalendar(NoticeDb& db, const CheckedCalendar& calendar, int32_t now);
+// Both from text.
 CalendarOutcome ImportCalendarText(NoticeDb& db, const std::string& text, int32_t now, const std::string& source);
 // The refusal of a malformed calendar, as ImportCalendarText gives it.
 CalendarOutcome RefusedCalendar(const std::string& source, int line, const std::string& reason);
 
 // The same on files, opening the store at `storePath`. The export replaces `filePath`
-// only once the whole calendar is written; an import reads and checks the whole file
-// before the store is opened, so a refused file leaves no store behind.
+// only once the whole calendar is written, and a file that cannot be written changes
+// nothing in the store; an import reads and checks the whole file first, so a refused
+// file leaves no store behind.
 CalendarOutcome ExportRemindersToFile(const std::string& storePath, const std::string& filePath);
 CalendarOutcome ImportRemindersFromFile(const std::string& storePath, const std::string& filePath);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calendar/ical_export.h"
 
-#include <set>
+#include <memory>
 
 #include <libical/ical.h>
 
@@ -52,101 +52,102 @@ ReminderFields FieldsOf(const ExportEntry& entry, std::string& problem) {
     return f;
 }
 
-class CalendarWriter {
-public:
-    CalendarWriter(const std::string& identity, int32_t now) : m_identity(identity), m_now(now) {
-        m_calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
-        icalcomponent_add_property(m_calendar, icalproperty_new_prodid("-//Tavro//tavro " TAVRO_VERSION "//ZH"));
-        icalcomponent_add_property(m_calendar, icalproperty_new_version("2.0"));
-    }
-    ~CalendarWriter() { icalcomponent_free(m_calendar); }
-    CalendarWriter(const CalendarWriter&) = delete;
-    CalendarWriter& operator=(const CalendarWriter&) = delete;
+std::string Text(icalcomponent* comp) {
+    char* text = icalcomponent_as_ical_string_r(comp);
+    std::string out = text ? text : "";
+    icalmemory_free_buffer(text);
+    return out;
+}
 
-    void Add(const ExportEntry& entry, const ReminderFields& fields) {
-        if (entry.agreedCopy && AddOntoCopy(*entry.agreedCopy, fields, entry.seriesStart)) return;
-        icalcomponent* todo = NewTodoFor(fields, entry.uid, entry.notice.noticeAddTime, m_now);
-        if (!fields.repeat.series.empty()) {
-            std::vector<icalcomponent*> zones;
-            for (icalproperty* p : SeriesProperties(fields.repeat.series, zones)) icalproperty_free(p);
-            for (icalcomponent* zone : zones) AddZone(zone);
-        }
-        Finish(todo, {});
-    }
-
-    std::string Text() const {
-        char* text = icalcomponent_as_ical_string_r(m_calendar);
-        std::string out = text ? text : "";
-        icalmemory_free_buffer(text);
-        return out;
-    }
-
-private:
-    bool AddOntoCopy(const std::string& copy, const ReminderFields& fields, SeriesStart seriesStart) {
-        IcalComponentPtr calendar = ParseOwnCalendarText(copy);
-        if (!calendar) return false;
-        icalcomponent* master = nullptr;
-        std::vector<icalcomponent*> children;
-        for (icalcomponent* c = icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT); c;
-             c = icalcomponent_get_next_component(calendar.get(), ICAL_ANY_COMPONENT)) {
-            children.push_back(c);
-            const icalcomponent_kind kind = icalcomponent_isa(c);
-            if (master == nullptr && (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VEVENT_COMPONENT)) master = c;
-        }
-        if (master == nullptr) return false;
-        // Changed in place, where the copy's own zones are found.
-        ApplyReminderOnto(master, fields, ZonesOf(calendar.get()), m_now, seriesStart);
-        std::vector<icalcomponent*> instances;
-        for (icalcomponent* c : children) {
-            icalcomponent_remove_component(calendar.get(), c);
-            const icalcomponent_kind kind = icalcomponent_isa(c);
-            if (kind == ICAL_VTIMEZONE_COMPONENT) {
-                AddZone(c);
-            } else if (c != master && (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VEVENT_COMPONENT)) {
-                instances.push_back(c);
-            } else if (c != master) {
-                icalcomponent_free(c);
-            }
-        }
-        Finish(master, instances);
-        return true;
-    }
-
-    void Finish(icalcomponent* item, const std::vector<icalcomponent*>& instances) {
-        if (!m_identity.empty()) SetAgreedPrints(item, m_identity, PrintsOf(item, instances));
-        icalcomponent_add_component(m_calendar, item);
-        for (icalcomponent* instance : instances) icalcomponent_add_component(m_calendar, instance);
-    }
-
-    // Each zone once, before the items that use it.
-    void AddZone(icalcomponent* zone) {
-        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-        if (id == nullptr || !m_zones.insert(icalproperty_get_tzid(id)).second) {
-            icalcomponent_free(zone);
-            return;
-        }
-        icalcomponent_add_component(m_calendar, zone);
-    }
-
-    std::string m_identity;
-    int32_t m_now;
-    icalcomponent* m_calendar;
-    std::set<std::string> m_zones;
-};
+const char kTail[] = "END:VCALENDAR\r\n";
 
 }  // namespace
+
+// The calendar's BEGIN and properties as libical writes an empty one.
+std::string CalendarWriter::Head() {
+    static const std::string head = [] {
+        icalcomponent* calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+        icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Tavro//tavro " TAVRO_VERSION "//ZH"));
+        icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
+        std::string text = Text(calendar);
+        icalcomponent_free(calendar);
+        if (text.ends_with(kTail)) text.resize(text.size() - (sizeof kTail - 1));
+        return text;
+    }();
+    return head;
+}
+
+std::string CalendarWriter::Tail() { return kTail; }
+
+void CalendarWriter::AddZones(const std::vector<icalcomponent*>& zones) {
+    for (icalcomponent* zone : zones) {
+        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        if (id != nullptr && m_tzids.insert(icalproperty_get_tzid(id)).second) m_zoneTexts.push_back(Text(zone));
+    }
+}
+
+// A VCALENDAR's VTIMEZONEs come first, each before the one added before it.
+std::string CalendarWriter::Zones() const {
+    std::string text;
+    for (auto zone = m_zoneTexts.rbegin(); zone != m_zoneTexts.rend(); ++zone) text += *zone;
+    return text;
+}
+
+std::string CalendarWriter::Entry(const ExportEntry& entry, std::vector<std::string>& warnings) {
+    std::string problem;
+    const ReminderFields fields = FieldsOf(entry, problem);
+    if (!problem.empty()) {
+        warnings.push_back("reminder " + std::to_string(entry.notice.ID) + " " + QuotedExcerpt(fields.text) + ": " +
+                           problem + ", written as U+FFFD");
+    }
+    std::string text;
+    if (entry.agreedCopy && OntoCopy(*entry.agreedCopy, fields, entry.seriesStart, text)) return text;
+    IcalComponentPtr todo(NewTodoFor(fields, entry.uid, entry.notice.noticeAddTime, m_now));
+    if (!fields.repeat.series.empty()) {
+        std::vector<icalcomponent*> zones;
+        for (icalproperty* p : SeriesProperties(fields.repeat.series, zones, &m_copies)) icalproperty_free(p);
+        AddZones(zones);
+        for (icalcomponent* zone : zones) icalcomponent_free(zone);
+    }
+    return Item(todo.get(), {});
+}
+
+bool CalendarWriter::OntoCopy(const std::string& copy, const ReminderFields& fields, SeriesStart seriesStart,
+                              std::string& text) {
+    const std::unique_ptr<OwnCalendars::Reading> calendar = m_copies.Read(copy);
+    if (!calendar) return false;
+    icalcomponent* master = nullptr;
+    for (icalcomponent* c : calendar->items()) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VEVENT_COMPONENT) {
+            master = c;
+            break;
+        }
+    }
+    if (master == nullptr) return false;
+    // Changed in place, where the copy's own zones are found.
+    ApplyReminderOnto(master, fields, calendar->zones(), m_now, seriesStart);
+    std::vector<icalcomponent*> instances;
+    for (icalcomponent* c : calendar->items()) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (c != master && (kind == ICAL_VTODO_COMPONENT || kind == ICAL_VEVENT_COMPONENT)) instances.push_back(c);
+    }
+    AddZones(calendar->zones().timezones);
+    text = Item(master, instances);
+    return true;
+}
+
+std::string CalendarWriter::Item(icalcomponent* item, const std::vector<icalcomponent*>& instances) {
+    if (!m_identity.empty()) SetAgreedPrints(item, m_identity, PrintsOf(item, instances));
+    std::string text = Text(item);
+    for (icalcomponent* instance : instances) text += Text(instance);
+    return text;
+}
 
 std::string WriteCalendar(const std::vector<ExportEntry>& entries, const std::string& storeIdentity, int32_t now,
                           std::vector<std::string>& warnings) {
     CalendarWriter writer(storeIdentity, now);
-    for (const ExportEntry& entry : entries) {
-        std::string problem;
-        const ReminderFields fields = FieldsOf(entry, problem);
-        if (!problem.empty()) {
-            warnings.push_back("reminder " + std::to_string(entry.notice.ID) + " " + QuotedExcerpt(fields.text) + ": " +
-                               problem + ", written as U+FFFD");
-        }
-        writer.Add(entry, fields);
-    }
-    return writer.Text();
+    std::string items;
+    for (const ExportEntry& entry : entries) items += writer.Entry(entry, warnings);
+    return CalendarWriter::Head() + writer.Zones() + items + CalendarWriter::Tail();
 }

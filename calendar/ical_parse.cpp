@@ -22,12 +22,15 @@ std::vector<IcalComponentPtr> ParseScannedLines(const std::vector<ContentLine>& 
 }
 
 IcalComponentPtr ParseOwnCalendarText(std::string_view text) {
-    ScannedCalendar scanned;
+    CalendarOutline outline;
     CalendarError error;
-    if (!ScanCalendarLines(text, scanned, error)) return nullptr;
-    std::vector<IcalComponentPtr> roots = ParseScannedLines(scanned.lines);
-    for (IcalComponentPtr& root : roots) {
-        if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) return std::move(root);
-    }
-    return nullptr;
+    if (!ScanCalendar(text, outline, error)) return nullptr;
+    const CalendarSpan& first = outline.calendars.front();
+    std::vector<IcalComponentPtr> roots = ParseScannedLines(ContentLinesOf(text, first.begin, first.end, first.line));
+    return roots.size() == 1 ? std::move(roots.front()) : nullptr;
+}
+
+IcalComponentPtr ParseComponentLines(const std::vector<ContentLine>& lines) {
+    std::vector<IcalComponentPtr> roots = ParseScannedLines(lines);
+    return roots.size() == 1 ? std::move(roots.front()) : nullptr;
 }

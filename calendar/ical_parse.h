@@ -19,6 +19,9 @@ using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentFree>;
 // a time: its own line reader slows with the square of a line's length.
 std::vector<IcalComponentPtr> ParseScannedLines(const std::vector<ContentLine>& lines);
 
+// The one component of `lines` (a BEGIN to its END), or null.
+IcalComponentPtr ParseComponentLines(const std::vector<ContentLine>& lines);
+
 // The first VCALENDAR of text we wrote ourselves (a kept copy, a series); null when it
 // cannot be read.
 IcalComponentPtr ParseOwnCalendarText(std::string_view text);

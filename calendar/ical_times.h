@@ -10,6 +10,8 @@
 
 #include <libical/ical.h>
 
+class OwnCalendars;
+
 struct CalendarZones {
     icalcomponent* calendar = nullptr;  // the VCALENDAR whose VTIMEZONEs apply
     // Its VTIMEZONEs, found once: looking for them among its children each time would
@@ -17,6 +19,9 @@ struct CalendarZones {
     std::vector<icalcomponent*> timezones;
     icaltimezone* floatingZone = nullptr;  // X-WR-TIMEZONE; null: the user's own zone
     std::string floatingZoneName;          // its name as the calendar wrote it
+    // Where the series made of its items are read, with their zones parsed once; null:
+    // each on its own.
+    OwnCalendars* ownCalendars = nullptr;
 };
 
 // The zones of `calendar` (X-WR-TIMEZONE read; unknown names fall back to the user's zone).

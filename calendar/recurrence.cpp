@@ -6,7 +6,7 @@
 #include <limits>
 #include <set>
 
-#include "calendar/ical_parse.h"
+#include "calendar/own_calendars.h"
 #include "calendar/zone_time.h"
 #include "data/repeat_words.h"
 
@@ -207,8 +207,11 @@ private:
     std::optional<int64_t> m_last;
 };
 
-icalcomponent* SeriesEvent(icalcomponent* calendar) {
-    return calendar ? icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT) : nullptr;
+icalcomponent* SeriesEvent(const OwnCalendars::Reading& reading) {
+    for (icalcomponent* item : reading.items()) {
+        if (icalcomponent_isa(item) == ICAL_VEVENT_COMPONENT) return item;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -274,9 +277,8 @@ bool MakeRuleSeries(const std::string& rule, int32_t first, bool startOnRule, Re
     struct icalrecurrencetype parsed = icalrecurrencetype_from_string(value.c_str());
     if (parsed.freq == ICAL_NO_RECURRENCE || icalerrno != ICAL_NO_ERROR) {
         icalerror_set_errno(ICAL_NO_ERROR);
-        error =
-            "bad repeat '" + rule +
-            "': use daily, weekly, monthly, yearly, weekdays or an RRULE such as FREQ=WEEKLY;BYDAY=MO";
+        error = "bad repeat '" + rule +
+                "': use daily, weekly, monthly, yearly, weekdays or an RRULE such as FREQ=WEEKLY;BYDAY=MO";
         return false;
     }
     icalcomponent* calendar = NewSeriesCalendar("");
@@ -304,13 +306,13 @@ bool SeriesForRuleFromDate(const std::string& rule, int32_t first, RepeatSeries&
     return MakeRuleSeries(rule, first, true, series, error);
 }
 
-SeriesOccurrences FindOccurrences(const std::string& series, int64_t after) {
+SeriesOccurrences FindOccurrences(const std::string& series, int64_t after, OwnCalendars* calendars) {
     SeriesOccurrences out;
-    IcalComponentPtr calendar = ParseOwnCalendarText(series);
-    icalcomponent* event = SeriesEvent(calendar.get());
+    OwnCalendars alone;
+    const std::unique_ptr<OwnCalendars::Reading> reading = (calendars ? *calendars : alone).Read(series);
+    icalcomponent* event = reading ? SeriesEvent(*reading) : nullptr;
     if (event == nullptr) return out;
-    const CalendarZones zones = ZonesOf(calendar.get());
-    OccurrenceWalk(event, zones, after).Run(out);
+    OccurrenceWalk(event, reading->zones(), after).Run(out);
     return out;
 }
 
@@ -322,15 +324,14 @@ OccurrenceAnswer NextOccurrence(const std::string& series, int32_t after, int32_
     return OccurrenceAnswer::Found;
 }
 
-std::vector<icalproperty*> SeriesProperties(const std::string& series, std::vector<icalcomponent*>& zonesUsed) {
+std::vector<icalproperty*> SeriesProperties(const std::string& series, std::vector<icalcomponent*>& zonesUsed,
+                                            OwnCalendars* calendars) {
     std::vector<icalproperty*> out;
-    IcalComponentPtr calendar = ParseOwnCalendarText(series);
-    icalcomponent* event = SeriesEvent(calendar.get());
+    OwnCalendars alone;
+    const std::unique_ptr<OwnCalendars::Reading> reading = (calendars ? *calendars : alone).Read(series);
+    icalcomponent* event = reading ? SeriesEvent(*reading) : nullptr;
     if (event == nullptr) return out;
-    for (icalcomponent* vtz = icalcomponent_get_first_component(calendar.get(), ICAL_VTIMEZONE_COMPONENT); vtz;
-         vtz = icalcomponent_get_next_component(calendar.get(), ICAL_VTIMEZONE_COMPONENT)) {
-        zonesUsed.push_back(icalcomponent_new_clone(vtz));
-    }
+    for (icalcomponent* vtz : reading->zones().timezones) zonesUsed.push_back(icalcomponent_new_clone(vtz));
     for (icalproperty_kind kind :
          {ICAL_DTSTART_PROPERTY, ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) {
         for (icalproperty* p = icalcomponent_get_first_property(event, kind); p;

@@ -41,10 +41,12 @@ struct SeriesOccurrences {
     std::optional<int64_t> next;
     std::optional<int64_t> last;
 };
-SeriesOccurrences FindOccurrences(const std::string& series, int64_t after);
+// `calendars` (may be null) reads the series with zones it has read before.
+SeriesOccurrences FindOccurrences(const std::string& series, int64_t after, OwnCalendars* calendars = nullptr);
 
 // FindOccurrences as finishing a reminder asks it (reminder_finish.h).
 OccurrenceAnswer NextOccurrence(const std::string& series, int32_t after, int32_t& next);
 
 // The series' own properties (DTSTART, RRULE, RDATE, EXDATE), for writing it back.
-std::vector<icalproperty*> SeriesProperties(const std::string& series, std::vector<icalcomponent*>& zonesUsed);
+std::vector<icalproperty*> SeriesProperties(const std::string& series, std::vector<icalcomponent*>& zonesUsed,
+                                            OwnCalendars* calendars = nullptr);

@@ -75,7 +75,7 @@ public:
         f.finished = IsCompletedTodo(m_item);
         if (itemTime && Repeats(m_item)) {
             f.repeat = MakeSeries(m_item, instances, m_zones, popup - *start);
-            const SeriesOccurrences occurrences = FindOccurrences(f.repeat.series, m_now);
+            const SeriesOccurrences occurrences = FindOccurrences(f.repeat.series, m_now, m_zones.ownCalendars);
             if (occurrences.next) {
                 popup = *occurrences.next;
             } else {
@@ -372,7 +372,8 @@ void Shift(icalcomponent* comp, icalproperty* p, int64_t delta, const CalendarZo
 // The item's rule becomes `series` (none when empty): its times, rule, extra and left-out
 // dates are the series' own.
 void ReplaceSeries(icalcomponent* item, const RepeatSeries& series) {
-    for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY}) RemoveAll(item, kind);
+    for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY})
+        RemoveAll(item, kind);
     if (series.series.empty()) return;
     for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DUE_PROPERTY, ICAL_DURATION_PROPERTY}) {
         RemoveAll(item, kind);

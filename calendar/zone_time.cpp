@@ -2,8 +2,10 @@
 #include "calendar/zone_time.h"
 
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "calendar/windows_zones.h"
 
@@ -72,8 +74,9 @@ icaltimetype EpochToWallTime(int64_t epoch, icaltimezone* zone) {
     return wall;
 }
 
-icaltimezone* ZoneForName(const char* tzid) {
-    if (tzid == nullptr || *tzid == '\0') return nullptr;
+namespace {
+
+icaltimezone* LookUpZone(const char* tzid) {
     if (icaltimezone* zone = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return zone;
     std::string_view name = tzid;
     // Some writers quote the name or add a leading slash for a "global" zone.
@@ -83,6 +86,22 @@ icaltimezone* ZoneForName(const char* tzid) {
     if (icaltimezone* zone = icaltimezone_get_builtin_timezone(plain.c_str())) return zone;
     if (const char* iana = IanaZoneForWindowsName(name)) return icaltimezone_get_builtin_timezone(iana);
     return nullptr;
+}
+
+}  // namespace
+
+// libical looks a name up anew each time, and a calendar names the same few zones in
+// every item; its built-in zones live as long as the process, so their addresses keep.
+icaltimezone* ZoneForName(const char* tzid) {
+    if (tzid == nullptr || *tzid == '\0') return nullptr;
+    static std::mutex mutex;
+    static std::unordered_map<std::string, icaltimezone*> known;
+    constexpr size_t kMostNames = 256;  // a file of made-up names is looked up all the same
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto found = known.find(tzid); found != known.end()) return found->second;
+    icaltimezone* zone = LookUpZone(tzid);
+    if (known.size() < kMostNames) known.emplace(tzid, zone);
+    return zone;
 }
 
 int64_t IcalTimeToEpoch(const icaltimetype& t, icaltimezone* floatingZone) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "calendar/ical_import.h"
+#include "calendar/calendar_transfer.h"
 #include "data/notice_db.h"
 #include "i18n/interface_language.h"
 
@@ -34,6 +34,6 @@ struct CliValues {
     int64_t id = -1;
     std::optional<int64_t> followed;  // done/snooze/edit/delete of an alarm of a followed calendar (f12)
     std::optional<RepeatSeries> repeat;
-    CalendarReading calendar;  // an import's input, read and checked
+    CheckedCalendar calendar;  // an import's input, read and checked
     InterfaceLanguage language = InterfaceLanguage::Chinese;
 };

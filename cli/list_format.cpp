@@ -2,6 +2,8 @@
 #include "cli/list_format.h"
 
 #include <ctime>
+#include <memory>
+#include <sstream>
 
 #include <json/json.h>
 
@@ -49,42 +51,43 @@ std::string IsoLocalTime(int32_t seconds) {
     return out;
 }
 
-std::string ListJson(const std::vector<sNotice>& notices, const std::map<int64_t, std::string>& rules,
-                     const std::vector<ListedFollowed>& followed, std::vector<int64_t>& notUtf8) {
-    Json::Value array(Json::arrayValue);
-    for (const sNotice& n : notices) {
-        bool replaced = false;
-        Json::Value item(Json::objectValue);
-        item["id"] = static_cast<Json::Int64>(n.ID);
-        item["due"] = IsoLocalTime(n.noticeTime);
-        item["due_epoch"] = n.noticeTime;
-        item["interval"] = n.noticeInterval;
-        const auto rule = rules.find(n.ID);
-        item["repeat"] = rule == rules.end() ? Json::Value() : Json::Value(rule->second);
-        item["text"] = WithReplacementCharacters(n.noticeContent, &replaced);
-        item["finished"] = n.isOver != 0;
-        item["added"] = IsoLocalTime(n.noticeAddTime);
-        item["added_epoch"] = n.noticeAddTime;
-        item["calendar"] = Json::Value();
-        if (replaced) notUtf8.push_back(n.ID);
-        array.append(std::move(item));
-    }
-    for (const ListedFollowed& f : followed) {
-        Json::Value item(Json::objectValue);
-        item["id"] = FollowedAlarmName(f.alarm.id);
-        item["due"] = IsoLocalTime(f.alarm.due);
-        item["due_epoch"] = f.alarm.due;
-        item["interval"] = f.alarm.interval;
-        item["repeat"] = f.alarm.rule.empty() ? Json::Value() : Json::Value(f.alarm.rule);
-        item["text"] = WithReplacementCharacters(f.alarm.text, nullptr);
-        item["finished"] = f.alarm.finished;
-        item["added"] = Json::Value();
-        item["added_epoch"] = Json::Value();
-        item["calendar"] = WithReplacementCharacters(f.calendar, nullptr);
-        array.append(std::move(item));
-    }
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["emitUTF8"] = true;
-    return Json::writeString(writer, array) + '\n';
+namespace {
+
+// A JSON string as jsoncpp writes it, its text as UTF-8 bytes: one writer for all.
+std::string Quoted(const std::string& text) {
+    static const std::unique_ptr<Json::StreamWriter> writer = [] {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        builder["emitUTF8"] = true;
+        return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+    }();
+    std::ostringstream out;
+    writer->write(Json::Value(text), &out);
+    return std::move(out).str();
+}
+
+// One member, its names in the order jsoncpp sorts them; the values as JSON already.
+std::string Member(const std::string& added, const std::string& addedEpoch, const std::string& calendar, int32_t due,
+                   bool finished, const std::string& id, int32_t interval, const std::string* rule,
+                   const std::string& text) {
+    return "{\"added\":" + added + ",\"added_epoch\":" + addedEpoch + ",\"calendar\":" + calendar + ",\"due\":\"" +
+           IsoLocalTime(due) + "\",\"due_epoch\":" + std::to_string(due) +
+           ",\"finished\":" + (finished ? "true" : "false") + ",\"id\":" + id +
+           ",\"interval\":" + std::to_string(interval) + ",\"repeat\":" + (rule ? Quoted(*rule) : "null") +
+           ",\"text\":" + Quoted(text) + "}";
+}
+
+}  // namespace
+
+std::string ListJsonMember(const sNotice& n, const std::string* rule, bool& notUtf8) {
+    notUtf8 = false;
+    const std::string text = WithReplacementCharacters(n.noticeContent, &notUtf8);
+    return Member(Quoted(IsoLocalTime(n.noticeAddTime)), std::to_string(n.noticeAddTime), "null", n.noticeTime,
+                  n.isOver != 0, std::to_string(n.ID), n.noticeInterval, rule, text);
+}
+
+std::string FollowedJsonMember(const ListedFollowed& f) {
+    return Member("null", "null", Quoted(WithReplacementCharacters(f.calendar, nullptr)), f.alarm.due, f.alarm.finished,
+                  Quoted(FollowedAlarmName(f.alarm.id)), f.alarm.interval,
+                  f.alarm.rule.empty() ? nullptr : &f.alarm.rule, WithReplacementCharacters(f.alarm.text, nullptr));
 }

@@ -2,9 +2,7 @@
 // How `tavro list` shows reminders: one line each for people, one JSON array for scripts.
 #pragma once
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "data/followed_store.h"
 #include "data/notice.h"
@@ -27,12 +25,15 @@ std::string FollowedListLine(const ListedFollowed& listed, bool withStatus, Inte
 // The interval as the list shows it.
 std::string IntervalInMinutes(int32_t interval, InterfaceLanguage language);
 
-// id, due (ISO 8601 with the local offset), due_epoch, interval (seconds, -1 none), repeat
-// (the rule or null), text, finished, added, added_epoch, calendar (null). Then the alarms of
-// followed calendars: id "f12", calendar its name, added null. Text that is not UTF-8 is
-// given with U+FFFD; the IDs of such reminders are added to `notUtf8`.
-std::string ListJson(const std::vector<sNotice>& notices, const std::map<int64_t, std::string>& rules,
-                     const std::vector<ListedFollowed>& followed, std::vector<int64_t>& notUtf8);
+// One reminder as a member of the JSON array: id, due (ISO 8601 with the local offset),
+// due_epoch, interval (seconds, -1 none), repeat (the rule, or null for none), text,
+// finished, added, added_epoch, calendar (null); in jsoncpp's compact form, names in
+// order. Text that is not UTF-8 is given with U+FFFD, and `notUtf8` set. The array is "[",
+// the members separated by ",", then "]\n", so that a listing of any size is written as
+// it is read; the alarms of followed calendars come after the reminders.
+std::string ListJsonMember(const sNotice& notice, const std::string* rule, bool& notUtf8);
+// An alarm of a followed calendar as a member: id "f12", calendar its name, added null.
+std::string FollowedJsonMember(const ListedFollowed& listed);
 
 // `seconds` as ISO 8601 local time with its offset: "2030-01-02T10:05:00+08:00".
 std::string IsoLocalTime(int32_t seconds);

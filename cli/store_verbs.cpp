@@ -2,7 +2,6 @@
 #include "cli/store_verbs.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -91,12 +90,13 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
     n.noticeContent = values.text;
     n.noticeInterval = values.every.value_or(IntervalFromIndex(0));  // the dialog preselects the first
     const int32_t now = NowSeconds32();
-    n.noticeTime = FirstPopUp(values.at, n.noticeInterval, values.repeat ? &values.repeat->series : nullptr, now,
-                              &NextOccurrence);
+    n.noticeTime =
+        FirstPopUp(values.at, n.noticeInterval, values.repeat ? &values.repeat->series : nullptr, now, &NextOccurrence);
     if (!db.Begin()) return Failed(db, io);
     const int64_t id = db.Insert(n, WritePath::CliAdd);
     if (id < 0) return Failed(db, io);
-    if (values.repeat && !(db.EnsureCalendarTables() && db.SetSeries(id, *values.repeat, WritePath::CliAdd))) return Failed(db, io);
+    if (values.repeat && !(db.EnsureCalendarTables() && db.SetSeries(id, *values.repeat, WritePath::CliAdd)))
+        return Failed(db, io);
     // The ID goes out before the reminder is kept: a script that cannot learn the ID
     // gets a failure and no reminder, never a reminder it would add again.
     const int printed = Emit(io, std::to_string(id) + "\n");
@@ -111,30 +111,50 @@ int RunAdd(NoticeDb& db, const CliValues& values, const CliIo& io) {
 }
 
 int RunList(NoticeDb& db, const CliCommand& command, const CliValues& values, const CliIo& io) {
-    std::vector<sNotice> rows;
-    std::map<int64_t, RepeatSeries> series;
+    // The followed calendars' alarms, read first so that a store that fails says so before
+    // anything is written.
     std::vector<ListedFollowed> followed;
-    if (!db.List(command.all, rows) || !db.ListSeries(series) || !ListFollowed(db, command.all, followed)) {
-        return Complain(io, kExitStoreFailed, db.Error());
-    }
-    std::map<int64_t, std::string> rules;
-    for (const auto& [id, s] : series) rules[id] = s.rule;
-    if (command.json) {
-        std::vector<int64_t> notUtf8;
-        const std::string text = ListJson(rows, rules, followed, notUtf8);
-        for (int64_t id : notUtf8) {
-            std::fprintf(io.err, "tavro: reminder %lld: its text is not valid UTF-8, shown with U+FFFD\n",
-                         static_cast<long long>(id));
+    if (!ListFollowed(db, command.all, followed)) return Complain(io, kExitStoreFailed, db.Error());
+    // The reminders a page at a time: the store is not held while a page goes out to a
+    // slow reader.
+    constexpr int kPage = 1000;
+    std::vector<ListedNotice> page;
+    std::string text = command.json ? "[" : "";
+    bool first = true;
+    const auto separate = [&] {
+        if (!first) text += ',';
+        first = false;
+    };
+    for (int64_t after = 0;; after = page.back().notice.ID) {
+        if (!db.ListPage(command.all, after, kPage, page)) return Complain(io, kExitStoreFailed, db.Error());
+        for (const ListedNotice& row : page) {
+            const sNotice& n = row.notice;
+            const std::string* rule = row.repeat ? &row.repeat->rule : nullptr;
+            if (!command.json) {
+                text += ListLine(n, command.all, values.language, rule ? *rule : std::string());
+                continue;
+            }
+            bool notUtf8 = false;
+            separate();
+            text += ListJsonMember(n, rule, notUtf8);
+            if (notUtf8) {
+                std::fprintf(io.err, "tavro: reminder %lld: its text is not valid UTF-8, shown with U+FFFD\n",
+                             static_cast<long long>(n.ID));
+            }
         }
-        return Emit(io, text);
+        if (page.empty()) break;
+        if (const int status = Emit(io, text); status != kExitOk) return status;
+        text.clear();
     }
-    std::string text;
-    for (const sNotice& n : rows) {
-        const auto rule = rules.find(n.ID);
-        text += ListLine(n, command.all, values.language, rule == rules.end() ? std::string() : rule->second);
+    for (const ListedFollowed& f : followed) {
+        if (!command.json) {
+            text += FollowedListLine(f, command.all, values.language);
+            continue;
+        }
+        separate();
+        text += FollowedJsonMember(f);
     }
-    for (const ListedFollowed& f : followed) text += FollowedListLine(f, command.all, values.language);
-    return Emit(io, text);
+    return Emit(io, command.json ? text + "]\n" : text);
 }
 
 int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io) {
@@ -151,7 +171,8 @@ int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io) {
 int RunDelete(NoticeDb& db, const CliValues& values, const CliIo& io) {
     bool changed = false;
     if (!db.Begin() || !db.Delete(values.id, changed, WritePath::CliDelete) ||
-        !db.ForgetSeries(values.id, WritePath::CliDelete)) return Failed(db, io);
+        !db.ForgetSeries(values.id, WritePath::CliDelete))
+        return Failed(db, io);
     if (!changed) {
         db.Rollback();
         return Complain(io, kExitStoreFailed, NoSuchReminder(values.id));

@@ -122,10 +122,11 @@ int RunTavro(const std::vector<std::string>& args, const CliIo& io) {
     CliValues values;
     values.language = LanguageOfEnvironment();
     if (!CheckValues(command, values, error)) return Complain(io, kExitBadUsage, error);
-    if (command.verb == "import") {
-        if (const int status = ReadImportInput(command, values, io); status != kExitOk) return status;
-    }
     const std::string path = command.db ? *command.db : GetNoticeDbPath();
+    if (command.verb == "import") {
+        if (const int status = ReadImportInput(command, NoticeDb::Exists(path), values, io); status != kExitOk)
+            return status;
+    }
     bool missing = false;
     auto db = MakesTheStore(command.verb) ? NoticeDb::Open(path, error) : NoticeDb::OpenExisting(path, missing, error);
     if (!db) return Complain(io, kExitStoreFailed, error);

@@ -121,6 +121,43 @@ bool NoticeDb::List(bool includeFinished, std::vector<sNotice>& rows) {
     return true;
 }
 
+bool NoticeDb::ListPage(bool includeFinished, int64_t afterId, int limit, std::vector<ListedNotice>& page) {
+    static const std::string all = std::string(kNoticeSelectColumns) + "WHERE ID > ?1 ORDER BY ID LIMIT ?2;";
+    static const std::string pending =
+        std::string(kNoticeSelectColumns) + "WHERE ID > ?1 AND isOver = 0 ORDER BY ID LIMIT ?2;";
+    page.clear();
+    sqlite3_stmt* rows = Kept(includeFinished ? all.c_str() : pending.c_str());
+    if (rows == nullptr) return false;
+    {
+        StatementUse use(rows);
+        sqlite3_bind_int64(rows, 1, afterId);
+        sqlite3_bind_int(rows, 2, limit);
+        int rc;
+        while ((rc = sqlite3_step(rows)) == SQLITE_ROW) page.push_back({ReadNoticeRow(rows), std::nullopt});
+        if (rc != SQLITE_DONE) return page.clear(), Fail(rc);
+    }
+    if (page.empty()) return true;
+    bool repeats = false;
+    if (!HasTable("RECURRENCE", repeats)) return page.clear(), false;
+    if (!repeats) return true;
+    // The series of the page in one look along the key, matched to the rows in order.
+    sqlite3_stmt* series = Kept("SELECT ID, RULE, SERIES FROM RECURRENCE WHERE ID > ?1 AND ID <= ?2 ORDER BY ID;");
+    if (series == nullptr) return false;
+    StatementUse use(series);
+    sqlite3_bind_int64(series, 1, afterId);
+    sqlite3_bind_int64(series, 2, page.back().notice.ID);
+    auto row = page.begin();
+    int rc;
+    while ((rc = sqlite3_step(series)) == SQLITE_ROW) {
+        const int64_t id = sqlite3_column_int64(series, 0);
+        while (row != page.end() && row->notice.ID < id) ++row;
+        if (row != page.end() && row->notice.ID == id) {
+            row->repeat = RepeatSeries{ColumnText(series, 1), ColumnText(series, 2)};
+        }
+    }
+    return rc == SQLITE_DONE || (page.clear(), Fail(rc));
+}
+
 bool NoticeDb::Find(int64_t id, std::optional<sNotice>& row) {
     static const std::string sql = std::string(kNoticeSelectColumns) + "WHERE ID = ?1;";
     sqlite3_stmt* stmt = Kept(sql.c_str());
@@ -188,12 +225,18 @@ bool NoticeDb::Delete(int64_t id, bool& changed, WritePath path) {
     return true;
 }
 
+bool NoticeDb::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
 bool NoticeDb::Begin() { return Exec("BEGIN IMMEDIATE;"); }
+
+bool NoticeDb::BeginRead() { return Exec("BEGIN DEFERRED;"); }
 
 bool NoticeDb::Commit() {
     // The next writer, whoever it is, is the user's until it says otherwise.
-    if (m_declared != WriteOrigin::User &&
-        !Exec("UPDATE SYNC_WRITE_ORIGIN SET ORIGIN = 'user' WHERE ONE = 1;")) {
+    if (m_declared != WriteOrigin::User && !Exec("UPDATE SYNC_WRITE_ORIGIN SET ORIGIN = 'user' WHERE ONE = 1;")) {
         return false;
     }
     m_declared = WriteOrigin::User;

@@ -26,6 +26,12 @@ struct RepeatSeries {
     bool operator==(const RepeatSeries&) const = default;
 };
 
+// A row of a listing read a page at a time, with its series when it repeats.
+struct ListedNotice {
+    sNotice notice;
+    std::optional<RepeatSeries> repeat;
+};
+
 class NoticeDb {
 public:
     // Opens (and creates when missing) the store at `path` with table INFO as the
@@ -41,6 +47,10 @@ public:
     // Every call returns false on failure, with Error() saying why.
     // Rows in row-id order; finished ones too when `includeFinished`.
     bool List(bool includeFinished, std::vector<sNotice>& rows);
+    // The rows after ID `afterId` in row-id order, at most `limit` of them; empty past the
+    // last. Read a page at a time, a listing of any size neither holds the whole store
+    // nor keeps it locked while the page is written out.
+    bool ListPage(bool includeFinished, int64_t afterId, int limit, std::vector<ListedNotice>& page);
     // `row` stays empty when no row has that ID.
     bool Find(int64_t id, std::optional<sNotice>& row);
     // Every write names its path (write_origin.h); one whose origin is not the user's
@@ -50,17 +60,25 @@ public:
     bool Update(const sNotice& notice, bool& changed, WritePath path);
     bool Delete(int64_t id, bool& changed, WritePath path);
 
+    // Whether a store exists at `path`.
+    static bool Exists(const std::string& path);
+
     // One write transaction, its lock taken at once so a busy store fails before any change.
     // The origin a write declared lasts until its end.
     bool Begin();
+    // A read transaction: what is read until Commit or Rollback comes from one moment.
+    bool BeginRead();
     bool Commit();
     void Rollback();
 
     // The tables beside INFO that calendars and repeating reminders use, and the store's
-    // identity; made when missing. Call inside a write transaction.
-    bool EnsureCalendarTables();
+    // identity (`identityIfNew`, else a new random one); made when missing. Call inside a
+    // write transaction.
+    bool EnsureCalendarTables(const std::string& identityIfNew = {});
     // An older name of EnsureCalendarTables: it makes every table above, not CALENDAR_UID alone.
     bool EnsureUidTable() { return EnsureCalendarTables(); }
+    // 128 random bits in hex: two stores never share one by chance.
+    static std::string NewIdentity();
 
     // The store's own random identity (table STORE_IDENTITY), which the UIDs it exports
     // carry; empty while nothing has made it yet.
@@ -72,9 +90,12 @@ public:
     bool RememberUid(const std::string& uid, int64_t id);
     // Reminder ID -> the UID it was imported as, for every imported reminder.
     bool ListUids(std::map<int64_t, std::string>& uids);
-    // What a calendar said of a UID the last time it was imported (table CALENDAR_COPY).
+    // What a calendar said of a UID the last time it was imported (table CALENDAR_COPY),
+    // and a fingerprint of the item as the file had it then (empty: not known), by which
+    // an import tells an item that is still the same to the byte without reading it.
     bool FindCopy(const std::string& uid, std::optional<std::string>& copy);
-    bool RememberCopy(const std::string& uid, const std::string& copy);
+    bool FindCopyPrint(const std::string& uid, std::string& filePrint);
+    bool RememberCopy(const std::string& uid, const std::string& copy, const std::string& filePrint = {});
 
     // Repeating reminders (table RECURRENCE); `series` stays empty for any other.
     bool FindSeries(int64_t id, std::optional<RepeatSeries>& series);
@@ -91,6 +112,7 @@ private:
     NoticeDb(sqlite3* db, std::string path) : m_db(db), m_path(std::move(path)) {}
     static std::unique_ptr<NoticeDb> OpenWith(const std::string& path, int flags, std::string& error);
     bool EnsureInfoTable();
+    bool EnsureCopyPrints();
     // Whether a table beside INFO exists yet; readers of a store that never had one find nothing.
     bool HasTable(const char* name, bool& exists);
     bool Exec(const char* sql);

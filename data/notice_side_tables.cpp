@@ -10,23 +10,40 @@ namespace {
 const char* const kCalendarTables[] = {
     "CREATE TABLE IF NOT EXISTS STORE_IDENTITY(ONE INTEGER PRIMARY KEY CHECK (ONE = 1), IDENTITY TEXT NOT NULL);",
     "CREATE TABLE IF NOT EXISTS CALENDAR_UID(UID TEXT PRIMARY KEY NOT NULL, ID INTEGER NOT NULL);",
-    "CREATE TABLE IF NOT EXISTS CALENDAR_COPY(UID TEXT PRIMARY KEY NOT NULL, COPY TEXT NOT NULL);",
+    "CREATE TABLE IF NOT EXISTS CALENDAR_COPY(UID TEXT PRIMARY KEY NOT NULL, COPY TEXT NOT NULL, FILE_PRINT TEXT);",
     "CREATE TABLE IF NOT EXISTS RECURRENCE(ID INTEGER PRIMARY KEY NOT NULL, RULE TEXT NOT NULL, "
     "SERIES TEXT NOT NULL);",
 };
 
 }  // namespace
 
-bool NoticeDb::EnsureCalendarTables() {
+std::string NoticeDb::NewIdentity() { return RandomHex(16); }
+
+bool NoticeDb::EnsureCalendarTables(const std::string& identityIfNew) {
     for (const char* sql : kCalendarTables) {
         if (!Exec(sql)) return false;
     }
+    if (!EnsureCopyPrints()) return false;
     sqlite3_stmt* stmt = Kept("INSERT OR IGNORE INTO STORE_IDENTITY(ONE, IDENTITY) VALUES (1, ?1);");
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
-    BindText(stmt, 1, RandomHex(16));  // 128 bits: two stores never share one by chance
+    BindText(stmt, 1, identityIfNew.empty() ? NewIdentity() : identityIfNew);
     const int rc = sqlite3_step(stmt);
     return rc == SQLITE_DONE || Fail(rc);
+}
+
+// Copies kept by earlier versions have no print; theirs is left empty, and such a copy
+// is read again at the next import.
+bool NoticeDb::EnsureCopyPrints() {
+    static const char* const kColumn = "CALENDAR_COPY.FILE_PRINT";
+    if (m_tables.count(kColumn) > 0) return true;
+    sqlite3_stmt* probe = nullptr;
+    const bool present =
+        sqlite3_prepare_v2(m_db, "SELECT FILE_PRINT FROM CALENDAR_COPY LIMIT 0;", -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!present && !Exec("ALTER TABLE CALENDAR_COPY ADD COLUMN FILE_PRINT TEXT;")) return false;
+    m_tables.insert(kColumn);
+    return true;
 }
 
 bool NoticeDb::ReadStoreIdentity(std::string& identity) {
@@ -93,12 +110,28 @@ bool NoticeDb::FindCopy(const std::string& uid, std::optional<std::string>& copy
     return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
 }
 
-bool NoticeDb::RememberCopy(const std::string& uid, const std::string& copy) {
-    sqlite3_stmt* stmt = Kept("INSERT OR REPLACE INTO CALENDAR_COPY(UID, COPY) VALUES (?1, ?2);");
+bool NoticeDb::FindCopyPrint(const std::string& uid, std::string& filePrint) {
+    filePrint.clear();
+    sqlite3_stmt* stmt = Kept("SELECT FILE_PRINT FROM CALENDAR_COPY WHERE UID = ?1;");
+    if (stmt == nullptr) return false;
+    StatementUse use(stmt);
+    BindText(stmt, 1, uid);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) filePrint = ColumnText(stmt, 0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail(rc);
+}
+
+bool NoticeDb::RememberCopy(const std::string& uid, const std::string& copy, const std::string& filePrint) {
+    sqlite3_stmt* stmt = Kept("INSERT OR REPLACE INTO CALENDAR_COPY(UID, COPY, FILE_PRINT) VALUES (?1, ?2, ?3);");
     if (stmt == nullptr) return false;
     StatementUse use(stmt);
     BindText(stmt, 1, uid);
     BindText(stmt, 2, copy);
+    if (filePrint.empty()) {
+        sqlite3_bind_null(stmt, 3);
+    } else {
+        BindText(stmt, 3, filePrint);
+    }
     const int rc = sqlite3_step(stmt);
     return rc == SQLITE_DONE || Fail(rc);
 }

@@ -25,6 +25,7 @@ test_packages=(
   clang-14 libclang-rt-14-dev
   radicale xandikos python3-caldav gnome-keyring openssl
   davical postgresql php8.2-fpm nginx
+  python3-icalendar faketime valgrind
   man-db ccache
   at-spi2-core python3-pyatspi
 )

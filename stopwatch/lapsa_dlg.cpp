@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimerEvent>
+#include <optional>
 #include <utility>
 
 #include "access/accessible_readout.h"
@@ -24,7 +26,8 @@ ClapsaDlg::ClapsaDlg(lapsa::TickSource tick, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       m_hAppIcon(QStringLiteral(":/lapsa/lapsa.png")),
-      m_lapClock(std::move(tick)) {
+      m_lapClock(std::move(tick)),
+      m_shownTime(TimeNow()) {
     setWindowTitle(QString::fromUtf8(s::kCaption));
     setFont(lapsa::DialogFont());
     setWindowIcon(m_hAppIcon);
@@ -89,9 +92,12 @@ QPoint ClapsaDlg::DigitsOrigin() const {
     return {origin.x, origin.y};
 }
 
+QString ClapsaDlg::TimeNow() const { return QString::fromStdString(lapsa::DisplayText(m_lapClock.Elapsed())); }
+
 void ClapsaDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     KeepOuterGeometry();
+    m_shownTime = TimeNow();
 }
 
 void ClapsaDlg::timerEvent(QTimerEvent* event) {
@@ -100,15 +106,26 @@ void ClapsaDlg::timerEvent(QTimerEvent* event) {
         return;
     }
     KeepOuterGeometry();
-    // The whole band, so that a text grown longer and then reset leaves nothing behind.
-    update(QRect(0, DigitsOrigin().y(), width(), lapsa::kDigitsPixelSize));
+    const QString now = TimeNow();
+    if (now == m_shownTime) return;
+    const QPoint origin = DigitsOrigin();
+    const std::optional<QRegion> changed =
+        m_fontDigits.ChangedRegion(origin, m_shownTime, now, width() - origin.x(), devicePixelRatio());
+    // A paint shows what the tick decided, so that glyphs left as they were still match.
+    // Painted at once, in this turn of the event loop, rather than in a turn of its own.
+    m_shownTime = now;
+    if (changed) {
+        repaint(*changed);
+    } else {
+        // The whole band, so that a text grown longer and then reset leaves nothing behind.
+        repaint(QRect(0, origin.y(), width(), lapsa::kDigitsPixelSize));
+    }
 }
 
-void ClapsaDlg::paintEvent(QPaintEvent*) {
+void ClapsaDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QPoint origin = DigitsOrigin();
-    const QString text = QString::fromStdString(lapsa::DisplayText(m_lapClock.Elapsed()));
-    m_fontDigits.Paint(painter, origin, text, width() - origin.x());
+    m_fontDigits.Paint(painter, origin, m_shownTime, width() - origin.x(), event->rect());
 }
 
 void ClapsaDlg::contextMenuEvent(QContextMenuEvent* event) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QMargins>
+#include <QString>
 
 #include "stopwatch/digits_painter.h"
 #include "stopwatch/lap_clock.h"
@@ -18,6 +19,9 @@ class ClapsaDlg : public QDialog {
 public:
     explicit ClapsaDlg(lapsa::TickSource tick = lapsa::BootTickCount, QWidget* parent = nullptr);
     ~ClapsaDlg() override;
+
+    // The running time as the window shows it.
+    const QString& ShownTime() const { return m_shownTime; }
 
     static constexpr int kOuterWidth = 555;
     static constexpr int kOuterHeight = 220;
@@ -35,10 +39,12 @@ private:
     QMargins FrameMargins() const;
     void KeepOuterGeometry();
     QPoint DigitsOrigin() const;
+    QString TimeNow() const;
 
     QIcon m_hAppIcon;
     lapsa::CDigitsPainter m_fontDigits;
     lapsa::CLapClock m_lapClock;
+    QString m_shownTime;
     QPushButton* m_btnReset = nullptr;
     QAction* m_actAbout = nullptr;
     int m_nDisplayTimer = 0;

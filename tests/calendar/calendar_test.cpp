@@ -326,7 +326,9 @@ TEST_F(CalendarStoreTest, ExportThenImportIntoAnEmptyStoreGivesTheSameReminders)
 
 TEST_F(CalendarStoreTest, ExportIsRfcShaped) {
     auto db = OpenStore("notice.db");
-    ASSERT_GT(db->Insert(Notice("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 1740790800, 300), WritePath::CliAdd), 0);
+    ASSERT_GT(db->Insert(Notice("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 1740790800, 300),
+                         WritePath::CliAdd),
+              0);
     ASSERT_GT(db->Insert(Notice("finished", 1740790800, -1, 1), WritePath::CliAdd), 0);
     std::string text;
     ASSERT_TRUE(ExportCalendarText(*db, kNow, text).ok());
@@ -395,6 +397,42 @@ TEST_F(CalendarStoreTest, ImportingAgainMergesFieldByField) {
     ASSERT_TRUE(ImportCalendarText(*db, reopened, kNow + 300, "a.ics").ok());
     expected[3].isOver = 0;
     EXPECT_EQ(Contents(*db), expected);
+}
+
+// A store whose copies an earlier version kept (their table without the file print, or a
+// copy it replaced) reads those items again rather than taking them as unchanged.
+TEST_F(CalendarStoreTest, CopiesWithoutAFilePrintAreReadAgain) {
+    const std::string file = Fixture("other_tool.ics");
+    const std::string moved = WithLine(file, "DUE;TZID=\"China Standard Time\":20250301T090000",
+                                       "DUE;TZID=\"China Standard Time\":20250302T090000");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("notice.db").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE CALENDAR_COPY(UID TEXT PRIMARY KEY NOT NULL, COPY TEXT NOT NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto db = OpenStore("notice.db");
+    ASSERT_TRUE(ImportCalendarText(*db, file, kNow, "a.ics").ok());
+    const std::vector<Stored> first = Contents(*db);
+
+    // An earlier version imports the moved report: its row and copy follow, its print goes.
+    auto earlier = OpenStore("earlier.db");
+    ASSERT_TRUE(ImportCalendarText(*earlier, moved, kNow, "a.ics").ok());
+    std::optional<std::string> movedCopy;
+    ASSERT_TRUE(earlier->FindCopy("0f3a9c1e-report@example.com", movedCopy) && movedCopy);
+    ASSERT_TRUE(db->RememberCopy("0f3a9c1e-report@example.com", *movedCopy));
+    std::vector<sNotice> rows;
+    ASSERT_TRUE(db->List(true, rows));
+    bool changed = false;
+    rows[0].noticeTime += 86400;
+    ASSERT_TRUE(db->Update(rows[0], changed, WritePath::CliEdit));
+
+    // The first file again moves the report back: the file changed its time since that copy.
+    CalendarOutcome again = ImportCalendarText(*db, file, kNow, "a.ics");
+    ASSERT_TRUE(again.ok()) << again.message;
+    EXPECT_EQ(again.updated, 1);
+    EXPECT_EQ(again.unchanged, 3);
+    EXPECT_EQ(Contents(*db), first);
+    sqlite3_close(raw);
 }
 
 TEST_F(CalendarStoreTest, OwnExportsReadBackChangeNothing) {
@@ -574,8 +612,9 @@ std::string TextOf(icalcomponent* item) {
 
 // What the server's copy of a series becomes when it moves on, and the alarms we write.
 TEST(CalendarMappingTest, SeriesMoveOnByTheirRulesAndOurAlarmsFollow) {
-    const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nX-WR-TIMEZONE:Europe/Berlin\r\n"
-                             "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Plants\r\n";
+    const std::string head =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nX-WR-TIMEZONE:Europe/Berlin\r\n"
+        "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Plants\r\n";
     const std::string tail = "END:VTODO\r\nEND:VCALENDAR\r\n";
     auto todoOf = [](IcalComponentPtr& calendar) {
         return icalcomponent_get_first_component(calendar.get(), ICAL_VTODO_COMPONENT);
@@ -599,10 +638,14 @@ TEST(CalendarMappingTest, SeriesMoveOnByTheirRulesAndOurAlarmsFollow) {
     ASSERT_TRUE(ApplyReminderOnto(todoOf(nagged), fields, ZonesOf(nagged.get()), kNow));
     icalcomponent* alarm = icalcomponent_get_first_component(todoOf(nagged), ICAL_VALARM_COMPONENT);
     ASSERT_NE(alarm, nullptr);
-    const icaltriggertype trigger = icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
+    const icaltriggertype trigger =
+        icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
     EXPECT_TRUE(icaltime_is_null_time(trigger.time)) << TextOf(alarm);
-    EXPECT_EQ(Fields(ReadOk("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + TextOf(todoOf(nagged)) +
-                            "END:VCALENDAR\r\n"), 0).due, Fields(ReadOk(series), 0).due);
+    EXPECT_EQ(
+        Fields(ReadOk("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + TextOf(todoOf(nagged)) + "END:VCALENDAR\r\n"),
+               0)
+            .due,
+        Fields(ReadOk(series), 0).due);
 
     // Renamed here: our own alarm says the new text.
     fields.text = "Water the plants";

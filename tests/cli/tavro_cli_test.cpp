@@ -378,6 +378,88 @@ TEST_F(TavroCliTest, ExportAndImportFilesAndStreams) {
     EXPECT_EQ(ListJson().size(), 2u);
 }
 
+// Every table of a store, its definition and its rows, as text.
+std::string StoreContents(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string all;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "<cannot open>";
+    std::vector<std::pair<std::string, std::string>> tables;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master ORDER BY name;", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        tables.emplace_back(name ? name : "", sql ? sql : "");
+    }
+    sqlite3_finalize(stmt);
+    for (const auto& [name, sql] : tables) {
+        all += sql + "\n";
+        if (sql.rfind("CREATE TABLE", 0) != 0) continue;
+        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + name + "\";").c_str(), -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                all += std::string(value ? value : "NULL") + "|";
+            }
+            all += "\n";
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return all;
+}
+
+// A command that is refused, or fails on its way, leaves the store as it was: no tables,
+// no identity, no reminder, whatever it had begun.
+TEST_F(TavroCliTest, ARefusedCommandChangesNothingInTheStore) {
+    ASSERT_EQ(OnStore({"add", "留着", "--at", "2030-01-02 10:00"}).status, 0);
+    ASSERT_EQ(OnStore({"add", "second", "--every", "none"}).status, 0);
+    // Items the store can take, and after them one whose due time cannot be read.
+    std::string calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 50; ++i) {
+        calendar += "BEGIN:VTODO\r\nUID:fine-" + std::to_string(i) + "@example.org\r\nSUMMARY:fine\r\n" +
+                    "DUE:20300101T100000Z\r\nEND:VTODO\r\n";
+    }
+    const std::string good = dir.file("good.ics");
+    WriteFile(good, calendar + "END:VCALENDAR\r\n");
+    const std::string late = dir.file("late.ics");
+    WriteFile(late, calendar + "BEGIN:VTODO\r\nUID:late@example.org\r\nSUMMARY:late\r\nDUE:never\r\n" +
+                        "END:VTODO\r\nEND:VCALENDAR\r\n");
+    WriteFile(dir.file("cut.ics"), calendar);
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* cause;
+    } cases[] = {
+        {{"export", dir.file("missing/out.ics")}, 1, "cannot write"},
+        {{"export", "/dev/full"}, 1, "No space left on device"},
+        {{"import", late}, 2, "late.ics:"},
+        {{"import", dir.file("cut.ics")}, 2, "is never ended"},
+        {{"done", "99"}, 1, "no reminder with ID 99"},
+        {{"edit", "99", "--text", "x"}, 1, "no reminder with ID 99"},
+        {{"delete", "99"}, 1, "no reminder with ID 99"},
+        {{"snooze", "99", "10m"}, 1, "no reminder with ID 99"},
+        {{"add", "x", "--at", "tomorrow"}, 2, "bad date"},
+    };
+    // Once on a store that never had the calendar tables, once on one that has them.
+    for (const bool imported : {false, true}) {
+        if (imported) {
+            ASSERT_EQ(OnStore({"import", good}).status, 0);
+        }
+        const std::string before = StoreContents(db);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.args.front() + " " + c.args.back() + (imported ? ", imported before" : ""));
+            ExpectOneLineError(OnStore(c.args), c.status, c.cause);
+            EXPECT_EQ(StoreContents(db), before);
+        }
+    }
+    // An import refused for an item far down makes no store where there was none.
+    const std::string fresh = dir.file("fresh.db");
+    ExpectOneLineError(Tavro({"--db", fresh, "import", late}), 2, "late.ics:");
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+}
+
 // Stands in for the running helper: listens where it does and hands over what arrived.
 class HelperStandIn {
 public:

@@ -9,13 +9,17 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdint>
 
 #include "stopwatch/about_dlg.h"
+#include "stopwatch/digits_layout.h"
 #include "stopwatch/digits_painter.h"
+#include "stopwatch/glyph_cells.h"
 #include "stopwatch/lapsa_dlg.h"
+#include "stopwatch/lapsa_fonts.h"
 #include "stopwatch/time_text.h"
 #include "tests/support/window_steps.h"
 
@@ -125,6 +129,93 @@ private slots:
         QCOMPARE(shot.copy(band), expected.copy(band));
     }
 
+    // A tick repaints the glyphs that changed and nothing else, the button least of all,
+    // and what the screen then shows is what painting the whole time shows.
+    void ticksRepaintOnlyTheGlyphsThatChanged() {
+        m_tick = 0;
+        ClapsaDlg dlg(Tick());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.frameGeometry().size(), QSize(555, 220), 2000);
+        auto* reset = dlg.findChild<QPushButton*>(QStringLiteral("m_btnReset"));
+        QVERIFY(reset);
+        QTest::qWait(200);
+
+        QRegion painted;
+        int buttonPaints = 0;
+        RegionRecorder dialogPaints(&painted);
+        PaintCounter buttonCounter(&buttonPaints);
+        dlg.installEventFilter(&dialogPaints);
+        reset->installEventFilter(&buttonCounter);
+        const QRect cells = lapsa::CDigitsPainter().CellsRect(QPoint(), dlg.ShownTime(), dlg.width());
+        // 00:00:00 000 to 00:00:00 050 to 00:00:01 100: the tenths and hundredths, then the
+        // seconds too.
+        for (const uint32_t at : {50u, 1100u}) {
+            const QString before = dlg.ShownTime();
+            painted = QRegion();
+            m_tick = at;
+            QTRY_VERIFY_WITH_TIMEOUT(dlg.ShownTime() != before, 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(!painted.isEmpty(), 2000);
+            QVERIFY2(painted.boundingRect().width() < cells.width() / 2, qPrintable(dlg.ShownTime()));
+        }
+        QCOMPARE(buttonPaints, 0);
+
+        // A longer text takes the whole band, and the shorter one after it leaves nothing.
+        for (const uint32_t at : {360'000'050u, 360'000'100u, 0u, 50u}) {
+            m_tick = at;
+            QTRY_COMPARE_WITH_TIMEOUT(dlg.ShownTime(), QString::fromStdString(lapsa::DisplayText(at)), 2000);
+            QTest::qWait(120);
+            const QImage screen = dlg.screen()->grabWindow(dlg.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(screen, whole);
+        }
+    }
+
+    // The cells give the pixels that drawing each glyph as text gives, at the sizes the
+    // window uses at 1x and 2x; below those the engine's glyph cache draws, and so does
+    // the painter.
+    void cellsBlitWhatTheTextWouldDraw() {
+        for (const qreal ratio : {1.0, 2.0}) {
+            for (const int size : {90, 70}) {
+                QVERIFY2(lapsa::GlyphCells(lapsa::DigitsFont(size), ratio).exact(),
+                         qPrintable(QStringLiteral("%1 px at %2x").arg(size).arg(ratio)));
+            }
+        }
+        QVERIFY(!lapsa::GlyphCells(lapsa::DigitsFont(90), 1.5).exact());
+        for (const qreal ratio : {1.0, 2.0}) {
+            lapsa::CDigitsPainter digits;
+            const QString text = QStringLiteral("12:34:56 789");
+            QImage cells(QSize(700, 120) * ratio, QImage::Format_RGB32);
+            cells.setDevicePixelRatio(ratio);
+            cells.fill(Qt::gray);
+            QImage drawn = cells.copy();
+            drawn.setDevicePixelRatio(ratio);
+            {
+                QPainter painter(&cells);
+                digits.Paint(painter, QPoint(0, 5), text, 700);
+            }
+            {
+                // The painter's own fallback: the glyphs drawn as text at the cells' places.
+                QPainter painter(&drawn);
+                painter.fillRect(digits.CellsRect(QPoint(0, 5), text, 700), Qt::white);
+                painter.setFont(lapsa::DigitsFont(lapsa::kDigitsPixelSize));
+                painter.setPen(QColor(lapsa::kDigitsColour));
+                const QFontMetrics metrics(lapsa::DigitsFont(lapsa::kDigitsPixelSize));
+                int cell = 0;
+                for (char d = '0'; d <= '9'; ++d) cell = std::max(cell, metrics.horizontalAdvance(QLatin1Char(d)));
+                int x = 0;
+                for (const QChar c : text) {
+                    // Every digit stands where a '0' would.
+                    const int advance = metrics.horizontalAdvance(c.isDigit() ? QLatin1Char('0') : c);
+                    const int width = c.isDigit() ? cell : advance;
+                    painter.drawText(QPoint(x + (width - advance) / 2, 5 + Baseline(metrics)), QString(c));
+                    x += width;
+                }
+            }
+            QVERIFY2(cells == drawn, qPrintable(QStringLiteral("at %1x").arg(ratio)));
+        }
+    }
+
     void contextMenuOffersTheAboutBox() {
         ClapsaDlg dlg(Tick());
         dlg.show();
@@ -168,6 +259,25 @@ private:
     private:
         int* m_count;
     };
+
+    // Every region the widget is asked to paint, joined.
+    class RegionRecorder : public QObject {
+    public:
+        explicit RegionRecorder(QRegion* region) : m_region(region) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) *m_region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+
+    private:
+        QRegion* m_region;
+    };
+
+    // The em box split between ascent and descent as the font splits its line.
+    static int Baseline(const QFontMetrics& metrics) {
+        const int line = std::max(1, metrics.ascent() + metrics.descent());
+        return (lapsa::kDigitsPixelSize * metrics.ascent() + line / 2) / line;
+    }
 
     lapsa::TickSource Tick() {
         return [this] { return m_tick; };
