@@ -16,6 +16,7 @@
 #include "calendar/ical_parse.h"
 #include "calendar/reminder_mapping.h"
 #include "calendar/recurrence.h"
+#include "calendar/zone_time.h"
 #include "data/reminder_finish.h"
 #include "data/notice_db.h"
 #include "data/utf8_check.h"
@@ -232,6 +233,19 @@ TEST(CalendarReadTest, ClockChangesInANorthernAndASouthernZone) {
         ScopedZone local(c.zone);
         EXPECT_EQ(Fields(ReadOk(head + ":" + tail), 0).due, c.utc);
     }
+}
+
+// A floating time in the user's own zone: the wall time and back, and a time the system cannot
+// split into a date still gives a valid one (no day 0 of a year 1900).
+TEST(CalendarReadTest, FloatingWallTimesOfTheUsersZone) {
+    ScopedZone local("Europe/Berlin");
+    const icaltimetype wall = EpochToWallTime(1751364000, nullptr);
+    EXPECT_EQ(std::vector<int>({wall.year, wall.month, wall.day, wall.hour, wall.minute}),
+              std::vector<int>({2025, 7, 1, 12, 0}));
+    EXPECT_EQ(WallTimeToEpoch(wall, nullptr), 1751364000);
+    const icaltimetype beyond = EpochToWallTime(INT64_C(1) << 60, nullptr);
+    EXPECT_TRUE(icaltime_is_valid_time(beyond));
+    EXPECT_EQ(std::vector<int>({beyond.year, beyond.month, beyond.day}), std::vector<int>({1970, 1, 1}));
 }
 
 TEST(CalendarReadTest, MalformedFilesAreRefusedWithLineAndReason) {
