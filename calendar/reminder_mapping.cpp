@@ -510,7 +510,7 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
     }
     if (f.interval != was.fields.interval) {
         SetXProperty(copy, kIntervalProperty, std::to_string(f.interval));
-        // Our own nagging alarm follows the interval, or goes with 不提醒: left as it was, the
+        // Our own nagging alarm follows the interval, or goes with 不提醒 (No reminder): left as it was, the
         // other clients would nag at the old pace. Other alarms stay as they are.
         if (icalcomponent* own = OwnNagAlarm(copy, was.fields.interval)) {
             if (f.interval >= 1) {
