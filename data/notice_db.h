@@ -75,8 +75,6 @@ public:
     // identity (`identityIfNew`, else a new random one); made when missing. Call inside a
     // write transaction.
     bool EnsureCalendarTables(const std::string& identityIfNew = {});
-    // An older name of EnsureCalendarTables: it makes every table above, not CALENDAR_UID alone.
-    bool EnsureUidTable() { return EnsureCalendarTables(); }
     // 128 random bits in hex: two stores never share one by chance.
     static std::string NewIdentity();
 

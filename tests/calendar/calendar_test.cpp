@@ -712,7 +712,7 @@ TEST_F(CalendarStoreTest, AFailedImportLeavesTheStoreAsItWas) {
     EXPECT_NE(failed.message.find("disk is full"), std::string::npos) << failed.message;
     EXPECT_EQ(Contents(*db), before);
     int64_t id = 0;
-    ASSERT_TRUE(db->EnsureUidTable());
+    ASSERT_TRUE(db->EnsureCalendarTables());
     ASSERT_TRUE(db->FindUid("0f3a9c1e-report@example.com", id));
     EXPECT_EQ(id, -1);
 }
