@@ -13,6 +13,7 @@
 #include "env/helper_request.h"
 #include "desktop/tray_host_watch.h"
 #include "desktop/window_session.h"
+#include "platform/warning.h"
 
 DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon& icon, TrayCommands commands,
                                        QObject* parent)
@@ -52,7 +53,7 @@ DesktopIntegration::DesktopIntegration(const HelperWindows& windows, const QIcon
         const std::string socket = HelperSocketIn(dir);
         if (!server->Listen(QString::fromStdString(socket))) {
             // tavro and a second start look in the other folders too; say which one is missing.
-            std::fprintf(stderr, "TavroHelper: cannot listen on %s: %s\n", socket.c_str(), std::strerror(errno));
+            platform::Warn("cannot listen on %s: %s", socket.c_str(), std::strerror(errno));
         }
         m_activation.push_back(std::move(server));
     }

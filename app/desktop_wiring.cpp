@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/desktop_wiring.h"
 
-#include <cstdio>
 
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -27,6 +26,7 @@
 #include "search/panel_layout.h"
 #include "env/module_paths.h"
 #include "shell/veldt_dlg.h"
+#include "platform/warning.h"
 
 namespace {
 void OpenQuickAddWindow() { OpenQuickAdd(LoadUserSettings().trayReminderInterval); }
@@ -45,10 +45,8 @@ void HoldQuickAddKeys(DesktopIntegration& desktop) {
     const QKeySequence keys = QKeySequence::fromString(LoadUserSettings().quickAddKeys, QKeySequence::PortableText);
     const GlobalShortcut::State state = shortcut->Hold(keys);
     if (state == GlobalShortcut::State::Taken) {
-        std::fprintf(stderr,
-                     "TavroHelper: %s is held by another program: the quick add has no key (another can be chosen in "
-                     "its settings)\n",
-                     keys.toString(QKeySequence::PortableText).toUtf8().constData());
+        platform::Warn("%s is held by another program: the quick add has no key (another can be chosen in its settings)",
+                       keys.toString(QKeySequence::PortableText).toUtf8().constData());
     }
     auto showKeys = [&desktop, shortcut] {
         if (HelperTray* tray = desktop.Tray()) {

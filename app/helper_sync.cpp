@@ -96,7 +96,7 @@ HelperSync::HelperSync(std::string storePath, NoticeStore* observed, QObject* pa
     m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &HelperSync::Begin);
     if (m_observed != nullptr) {
-        m_observed->SetWriteObserver([this] { ChangedHere(); });
+        m_observed->SetWriteObserver([this] { StoreChanged(); });
     }
 }
 
@@ -163,7 +163,7 @@ void HelperSync::SyncNow() {
     Plan();
 }
 
-void HelperSync::ChangedHere() {
+void HelperSync::StoreChanged() {
     // From the writer's thread, which may be the scheduler's.
     QMetaObject::invokeMethod(
         this,

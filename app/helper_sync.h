@@ -44,12 +44,12 @@ public:
 
     // Reads the store's account; with one, the first sync comes a moment later.
     void Start();
-    // "立即同步".
+    // "立即同步" (Sync now).
     void SyncNow();
-    // The store was written, here or by another program (which may have added an account).
-    // Any thread.
-    void ChangedHere();
-    // "同步设置…": the account dialog, or the open one brought up.
+    // The store was written: by this program (its write observer) or by another one that told
+    // it (tavro, which may have added an account). Any thread.
+    void StoreChanged();
+    // "同步设置…" (Sync settings…): the account dialog, or the open one brought up.
     void ShowSettings();
 
     bool HasAccount() const { return m_account.has_value(); }

@@ -7,6 +7,7 @@
 #include "env/launcher_entry.h"
 #include "env/session_platform.h"
 #include "app/start_request.h"
+#include "platform/warning.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, H
     case HelperInstanceLock::Attempt::Failed:
         // Only a holder is a reason to leave; a lock file that cannot be used must not keep
         // the helper from starting at all.
-        std::fprintf(stderr, "TavroHelper: going on without the single-instance lock: %s\n",
-                     instance.FailureReason().c_str());
+        platform::Warn("going on without the single-instance lock: %s", instance.FailureReason().c_str());
         break;
     }
     if (request == StartRequest::Uninstall) {
@@ -49,7 +49,7 @@ std::optional<int> StartWithoutInterface(const std::vector<std::string>& args, H
     }
     const std::string_view noDisplay = MissingDisplayReason(SessionEnvironment::FromProcess(), args);
     if (!noDisplay.empty()) {
-        std::fprintf(stderr, "TavroHelper: %.*s\n", static_cast<int>(noDisplay.size()), noDisplay.data());
+        platform::Warn("%.*s", static_cast<int>(noDisplay.size()), noDisplay.data());
         return 1;
     }
     return std::nullopt;

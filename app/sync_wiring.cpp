@@ -16,6 +16,6 @@ void AttachSync(DesktopIntegration& desktop, HelperSync& sync) {
     QObject::connect(&sync, &HelperSync::remindersArrived, &desktop, [] { WakeNoticeScheduler(); });
     QObject::connect(&sync, &HelperSync::lastingFailure, &desktop,
                      [](const QString& text) { AnnounceHelperStatus(text); });
-    QObject::connect(&desktop, &DesktopIntegration::storeChanged, &sync, &HelperSync::ChangedHere);
+    QObject::connect(&desktop, &DesktopIntegration::storeChanged, &sync, &HelperSync::StoreChanged);
     sync.Start();
 }

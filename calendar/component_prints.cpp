@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "calendar/ical_component.h"
+
 namespace {
 
 constexpr const char* kAgreedProperty = "X-TAVRO-AGREED";
@@ -23,9 +25,7 @@ void Mix(uint64_t& hash, std::string_view text) {
 void MixProperties(uint64_t& hash, icalcomponent* comp, icalproperty_kind kind) {
     for (icalproperty* p = icalcomponent_get_first_property(comp, kind); p;
          p = icalcomponent_get_next_property(comp, kind)) {
-        char* text = icalproperty_as_ical_string_r(p);
-        Mix(hash, text ? text : "");
-        icalmemory_free_buffer(text);
+        Mix(hash, PropertyText(p));
     }
 }
 
@@ -49,15 +49,6 @@ std::string Hex(uint64_t value) {
 bool ParseHex(std::string_view text, uint64_t& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
     return ec == std::errc() && end == text.data() + text.size() && text.size() == 16;
-}
-
-icalproperty* AgreedProperty(icalcomponent* item) {
-    for (icalproperty* p = icalcomponent_get_first_property(item, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(item, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        if (name && std::string_view(name) == kAgreedProperty) return p;
-    }
-    return nullptr;
 }
 
 int64_t LastModified(icalcomponent* item) {
@@ -121,19 +112,13 @@ bool IsNewerRevision(icalcomponent* earlier, icalcomponent* later) {
 }
 
 void SetAgreedPrints(icalcomponent* item, const std::string& storeIdentity, const ComponentPrints& prints) {
-    if (icalproperty* old = AgreedProperty(item)) {
-        icalcomponent_remove_property(item, old);
-        icalproperty_free(old);
-    }
     const std::string value = storeIdentity + "/" + Hex(prints.text) + "/" + Hex(prints.when) + "/" +
                               Hex(prints.interval) + "/" + Hex(prints.status);
-    icalproperty* p = icalproperty_new_x(value.c_str());
-    icalproperty_set_x_name(p, kAgreedProperty);
-    icalcomponent_add_property(item, p);
+    SetXProperty(item, kAgreedProperty, value);
 }
 
 bool ReadAgreedPrints(icalcomponent* item, std::string& storeIdentity, ComponentPrints& prints) {
-    icalproperty* p = AgreedProperty(item);
+    icalproperty* p = FindXProperty(item, kAgreedProperty);
     const char* value = p ? icalproperty_get_x(p) : nullptr;
     if (value == nullptr) return false;
     std::string_view text = value;

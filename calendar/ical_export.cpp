@@ -6,6 +6,7 @@
 #include <libical/ical.h>
 
 #include "calendar/component_prints.h"
+#include "calendar/ical_component.h"
 #include "calendar/ical_parse.h"
 #include "calendar/recurrence.h"
 #include "calendar/reminder_mapping.h"
@@ -52,13 +53,6 @@ ReminderFields FieldsOf(const ExportEntry& entry, std::string& problem) {
     return f;
 }
 
-std::string Text(icalcomponent* comp) {
-    char* text = icalcomponent_as_ical_string_r(comp);
-    std::string out = text ? text : "";
-    icalmemory_free_buffer(text);
-    return out;
-}
-
 const char kTail[] = "END:VCALENDAR\r\n";
 
 }  // namespace
@@ -69,7 +63,7 @@ std::string CalendarWriter::Head() {
         icalcomponent* calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
         icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Tavro//tavro " TAVRO_VERSION "//ZH"));
         icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
-        std::string text = Text(calendar);
+        std::string text = ComponentText(calendar);
         icalcomponent_free(calendar);
         if (text.ends_with(kTail)) text.resize(text.size() - (sizeof kTail - 1));
         return text;
@@ -82,7 +76,8 @@ std::string CalendarWriter::Tail() { return kTail; }
 void CalendarWriter::AddZones(const std::vector<icalcomponent*>& zones) {
     for (icalcomponent* zone : zones) {
         icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-        if (id != nullptr && m_tzids.insert(icalproperty_get_tzid(id)).second) m_zoneTexts.push_back(Text(zone));
+        if (id != nullptr && m_tzids.insert(icalproperty_get_tzid(id)).second)
+            m_zoneTexts.push_back(ComponentText(zone));
     }
 }
 
@@ -139,8 +134,8 @@ bool CalendarWriter::OntoCopy(const std::string& copy, const ReminderFields& fie
 
 std::string CalendarWriter::Item(icalcomponent* item, const std::vector<icalcomponent*>& instances) {
     if (!m_identity.empty()) SetAgreedPrints(item, m_identity, PrintsOf(item, instances));
-    std::string text = Text(item);
-    for (icalcomponent* instance : instances) text += Text(instance);
+    std::string text = ComponentText(item);
+    for (icalcomponent* instance : instances) text += ComponentText(instance);
     return text;
 }
 

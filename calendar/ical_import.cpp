@@ -9,6 +9,7 @@
 
 #include <libical/ical.h>
 
+#include "calendar/ical_component.h"
 #include "calendar/ical_lines.h"
 #include "calendar/ical_parse.h"
 #include "calendar/own_calendars.h"
@@ -21,20 +22,6 @@ struct Group {
     const ComponentLines* lines = nullptr;
     std::vector<icalcomponent*> instances;
 };
-
-std::string Text(icalcomponent* comp) {
-    char* text = icalcomponent_as_ical_string_r(comp);
-    std::string out = text ? text : "";
-    icalmemory_free_buffer(text);
-    return out;
-}
-
-std::string PropertyText(icalproperty* p) {
-    char* text = icalproperty_as_ical_string_r(p);
-    std::string out = text ? text : "";
-    icalmemory_free_buffer(text);
-    return out;
-}
 
 int SequenceOf(icalcomponent* item) {
     icalproperty* p = icalcomponent_get_first_property(item, ICAL_SEQUENCE_PROPERTY);
@@ -61,9 +48,7 @@ std::string CopyOf(const Group& group, const CalendarZones& zones) {
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Tavro//agreed copy//EN"));
     if (zones.floatingZone != nullptr) {
-        icalproperty* zone = icalproperty_new_x(zones.floatingZoneName.c_str());
-        icalproperty_set_x_name(zone, "X-WR-TIMEZONE");
-        icalcomponent_add_property(calendar, zone);
+        AddXProperty(calendar, "X-WR-TIMEZONE", zones.floatingZoneName);
     }
     std::set<std::string> names;
     CollectZoneNames(group.master, names);
@@ -77,7 +62,7 @@ std::string CopyOf(const Group& group, const CalendarZones& zones) {
     for (icalcomponent* instance : group.instances) {
         icalcomponent_add_component(calendar, icalcomponent_new_clone(instance));
     }
-    std::string text = Text(calendar);
+    std::string text = ComponentText(calendar);
     icalcomponent_free(calendar);
     return text;
 }

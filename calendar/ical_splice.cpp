@@ -10,6 +10,7 @@
 
 #include <libical/ical.h>
 
+#include "calendar/ical_component.h"
 #include "calendar/ical_parse.h"
 
 namespace {
@@ -90,9 +91,7 @@ std::vector<std::string> Meaning(const std::string& unfolded) {
     if (roots.empty()) return {unfolded};
     for (icalproperty* p = icalcomponent_get_first_property(roots.front().get(), ICAL_ANY_PROPERTY); p;
          p = icalcomponent_get_next_property(roots.front().get(), ICAL_ANY_PROPERTY)) {
-        char* text = icalproperty_as_ical_string_r(p);
-        out.emplace_back(text ? text : "");
-        icalmemory_free_buffer(text);
+        out.push_back(PropertyText(p));
     }
     if (out.empty()) out.push_back(unfolded);
     return out;

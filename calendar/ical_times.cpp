@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "calendar/ical_component.h"
 #include "calendar/zone_time.h"
 
 CalendarZones ZonesOf(icalcomponent* calendar) {
@@ -12,18 +13,13 @@ CalendarZones ZonesOf(icalcomponent* calendar) {
          vtz = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
         zones.timezones.push_back(vtz);
     }
-    for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        const char* value = icalproperty_get_x(p);
-        if (name == nullptr || value == nullptr || std::string_view(name) != "X-WR-TIMEZONE") continue;
+    if (const char* value = XPropertyValue(calendar, "X-WR-TIMEZONE")) {
         icaltimezone* zone = icalcomponent_get_timezone(calendar, value);
         if (zone == nullptr) zone = ZoneForName(value);
         if (zone != nullptr) {
             zones.floatingZone = zone;
             zones.floatingZoneName = value;
         }
-        break;
     }
     return zones;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "calendar/ical_component.h"
 #include "calendar/own_calendars.h"
 #include "calendar/zone_time.h"
 #include "data/repeat_words.h"
@@ -17,16 +18,9 @@ constexpr const char* kOffsetProperty = "X-TAVRO-OFFSET";
 constexpr int kMostSteps = 100000;
 constexpr int64_t kSkipMargin = 400LL * 24 * 60 * 60;
 
-std::string AsText(icalproperty* prop) {
-    char* text = icalproperty_as_ical_string_r(prop);
-    std::string out = text ? text : "";
-    icalmemory_free_buffer(text);
-    return out;
-}
-
 // The same property under another name: a RECURRENCE-ID as EXDATE, a DTSTART as RDATE.
 icalproperty* Renamed(icalproperty* prop, const char* name) {
-    std::string text = AsText(prop);
+    std::string text = PropertyText(prop);
     const size_t end = text.find_first_of(";:");
     if (end == std::string::npos) return nullptr;
     text.replace(0, end, name);
@@ -55,42 +49,24 @@ std::string RuleText(icalcomponent* master) {
     return rule.empty() ? "RDATE" : rule;
 }
 
-std::string CalendarText(icalcomponent* calendar) {
-    char* text = icalcomponent_as_ical_string_r(calendar);
-    std::string out = text ? text : "";
-    icalmemory_free_buffer(text);
-    return out;
-}
-
 icalcomponent* NewSeriesCalendar(const std::string& floatingZoneName) {
     icalcomponent* calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Tavro//series//EN"));
     if (!floatingZoneName.empty()) {
-        icalproperty* zone = icalproperty_new_x(floatingZoneName.c_str());
-        icalproperty_set_x_name(zone, "X-WR-TIMEZONE");
-        icalcomponent_add_property(calendar, zone);
+        AddXProperty(calendar, "X-WR-TIMEZONE", floatingZoneName);
     }
     return calendar;
 }
 
-void AddOffset(icalcomponent* event, int64_t offset) {
-    icalproperty* p = icalproperty_new_x(std::to_string(offset).c_str());
-    icalproperty_set_x_name(p, kOffsetProperty);
-    icalcomponent_add_property(event, p);
-}
+void AddOffset(icalcomponent* event, int64_t offset) { AddXProperty(event, kOffsetProperty, std::to_string(offset)); }
 
 int64_t OffsetOf(icalcomponent* event) {
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        const char* value = icalproperty_get_x(p);
-        if (name == nullptr || value == nullptr || std::string_view(name) != kOffsetProperty) continue;
-        int64_t offset = 0;
-        std::from_chars(value, value + std::char_traits<char>::length(value), offset);
-        return offset;
-    }
-    return 0;
+    const char* value = XPropertyValue(event, kOffsetProperty);
+    if (value == nullptr) return 0;
+    int64_t offset = 0;
+    std::from_chars(value, value + std::char_traits<char>::length(value), offset);
+    return offset;
 }
 
 // The length of one step of `rule` at most (a month of 31 days, a year of 366).
@@ -252,7 +228,7 @@ RepeatSeries MakeSeries(icalcomponent* master, const std::vector<icalcomponent*>
     }
     AddOffset(event, popupOffset);
     icalcomponent_add_component(calendar, event);
-    RepeatSeries series{RuleText(master), CalendarText(calendar)};
+    RepeatSeries series{RuleText(master), ComponentText(calendar)};
     icalcomponent_free(calendar);
     return series;
 }
@@ -290,7 +266,7 @@ bool MakeRuleSeries(const std::string& rule, int32_t first, bool startOnRule, Re
     AddOffset(event, 0);
     icalcomponent_add_component(calendar, event);
     char* text = icalrecurrencetype_as_string_r(&parsed);
-    series = {text ? text : value, CalendarText(calendar)};
+    series = {text ? text : value, ComponentText(calendar)};
     icalmemory_free_buffer(text);
     icalcomponent_free(calendar);
     return true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "calendar/ical_component.h"
 #include "calendar/ical_names.h"
 #include "calendar/recurrence.h"
 #include "calendar/zone_time.h"
@@ -17,15 +18,6 @@ namespace {
 constexpr int64_t kDaySeconds = 24 * 60 * 60;
 // The dialog's own default: a reminder that pops up nags every five minutes.
 constexpr int32_t kDefaultNag = 300;
-
-icalproperty* XProperty(icalcomponent* comp, std::string_view wanted) {
-    for (icalproperty* p = icalcomponent_get_first_property(comp, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(comp, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        if (name != nullptr && wanted == name) return p;
-    }
-    return nullptr;
-}
 
 bool IsRaisingAlarm(icalcomponent* alarm) {
     icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
@@ -190,7 +182,7 @@ private:
 
     // X-TAVRO-INTERVAL, our own exact interval; -1 there means listed only.
     bool ReadOwnInterval(std::optional<int32_t>& interval) {
-        icalproperty* p = XProperty(m_item, kIntervalProperty);
+        icalproperty* p = FindXProperty(m_item, kIntervalProperty);
         if (p == nullptr) return true;
         const char* value = icalproperty_get_x(p);
         const std::string_view text = value ? value : "";
@@ -278,16 +270,6 @@ private:
 
 icaltimetype Utc(int64_t seconds) {
     return icaltime_from_timet_with_zone(static_cast<time_t>(seconds), 0, icaltimezone_get_utc_timezone());
-}
-
-void SetX(icalcomponent* comp, const char* name, const std::string& value) {
-    if (icalproperty* old = XProperty(comp, name)) {
-        icalcomponent_remove_property(comp, old);
-        icalproperty_free(old);
-    }
-    icalproperty* p = icalproperty_new_x(value.c_str());
-    icalproperty_set_x_name(p, name);
-    icalcomponent_add_property(comp, p);
 }
 
 void RemoveAll(icalcomponent* comp, icalproperty_kind kind) {
@@ -493,7 +475,7 @@ icalcomponent* NewTodoFor(const ReminderFields& f, const std::string& uid, int32
     }
     SetStatus(todo, f.finished, now);
     if (f.interval > 0) {
-        SetX(todo, kIntervalProperty, std::to_string(f.interval));
+        SetXProperty(todo, kIntervalProperty, std::to_string(f.interval));
         icalcomponent_add_component(todo, MakeAlarm(f.text, TriggerAtStartOrEnd(!repeats), f.interval));
     }
     return todo;
@@ -527,8 +509,8 @@ bool ApplyReminderOnto(icalcomponent* copy, const ReminderFields& f, const Calen
         changed = true;
     }
     if (f.interval != was.fields.interval) {
-        SetX(copy, kIntervalProperty, std::to_string(f.interval));
-        // Our own nagging alarm follows the interval, or goes with 不提醒: left as it was, the
+        SetXProperty(copy, kIntervalProperty, std::to_string(f.interval));
+        // Our own nagging alarm follows the interval, or goes with 不提醒 (No reminder): left as it was, the
         // other clients would nag at the old pace. Other alarms stay as they are.
         if (icalcomponent* own = OwnNagAlarm(copy, was.fields.interval)) {
             if (f.interval >= 1) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "calendar/windows_zones.h"
+#include "data/notice_time.h"
 
 namespace {
 
@@ -61,16 +62,14 @@ icaltimetype EpochToWallTime(int64_t epoch, icaltimezone* zone) {
         wall.zone = zone;
         return wall;
     }
-    const time_t t = static_cast<time_t>(epoch);
-    std::tm parts{};
-    localtime_r(&t, &parts);
+    const LocalDateTime local = SplitLocalTime(epoch);
     icaltimetype wall = icaltime_null_time();
-    wall.year = parts.tm_year + 1900;
-    wall.month = parts.tm_mon + 1;
-    wall.day = parts.tm_mday;
-    wall.hour = parts.tm_hour;
-    wall.minute = parts.tm_min;
-    wall.second = parts.tm_sec;
+    wall.year = local.year;
+    wall.month = local.month;
+    wall.day = local.day;
+    wall.hour = local.hour;
+    wall.minute = local.minute;
+    wall.second = local.second;
     return wall;
 }
 

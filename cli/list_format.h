@@ -8,7 +8,7 @@
 #include "data/notice.h"
 #include "i18n/interface_language.h"
 
-// ID, next due time (local), interval in minutes (or "none"/"不提醒" by the interface
+// ID, next due time (local), interval in minutes (or "none"/"不提醒" (No reminder) by the interface
 // language), with `withStatus` "pending"/"done", the text, and for a repeating reminder
 // its rule last; separated by tabs. The text is made visible (visible_text.h): tabs,
 // line breaks and terminal controls are escaped, so every reminder stays one plain line.

@@ -162,7 +162,7 @@ int RunDone(NoticeDb& db, const CliValues& values, const CliIo& io) {
     return ChangeReminder(db, values.id, WritePath::CliDone, io, [&](sNotice& n) {
         std::optional<RepeatSeries> series;
         if (!db.FindSeries(n.ID, series)) return false;
-        // The same rule as "完成任务": a repeating reminder moves on to its next occurrence.
+        // The same rule as "完成任务" (Done): a repeating reminder moves on to its next occurrence.
         FinishReminder(n, series ? &series->series : nullptr, now, &NextOccurrence);
         return true;
     });

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 constexpr int kIntervalCount = 7;
-constexpr int kNoReminderIndex = 6;  // "不提醒"
+constexpr int kNoReminderIndex = 6;  // "不提醒" (No reminder)
 constexpr int32_t kNoReminderInterval = -1;
 // The translation context of the interval texts.
 inline constexpr char kIntervalTextContext[] = "Interval";

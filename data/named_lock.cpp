@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "data/text_codec.h"
+#include "platform/warning.h"
 
 CLockNamedMutex::~CLockNamedMutex() { m_lock.Unlock(); }
 
@@ -31,8 +31,7 @@ bool CLockNamedMutex::Lock(const std::string& path, uint32_t timeoutMs) {
         case platform::FileLock::Attempt::Failed: {
             static std::atomic<bool> said{false};
             if (!said.exchange(true)) {
-                std::fprintf(stderr, "%s: cannot use the lock file (%s); going on without the lock\n",
-                             program_invocation_short_name, m_lock.FailureReason().c_str());
+                platform::Warn("cannot use the lock file (%s); going on without the lock", m_lock.FailureReason().c_str());
             }
             return true;
         }

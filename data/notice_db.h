@@ -75,7 +75,6 @@ public:
     // identity (`identityIfNew`, else a new random one); made when missing. Call inside a
     // write transaction.
     bool EnsureCalendarTables(const std::string& identityIfNew = {});
-    bool EnsureUidTable() { return EnsureCalendarTables(); }
     // 128 random bits in hex: two stores never share one by chance.
     static std::string NewIdentity();
 

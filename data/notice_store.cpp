@@ -4,17 +4,40 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <sqlite3.h>
 
 #include "data/data_paths.h"
 #include "data/notice_schema.h"
+#include "data/sqlite_statement.h"
+#include "platform/warning.h"
 
 namespace {
 
 void ReportError(const char* format, char* message) {
     std::fprintf(stderr, format, message ? message : "unknown error");
     sqlite3_free(message);
+}
+
+using RowCallback = int (*)(void* context, int columnCount, char** values, char** names);
+
+// Steps `stmt` through its rows, handing each to `onRow` as sqlite3_exec would: the column
+// names and their text, NULL as a null pointer. The statement's own result code.
+int StepRows(sqlite3_stmt* stmt, RowCallback onRow, void* context) {
+    const int count = sqlite3_column_count(stmt);
+    std::vector<char*> values(static_cast<size_t>(count));
+    std::vector<char*> names(static_cast<size_t>(count));
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int i = 0; i < count; ++i) {
+            values[static_cast<size_t>(i)] =
+                const_cast<char*>(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+            names[static_cast<size_t>(i)] = const_cast<char*>(sqlite3_column_name(stmt, i));
+        }
+        onRow(context, count, values.data(), names.data());
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 int32_t ToInt32(const char* text) {
@@ -68,8 +91,8 @@ bool NoticeStore::Open() {
     const std::optional<platform::FileId> fileId = platform::FileIdOf(m_path);
     sqlite3* db = nullptr;
     if (sqlite3_open(m_path.c_str(), &db) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: cannot open the reminder store %s: %s\n", program_invocation_short_name,
-                     m_path.c_str(), db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+        platform::Warn("cannot open the reminder store %s: %s", m_path.c_str(),
+                       db != nullptr ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return false;
     }
@@ -134,9 +157,18 @@ bool NoticeStore::RunRecordStatement(const char* sql, const sNotice& n, bool bin
 }
 
 bool NoticeStore::RunDelete(int64_t id) {
-    char sql[128];
-    std::snprintf(sql, sizeof sql, "DELETE FROM INFO WHERE ID = %lld;", static_cast<long long>(id));
-    return Succeeded(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
+    SqliteStatement stmt(m_db, "DELETE FROM INFO WHERE ID = ?1;");
+    if (!stmt.prepared()) return Succeeded(stmt.rc());
+    sqlite3_bind_int64(stmt.get(), 1, id);
+    const int rc = sqlite3_step(stmt.get());
+    return Succeeded(rc == SQLITE_DONE ? SQLITE_OK : rc);
+}
+
+int NoticeStore::SelectRows(const char* sql, int64_t bound, RowCallback onRow, std::vector<sNotice>& rows) {
+    SqliteStatement stmt(m_db, sql);
+    if (!stmt.prepared()) return stmt.rc();
+    if (sqlite3_bind_parameter_count(stmt.get()) > 0) sqlite3_bind_int64(stmt.get(), 1, bound);
+    return StepRows(stmt.get(), onRow, &rows);
 }
 
 bool NoticeStore::WriteFollowingMoves(const std::function<bool()>& write) {
@@ -265,19 +297,16 @@ std::string NoticeStore::QuerySql(int32_t noticeTime, int32_t isOver) {
 
 std::vector<sNotice> NoticeStore::Query(int32_t noticeTime, int32_t isOver) {
     std::vector<sNotice> rows;
-    char* error = nullptr;
-    if (sqlite3_exec(m_db, QuerySql(noticeTime, isOver).c_str(), &NoticeStore::OnRow, &rows, &error) != SQLITE_OK) {
-        ReportError("SQL error: %s\n", error);
+    if (!Succeeded(SelectRows(QuerySql(noticeTime, isOver).c_str(), 0, &NoticeStore::OnRow, rows))) {
+        std::fprintf(stderr, "SQL error: %s\n", m_failText.c_str());
         rows.clear();
     }
     return rows;
 }
 
 bool NoticeStore::FindRow(int64_t id, std::optional<sNotice>& row) {
-    char sql[128];
-    std::snprintf(sql, sizeof sql, "SELECT * FROM INFO WHERE ID = %lld;", static_cast<long long>(id));
     std::vector<sNotice> rows;
-    if (!Succeeded(sqlite3_exec(m_db, sql, &ReadRow, &rows, nullptr))) return false;
+    if (!Succeeded(SelectRows("SELECT * FROM INFO WHERE ID = ?1;", id, &ReadRow, rows))) return false;
     row.reset();
     if (!rows.empty()) row = std::move(rows.front());
     return true;
@@ -305,11 +334,10 @@ std::optional<int32_t> NoticeStore::EarliestRaisedDue(const std::set<int64_t>& s
 }
 
 std::vector<sNotice> NoticeStore::RaisedDue(int32_t now) {
-    char sql[160];
-    std::snprintf(sql, sizeof sql,
-                  "SELECT * FROM INFO WHERE noticeTime <= %d AND isOver = 0 AND noticeInterval >= 1 ORDER BY +ID;", now);
     std::vector<sNotice> rows;
-    if (sqlite3_exec(m_db, sql, &ReadRow, &rows, nullptr) != SQLITE_OK) rows.clear();
+    const char* const sql =
+        "SELECT * FROM INFO WHERE noticeTime <= ?1 AND isOver = 0 AND noticeInterval >= 1 ORDER BY +ID;";
+    if (SelectRows(sql, now, &ReadRow, rows) != SQLITE_OK) rows.clear();
     return rows;
 }
 

@@ -65,7 +65,7 @@ public:
     // the store, a file-sync tool), opens that file instead. True when it did; a path with
     // nothing at it, or a file that cannot be opened, leaves the store as it was.
     bool FollowMovedFile();
-    // What "完成任务" makes of a due reminder (FinishReminder): a repeating one moves on to
+    // What "完成任务" (Done) makes of a due reminder (FinishReminder): a repeating one moves on to
     // its next occurrence, worked out by the function set here; without one it is finished.
     void Finish(sNotice& notice, int32_t now);
     void SetNextOccurrence(NextOccurrenceFn next) { m_nextOccurrence = std::move(next); }
@@ -96,6 +96,10 @@ private:
     bool WriteAs(WritePath path, const std::function<bool()>& write);
     bool DeclareOrigin(WriteOrigin origin);
     bool RunDelete(int64_t id);
+    // Runs the SELECT `sql` (its one parameter, if any, bound to `bound`), each row through
+    // `onRow` with `rows` as its context; SQLite's result code.
+    int SelectRows(const char* sql, int64_t bound, int (*onRow)(void*, int, char**, char**),
+                   std::vector<sNotice>& rows);
     // Runs `write` and, when it failed because another file took the store's path, once
     // more on that file. A final failure is said on stderr.
     bool WriteFollowingMoves(const std::function<bool()>& write);

@@ -19,8 +19,8 @@ LocalDateTime DateOnly(const LocalDateTime& local) {
 }
 }  // namespace
 
-LocalDateTime SplitLocalTime(int32_t seconds) {
-    const time_t t = seconds;
+LocalDateTime SplitLocalTime(int64_t seconds) {
+    const time_t t = static_cast<time_t>(seconds);
     std::tm parts{};
     LocalDateTime local;
     if (!localtime_r(&t, &parts)) return local;

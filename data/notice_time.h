@@ -16,8 +16,9 @@ struct LocalDateTime {
     bool operator==(const LocalDateTime&) const = default;
 };
 
-// `seconds` as local date and time.
-LocalDateTime SplitLocalTime(int32_t seconds);
+// `seconds` as local date and time; 1970-01-01 00:00:00 when the system cannot say (a time
+// far outside its calendar). Any 64-bit time, so calendar times beyond the fields' range too.
+LocalDateTime SplitLocalTime(int64_t seconds);
 
 // A local date and time as seconds since the epoch, daylight saving decided by the
 // system; the full result, and the same cut to 32 bits as the time fields keep it.
@@ -31,7 +32,7 @@ std::string FormatLocalTime(int32_t seconds);
 int32_t AddSeconds32(int32_t a, int32_t b);
 
 // The first and last local dates the pickers offer: every moment of them, less one
-// second ("不提醒") or plus the longest interval, fits the 32-bit time fields, so a
+// second ("不提醒" (No reminder)) or plus the longest interval, fits the 32-bit time fields, so a
 // picked date never wraps around. Only year, month and day are set.
 LocalDateTime EarliestPickableDate();
 LocalDateTime LatestPickableDate();

@@ -8,7 +8,7 @@
 #include "data/typed_time.h"
 
 namespace {
-// Far longer than any time of the grammar ("2026-12-24T17:30:00+08:00", "星期三 17:30:00"),
+// Far longer than any time of the grammar ("2026-12-24T17:30:00+08:00", "星期三 17:30:00" (Wednesday 17:30:00)),
 // so a long line costs no more than a short one.
 constexpr size_t kLongestTime = 48;
 constexpr std::string_view kIdeographicSpace = "\u3000";
@@ -47,7 +47,7 @@ struct Region {
 };
 
 // Where a time may end or begin: at a space, or beside a character of a script written
-// without spaces (明天9:00给妈妈打电话), never inside a character or an ASCII word.
+// without spaces (明天9:00给妈妈打电话, tomorrow 9:00 call mum), never inside a character or an ASCII word.
 bool CanCut(std::string_view line, size_t at) {
     if (at == 0 || at >= line.size()) return true;
     if (IsContinuation(line[at])) return false;
@@ -118,7 +118,8 @@ QuickAddLine ReadQuickAddLine(const std::string& line, int32_t now) {
     QuickAddLine out;
     Region region{line, 0, line.size()};
     region.Trim();
-    // A repeat word may stand on either side of the time ("交周报 每周 周五 17:30").
+    // A repeat word may stand on either side of the time ("交周报 每周 周五 17:30" (hand in the weekly
+    // report every week Fri 17:30)).
     TakeRepeat(region, out);
     TakeTime(region, now, out);
     TakeRepeat(region, out);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The quick add's one line ("明天 9:00 给妈妈打电话", "+10m 喝水", "周五 17:30 交周报 每周")
-// split into a time, a repeat and the reminder's text. The time is read as `tavro add --at`
-// reads it (typed_time.h) and the repeat as `--repeat` reads a word (repeat_words.h): the
-// line's first or last words, whichever form them. What was taken is said by its place
-// in the line, so a caller can show it. No Qt.
+// The quick add's one line ("明天 9:00 给妈妈打电话" (tomorrow 9:00 call mum), "+10m 喝水" (+10m
+// drink water), "周五 17:30 交周报 每周" (Fri 17:30 hand in the weekly report every week)) split
+// into a time, a repeat and the reminder's text. The time is read as `tavro add --at` reads
+// it (typed_time.h) and the repeat as `--repeat` reads a word (repeat_words.h): the line's
+// first or last words, whichever form them. What was taken is said by its place in the
+// line, so a caller can show it. No Qt.
 #pragma once
 
 #include <cstddef>

@@ -18,7 +18,9 @@
 
 struct ReminderFields {
     std::string text;                        // SUMMARY
-    int32_t due = 0;                         // the pop-up time (the alarm's), else the item's own time
+    // When the reminder pops up (noticeTime), not the item's DUE as such: read from an item's
+    // alarm, else its own time; written as the DUE of a to-do that does not repeat.
+    int32_t due = 0;
     int32_t interval = kNoReminderInterval;  // nag interval in seconds; -1: listed, never raised
     bool finished = false;
     RepeatSeries repeat;  // series empty: it does not repeat

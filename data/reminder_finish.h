@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What finishing a reminder ("完成任务", `tavro done`) makes of it: a repeating
+// What finishing a reminder ("完成任务" (Done), `tavro done`) makes of it: a repeating
 // reminder moves on to its next occurrence and stays pending; any other, and a
 // repeating one after its last occurrence, is finished.
 #pragma once

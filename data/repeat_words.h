@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The words that name a repeat, as `tavro add --repeat` and the quick add read them:
-// daily, weekly, monthly, yearly and weekdays, and 每天, 每周, 每月, 每年 and 工作日. No Qt.
+// The words that name a repeat, as `tavro add --repeat` and the quick add read them: daily,
+// weekly, monthly, yearly and weekdays, and 每天 (Every day), 每周 (Every week), 每月 (Every
+// month), 每年 (Every year) and 工作日 (Weekdays). No Qt.
 #pragma once
 
 #include <optional>

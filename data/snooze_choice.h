@@ -23,7 +23,8 @@ std::span<const SnoozeChoiceInfo> SnoozeChoices();
 const SnoozeChoiceInfo& InfoOf(SnoozeChoice choice);
 std::optional<SnoozeChoice> SnoozeChoiceFromKey(std::string_view key);
 
-// What a new user is offered: 10 分钟后, 1 小时后, 明天 9:00.
+// What a new user is offered: 10 分钟后, 1 小时后, 明天 9:00 (In 10 minutes, In 1 hour,
+// Tomorrow 9:00).
 std::vector<SnoozeChoice> DefaultSnoozeChoices();
 
 // The due time `choice` gives at `now`: now plus the delay, or 9:00 local time on the

@@ -228,7 +228,7 @@ bool SyncStore::WriteCalendar(const std::string& url, const SyncCalendarState& s
 bool SyncStore::AdoptUntracked(const std::function<std::string(int64_t id)>& makeUid) {
     if (!m_db.Exec("INSERT INTO SYNC_ITEM(ID, USER_DUE) SELECT ID, noticeTime FROM INFO "
                    "WHERE ID NOT IN (SELECT ID FROM SYNC_ITEM);") ||
-        !m_db.EnsureUidTable()) {
+        !m_db.EnsureCalendarTables()) {
         return false;
     }
     // An imported reminder keeps the UID of the file it came from, so that two stores that

@@ -14,10 +14,10 @@ enum class WritePath {
     CliSnooze,
     Dialog,           // the reminder dialog: a new reminder, or an edit from the task list
     QuickAdd,         // the quick add's line
-    TaskList,         // the task list: 完成任务 (Space), 删除
-    TaskListUndo,     // the task list's 撤销
+    TaskList,         // the task list: 完成任务 (Done; Space), 删除 (Delete)
+    TaskListUndo,     // the task list's 撤销 (Undo)
     PopupFinish,      // the pop-up's 完成任务, and its edits of the text or the interval
-    PopupReschedule,  // the pop-up's 继续执行 and its later choices, nagging
+    PopupReschedule,  // the pop-up's 继续执行 (Continue) and its later choices, nagging
     NotificationFinish,
     NotificationLater,
     RepeatWindow,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The tray's "导出提醒…" and "导入提醒…": a file dialog, then the same export or import as
-// the command line's, run beside the interface (an import may wait for a busy store) and
-// answered in a message box.
+// The tray's "导出提醒…" (Export reminders…) and "导入提醒…" (Import reminders…): a file dialog,
+// then the same export or import as the command line's, run beside the interface (an import
+// may wait for a busy store) and answered in a message box.
 #pragma once
 
 #include <functional>

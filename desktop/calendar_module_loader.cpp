@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/calendar_module_loader.h"
 
-#include <cstdio>
 #include <mutex>
 
 #include "calendar/calendar_module.h"
 #include "desktop/module_library.h"
+#include "platform/warning.h"
 
 namespace {
 struct Loaded {
@@ -32,7 +32,7 @@ OccurrenceAnswer NextOccurrenceThroughModule(const std::string& series, int32_t 
     if (calls == nullptr || calls->nextOccurrence == nullptr) {
         static std::once_flag told;
         std::call_once(told, [&error] {
-            std::fprintf(stderr, "TavroHelper: repeating reminders end when finished: %s\n", error.c_str());
+            platform::Warn("repeating reminders end when finished: %s", error.c_str());
         });
         return OccurrenceAnswer::Unknown;
     }

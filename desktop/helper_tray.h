@@ -31,7 +31,7 @@ struct TrayCommands {
     // menu has no such entries.
     std::string reminderStore;
     std::function<void()> remindersImported;
-    // "立即同步" and "同步设置…"; without them the menu has no sync entries.
+    // "立即同步" (Sync now) and "同步设置…" (Sync settings…); without them the menu has no sync entries.
     std::function<void()> syncNow;
     std::function<void()> syncSettings;
 };

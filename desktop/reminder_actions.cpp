@@ -32,8 +32,8 @@ std::optional<ReminderAction> ReminderActionOf(const QString& key) {
 }
 
 namespace {
-// "12 分钟前", "3 小时前", "2 天前": whole units, the largest that is at least one; empty
-// under a minute.
+// "12 分钟前" (12 minutes ago), "3 小时前" (3 hours ago), "2 天前" (2 days ago): whole units, the
+// largest that is at least one; empty under a minute.
 QString HowLongAgo(int64_t seconds) {
     constexpr int64_t kMinute = 60, kHour = 60 * kMinute, kDay = 24 * kHour;
     const auto count = [](int64_t n) { return static_cast<int>(std::min<int64_t>(n, INT32_MAX)); };

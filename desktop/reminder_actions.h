@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The actions of a due reminder's notification beside its default one: "完成任务" and the
+// The actions of a due reminder's notification beside its default one: "完成任务" (Done) and the
 // chosen "later" times, and the summary line that says what the notification is.
 #pragma once
 
@@ -24,8 +24,8 @@ QStringList ReminderActionList(const std::vector<SnoozeChoice>& snoozes);
 // The action of a key from ReminderActionList; nullopt for any other key.
 std::optional<ReminderAction> ReminderActionOf(const QString& key);
 
-// "提醒：14:05 到期", with the date too when the reminder was not due today (`now`), and
-// how long ago once it is a minute late or more: "提醒：14:05 到期，12 分钟前".
+// "提醒：14:05 到期" (Reminder: due 14:05), with the date too when the reminder was not due today (`now`), and
+// how long ago once it is a minute late or more: "提醒：14:05 到期，12 分钟前" (Reminder: due 14:05, 12 minutes ago).
 QString ReminderSummary(int32_t dueTime, int32_t now);
 
 // The line that says a reminder's pop-up waits, behind another reminder's pop-up or behind

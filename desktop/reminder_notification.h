@@ -2,7 +2,7 @@
 // A desktop notification of a due reminder, through the freedesktop Notifications
 // interface on the session bus: one for each reminder, from the moment it comes due until
 // it is answered. Its default action brings its pop-up (or, while that waits, the window
-// it waits behind) to the front; its other actions answer it ("完成任务", or later at a
+// it waits behind) to the front; its other actions answer it ("完成任务" (Done), or later at a
 // chosen time) where the server offers actions. A reminder whose pop-up waits is told so;
 // once the pop-up comes up the same notification follows it, and goes when it goes.
 // Where no server plays the reminder's sound, the helper rings itself until the last

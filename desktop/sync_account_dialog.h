@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The tray's "同步设置…": the calendar server's address, the user, the password (kept in
+// The tray's "同步设置…" (Sync settings…): the calendar server's address, the user, the password (kept in
 // the desktop's secret service, never in the store), the calendar (empty: the usual
 // choice), a certificate nobody vouches for that the user trusts explicitly, a test, and
 // saving. Both wait for the server, so they run beside the interface and answer here; the

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/warning.h"
 
 namespace {
 
@@ -42,10 +42,9 @@ const SkinRoot& ProgramSkinRoot() {
         const std::string programDir = FolderOf(platform::ExecutablePath());
         SkinRoot found = FindSkinRoot(programDir);
         if (found.dir.empty()) {
-            std::fprintf(stderr,
-                         "TavroHelper: no \"skin\" folder with the pictures beside the program, in "
-                         "%s../share/%s or in the XDG data folders; the windows stay blank\n",
-                         programDir.c_str(), kDataName);
+            platform::Warn("no \"skin\" folder with the pictures beside the program, in %s../share/%s or in the XDG data "
+                           "folders; the windows stay blank",
+                           programDir.c_str(), kDataName);
             // Not known to be a portable folder: the stopwatch then logs in the data folder.
             found = {programDir, false};
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/platform.h"
 
+#include "platform/warning.h"
+
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -48,8 +50,7 @@ std::string TemporaryPrefix(const std::string& path) {
 void ExplainRuntimeRefusalOnce(const std::string& why) {
     static std::atomic<bool> said{false};
     if (!said.exchange(true)) {
-        std::fprintf(stderr, "%s: no private runtime folder for lock files: %s\n", program_invocation_short_name,
-                     why.c_str());
+        Warn("no private runtime folder for lock files: %s", why.c_str());
     }
 }
 
@@ -168,7 +169,7 @@ std::string RuntimeDir() {
         if (problem.empty()) return xdg;
         static std::atomic<bool> said{false};
         if (!said.exchange(true)) {
-            std::fprintf(stderr, "%s: not using XDG_RUNTIME_DIR: %s\n", program_invocation_short_name, problem.c_str());
+            Warn("not using XDG_RUNTIME_DIR: %s", problem.c_str());
         }
     }
     return UserRuntimeDir();

@@ -20,6 +20,7 @@
 #include "reminders/dialog_template.h"
 #include "reminders/dlg_notice.h"
 #include "reminders/notice_table_model.h"
+#include "reminders/notice_reply.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/repeat_store.h"
 #include "reminders/repeat_text.h"
@@ -96,7 +97,7 @@ void CDialogTaskList::BuildTemplate() {
     DescribeControl(*m_radioStartup, tr("开机启动"), tr("登录桌面时自动启动 TavroHelper"));
 
     connect(m_listTasks, &QWidget::customContextMenuRequested, this, &CDialogTaskList::OnListRClick);
-    // Queued, so "编辑" waits for its answer from the event loop, not inside the menu.
+    // Queued, so "编辑" (Edit) waits for its answer from the event loop, not inside the menu.
     connect(edit, &QAction::triggered, this, &CDialogTaskList::OnEdit, Qt::QueuedConnection);
     connect(remove, &QAction::triggered, this, &CDialogTaskList::OnDelete, Qt::QueuedConnection);
     connect(repeat, &QAction::triggered, this, &CDialogTaskList::OnRepeat, Qt::QueuedConnection);
@@ -147,7 +148,7 @@ void CDialogTaskList::OnInitDialog() {
     setFixedSize(w, h);
     m_radioStartup->setGeometry(w - 100, h - 80, 100, 50);
     m_listTasks->setGeometry(0, 0, w, h - 50);
-    // Under the table, clear of 开机启动.
+    // Under the table, clear of 开机启动 (Start at login).
     const int line = m_filter->Line()->sizeHint().height();
     m_filter->Line()->setGeometry(8, h - 50 + (50 - line) / 2, std::max(0, w - 100 - 24), line);
 
@@ -205,12 +206,12 @@ void CDialogTaskList::OnEdit() {
 }
 
 void CDialogTaskList::ApplyEditAnswer(int64_t id, const CDlgNotice& dialog) {
-    // The row is found again by its reminder's ID: "删除" may have changed the table meanwhile.
+    // The row is found again by its reminder's ID: "删除" (Delete) may have changed the table meanwhile.
     const int row = m_model->RowOfId(id);
     if (row < 0) return;
-    if (dialog.m_nState == 0) {
+    if (ReplyOf(dialog.m_nState) == NoticeReply::Finish) {
         DeleteFromStore(row);
-    } else if (dialog.m_nState == 2) {
+    } else if (ReplyOf(dialog.m_nState) == NoticeReply::Continue) {
         sNotice notice = m_model->NoticeAt(row);
         notice.noticeContent = dialog.m_sContent;
         notice.noticeInterval = dialog.m_nInterval;

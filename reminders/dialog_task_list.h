@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The task list: every pending reminder in a table, edited or deleted through a context
-// menu ("编辑", "删除") or the keyboard (task_list_keys.h), and a radio button for the
+// menu ("编辑" (Edit), "删除" (Delete)) or the keyboard (task_list_keys.h), and a radio button for the
 // run-at-login entry. A reminder finished or deleted here comes back with "撤销" (Ctrl+Z)
 // while the list is open. A header click sorts the rows, Ctrl+F narrows them
 // (task_sort_filter.h, task_list_filter.h); every row number here is the table model's,
@@ -55,12 +55,12 @@ public slots:
     void OnStartup();
     // Delete: "删除" once the user has said yes.
     void OnDeletePressed();
-    // Space: the selected reminder is finished as a due reminder's "完成任务" finishes it (a
+    // Space: the selected reminder is finished as a due reminder's "完成任务" (Done) finishes it (a
     // repeating one moves on to its next occurrence).
     void OnFinishSelected();
     // "撤销": the latest reminder finished or deleted here is back.
     void OnUndo();
-    // "重复提醒…": the selected reminder's repeat in the repeat window, or a new repeating
+    // "重复提醒…" (Repeat…): the selected reminder's repeat in the repeat window, or a new repeating
     // reminder when no row is selected.
     void OnRepeat();
 
@@ -89,7 +89,7 @@ private:
     NoticeTableModel* m_model = nullptr;
     TaskSortFilter* m_shown = nullptr;  // m_model as the table shows it
     TaskListFilter* m_filter = nullptr;
-    RunAtLoginButton* m_radioStartup = nullptr;  // "开机启动"
+    RunAtLoginButton* m_radioStartup = nullptr;  // "开机启动" (Start at login)
     QMenu* m_menu = nullptr;
     QPointer<CDlgNotice> m_pEditing;  // the reminder dialog of a running "编辑"
     TaskListUndo m_undo;

@@ -20,6 +20,7 @@
 #include "reminders/dialog_template.h"
 #include "data/interval_table.h"
 #include "data/notice_time.h"
+#include "reminders/notice_reply.h"
 #include "reminders/reminder_messages.h"
 #include "reminders/process_objects.h"
 
@@ -141,7 +142,7 @@ void CDlgNotice::OnInitDialog() {
     m_btnSubmit->setDefault(isNew);
     m_btnFinish->setDefault(!isNew);
     // The keyboard starts on the first control of the Tab order that is shown: the text box
-    // of a new reminder, "完成任务" on an existing one (Enter finishes, Escape carries on).
+    // of a new reminder, "完成任务" (Done) on an existing one (Enter finishes, Escape carries on).
     (isNew ? static_cast<QWidget*>(m_editContent) : m_btnFinish)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -213,14 +214,14 @@ void CDlgNotice::OnContinue() {
     const int32_t interval = IntervalFromCombo();
     // Pickers still showing the time they were given: the next turn counts from now.
     if (PickersUntouched()) m_nNoticeTime = AddSeconds32(NowSeconds32(), interval);
-    m_nState = 2;
+    m_nState = StateOf(NoticeReply::Continue);
     m_nInterval = interval;
     QDialog::done(QDialog::Rejected);
 }
 
 void CDlgNotice::OnFinish() {
     ComposeNoticeTime();
-    m_nState = 0;
+    m_nState = StateOf(NoticeReply::Finish);
     QDialog::done(QDialog::Accepted);
 }
 
@@ -229,7 +230,7 @@ void CDlgNotice::ContinueUntil(int32_t dueTime) {
     m_sContent = ToStoredText(m_strContent);
     m_nInterval = IntervalFromCombo();
     m_nNoticeTime = dueTime;
-    m_nState = 2;
+    m_nState = StateOf(NoticeReply::Continue);
     QDialog::done(QDialog::Rejected);
 }
 

@@ -2,9 +2,9 @@
 // The reminder dialog: a new reminder (state 0) or an existing one (any other state).
 //
 // Callers set m_nState, m_sContent, m_nInterval and m_nNoticeTime after construction and
-// before showing it, and read them back after finished(): m_nState 0 after "完成任务",
+// before showing it, and read them back after finished(): m_nState 0 after "完成任务" (Done),
 // 2 after "继续执行" (also Escape and the close box), unchanged otherwise. In state 0,
-// "提交" stores the new reminder itself.
+// "提交" (Submit) stores the new reminder itself.
 //
 // The dialog holds g_lockNotice from construction to destruction, unless it is shown for a
 // scheduler pass, which holds the lock on its behalf. On the user-interface thread construct

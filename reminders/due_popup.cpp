@@ -20,7 +20,7 @@
 namespace {
 NoticeAnswer AnswerOf(const CDlgNotice& dialog) {
     NoticeAnswer answer;
-    answer.nState = dialog.m_nState;
+    answer.reply = ReplyOf(dialog.m_nState);
     answer.sContent = dialog.m_sContent;
     answer.nInterval = dialog.m_nInterval;
     answer.nNoticeTime = dialog.m_nNoticeTime;

@@ -32,7 +32,7 @@ void FollowedAlarms::Answer(const sNotice& shown, const NoticeAnswer& answer, in
     FollowedAlarm answered = *found;
     sNotice n = shown;
     if (!ApplyNoticeAnswer(n, answer)) return;
-    if (answer.nState == 0) FinishReminder(n, answered.series.empty() ? nullptr : &answered.series, now, m_next);
+    if (answer.reply == NoticeReply::Finish) FinishReminder(n, answered.series.empty() ? nullptr : &answered.series, now, m_next);
     answered.text = n.noticeContent;
     answered.interval = n.noticeInterval;
     answered.due = n.noticeTime;

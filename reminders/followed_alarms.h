@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The alarms of the calendars the user follows (data/followed_store.h), raised by the
 // scheduler's pass with the same pop-up as a reminder and answered where they are kept:
-// "完成任务" finishes one (a repeating one moves on to its next occurrence), "继续执行"
+// "完成任务" (Done) finishes one (a repeating one moves on to its next occurrence), "继续执行" (Continue)
 // puts it off; nothing goes back to its calendar. No Qt.
 #pragma once
 

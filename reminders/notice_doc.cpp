@@ -2,13 +2,13 @@
 #include "reminders/notice_doc.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include <json/value.h>
 
 #include "data/config_store.h"
 #include "reminders/process_objects.h"
+#include "platform/warning.h"
 
 namespace {
 const char* const kNoticeDataKey = "notice_data";
@@ -26,9 +26,7 @@ void LoadNoticeDoc() {
 void WriteBackNoticeDoc() {
     CLockScope scope(&g_lockPanel);
     if (!ConfigStore::SetValue(kNoticeDataKey, StyledJsonText(g_noticeDoc), kWriteBackLockMs)) {
-        std::fprintf(stderr,
-                     "TavroHelper: notice_data not saved: the settings file stayed locked or could "
-                     "not be written\n");
+        platform::Warn("notice_data not saved: the settings file stayed locked or could not be written");
     }
 }
 

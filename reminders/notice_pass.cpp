@@ -7,22 +7,23 @@
 #include "data/notice_store.h"
 
 bool ApplyNoticeAnswer(sNotice& notice, const NoticeAnswer& answer) {
-    switch (answer.nState) {
-    case 0: notice.isOver = 1; return true;
-    case 2:
+    switch (answer.reply) {
+    case NoticeReply::Finish: notice.isOver = 1; return true;
+    case NoticeReply::Continue:
         notice.noticeContent = answer.sContent;
         notice.noticeInterval = answer.nInterval;
         notice.noticeTime = answer.nNoticeTime;
         return true;
-    default: return false;
+    case NoticeReply::None: return false;
     }
+    return false;
 }
 
 std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
                                               const NoticeAnswer& answer, int32_t now, AnsweredIn where) {
     if (!ApplyNoticeAnswer(shown, answer)) return std::nullopt;
     StoredAnswer result;
-    result.finished = answer.nState == 0;
+    result.finished = answer.reply == NoticeReply::Finish;
     if (result.finished) store.Finish(shown, now);
     const WritePath path = where == AnsweredIn::Popup ? AnswerPath(result.finished)
                            : result.finished          ? WritePath::NotificationFinish

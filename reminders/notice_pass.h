@@ -11,14 +11,15 @@
 
 #include "data/notice.h"
 #include "data/notice_store.h"
+#include "reminders/notice_reply.h"
 #include "reminders/refused_answers.h"
 
 // What the reminder dialog hands back for one due reminder.
 struct NoticeAnswer {
-    int32_t nState = 1;       // 0 "完成任务", 2 "继续执行", anything else: no answer
-    std::string sContent;     // with 2: the text
-    int32_t nInterval = 0;    // with 2: the interval
-    int32_t nNoticeTime = 0;  // with 2: the next due time
+    NoticeReply reply = NoticeReply::None;
+    std::string sContent;     // with Continue: the text
+    int32_t nInterval = 0;    // with Continue: the interval
+    int32_t nNoticeTime = 0;  // with Continue: the next due time
 };
 
 // Where a due reminder comes from: the store's reminders, or the alarms of an AlarmSource
@@ -58,7 +59,7 @@ struct StoredAnswer {
 enum class AnsweredIn { Popup, Notification };
 
 // Applies `answer` to `shown` (the reminder as the user saw it) and writes it over `stored`
-// only where the row is still exactly that, at `now`; "完成任务" on a repeating reminder
+// only where the row is still exactly that, at `now`; "完成任务" (Done) on a repeating reminder
 // moves it on to its next occurrence instead. nullopt when the answer changes nothing.
 std::optional<StoredAnswer> StoreNoticeAnswer(NoticeStore& store, const sNotice& stored, sNotice shown,
                                               const NoticeAnswer& answer, int32_t now, AnsweredIn where);

@@ -207,7 +207,7 @@ void StartNoticeScheduler(std::atomic<bool>& bRunning, std::thread& hThread) {
     if (hThread.joinable()) return;
     LoadNoticeDoc();
     g_noticeStore.SetChangeListener(&WakeNoticeScheduler);
-    // "完成任务" on a repeating reminder needs the calendar code, loaded only then.
+    // "完成任务" (Done) on a repeating reminder needs the calendar code, loaded only then.
     g_noticeStore.SetNextOccurrence(&NextOccurrenceThroughModule);
     WatchNoticeStoreFile(&WakeNoticeSchedulerForStoreFile);
     StartDueAlarm(&WakeNoticeScheduler);

@@ -63,7 +63,7 @@ QVariant NoticeTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role == Qt::DisplayRole) {
         const std::string text = TaskCellText(NoticeAt(index.row()), index.column());
-        // Seconds pass unchanged; "不提醒" speaks the interface language.
+        // Seconds pass unchanged; "不提醒" (No reminder) speaks the interface language.
         if (index.column() == kTaskIntervalColumn) {
             return QCoreApplication::translate(kIntervalTextContext, text.c_str());
         }

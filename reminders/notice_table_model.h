@@ -2,7 +2,7 @@
 // The task list's table: one row per pending reminder, the reminder kept with its row,
 // so a row always names its reminder by ID. Cells are formatted only when shown, which
 // keeps the list quick with many reminders. A repeating reminder's due time bears a mark;
-// one that never pops up (不提醒) and whose time has gone is greyed.
+// one that never pops up (不提醒, No reminder) and whose time has gone is greyed.
 #pragma once
 
 #include <cstdint>

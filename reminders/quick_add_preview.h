@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the quick add shows under its line: the line with the words taken as the time and
-// the repeat marked, what will be stored ("明天 09:00 — 给妈妈打电话"), and how it will
+// the repeat marked, what will be stored ("明天 09:00 — 给妈妈打电话" (tomorrow 09:00 — call mum)), and how it will
 // come up, or why nothing can be stored yet. Rich text, every typed character escaped.
 #pragma once
 
@@ -22,6 +22,7 @@ struct QuickAddPreview {
 QuickAddPreview PreviewQuickAdd(const std::string& line, const QuickAddLine& read, const sNotice& notice,
                                 const QString& repeat, int32_t now);
 
-// A due time as people say it: "今天 18:00", "明天 09:00", "周五 17:30" within the week,
-// else the date ("2026-12-24 17:30"); seconds only when there are any.
+// A due time as people say it: "今天 18:00" (Today 18:00), "明天 09:00" (Tomorrow 09:00), "周五
+// 17:30" (Fri 17:30) within the week, else the date ("2026-12-24 17:30"); seconds only when
+// there are any.
 QString SpokenDueTime(int32_t seconds, int32_t now);

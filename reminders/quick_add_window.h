@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The quick add (快速添加): one line that holds a time, a text and perhaps a repeat word
-// ("明天 9:00 给妈妈打电话", "+10m 喝水", "周五 17:30 交周报 每周"), read as `tavro add`
-// reads its --at and --repeat (data/quick_add_line.h), with what will be stored shown
-// under it as one types. Enter stores and closes; Escape closes.
+// The quick add (快速添加, Quick add): one line that holds a time, a text and perhaps a repeat word
+// ("明天 9:00 给妈妈打电话" (tomorrow 9:00 call mum), "+10m 喝水" (+10m drink water), "周五 17:30 交周报 每周"
+// (Fri 17:30 hand in the weekly report every week)), read as `tavro add` reads its --at and
+// --repeat (data/quick_add_line.h), with what will be stored shown under it as one types. Enter
+// stores and closes; Escape closes.
 //
 // Like the reminder dialog it holds g_lockNotice from construction to destruction, so no
 // pass raises a reminder while it is open: construct one on the user-interface thread

@@ -14,7 +14,7 @@
 #include "data/write_origin.h"
 
 // Where the pop-up's answer is written from: 完成任务 (and an edit made in the pop-up) is
-// the user's change; 继续执行 and the later choices only reschedule, and that stays here.
+// the user's change; 继续执行 (Continue) and the later choices only reschedule, and that stays here.
 constexpr WritePath AnswerPath(bool finished) {
     return finished ? WritePath::PopupFinish : WritePath::PopupReschedule;
 }

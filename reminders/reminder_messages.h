@@ -15,7 +15,7 @@ void ShowReminderMessage(QWidget* over, const QString& text);
 // `onYes` runs once the user has said yes.
 void AskReminderQuestion(QWidget* over, const QString& question, std::function<void()> onYes);
 
-// The store refused a write the user asked for ("提醒保存失败").
+// The store refused a write the user asked for ("提醒保存失败" (The reminder could not be saved.)).
 void ShowStoreRefused(QWidget* over);
 
 // The same from any thread, shown on the user-interface thread; nothing without a
@@ -23,6 +23,7 @@ void ShowStoreRefused(QWidget* over);
 void ShowStoreRefusedFromAnyThread();
 
 // The user's change or answer was not stored, because another program changed or deleted
-// the reminder since it was shown ("这条提醒已在别处更改，这次的更改未保存").
+// the reminder since it was shown ("这条提醒已在别处更改，这次的更改未保存" (This reminder was changed
+// elsewhere in the meantime; this change was not saved.)).
 void ShowChangedElsewhere(QWidget* over);
 void ShowChangedElsewhereFromAnyThread();

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-// Opens a reminder dialog for a new reminder (state 0); "提交" stores it. `onClosed` runs
+// Opens a reminder dialog for a new reminder (state 0); "提交" (Submit) stores it. `onClosed` runs
 // once, when the dialog has closed or when CloseReminderWindows cancels the queued open.
 // `interval` is preselected instead of the first one. Returns true when the dialog opened
 // at once, false when the open was queued.
@@ -35,5 +35,5 @@ QWidget* ShownReminderWindow();
 
 // When the helper ends, after StopNoticeScheduler: cancels the queued opens and closes
 // every reminder dialog, task list, repeat window and quick add without storing anything. Never close them with
-// QWidget::close(): the close box means "继续执行", which stores.
+// QWidget::close(): the close box means "继续执行" (Continue), which stores.
 void CloseReminderWindows();

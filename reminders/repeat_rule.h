@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The repeats the repeat window offers (每天, 工作日, 每周 on chosen weekdays, 每月, 每年,
-// each every N days, weeks, months or years, for ever, until a date or a number of times)
-// and the RRULE values they stand for, both ways. A rule the window cannot show (days of
-// the month, hours...) is left to the command line. No Qt.
+// The repeats the repeat window offers (每天 (Every day), 工作日 (Weekdays), 每周 (Every week) on
+// chosen weekdays, 每月 (Every month), 每年 (Every year), each every N days, weeks, months or
+// years, for ever, until a date or a number of times) and the RRULE values they stand for,
+// both ways. A rule the window cannot show (days of the month, hours...) is left to the
+// command line. No Qt.
 #pragma once
 
 #include <array>

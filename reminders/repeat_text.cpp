@@ -10,7 +10,7 @@
 #include "reminders/repeat_rule.h"
 
 namespace {
-// "每 2 周" and the like, for an interval above one.
+// "每 2 周" (Every 2 weeks) and the like, for an interval above one.
 QString EveryText(RepeatKind kind, int every) {
     switch (kind) {
     case RepeatKind::Daily: return QCoreApplication::translate("Repeat", "每 %1 天").arg(every);

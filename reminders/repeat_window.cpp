@@ -39,7 +39,7 @@ LocalDateTime DateOf(const QDate& date) {
     return local;
 }
 
-// What the interval counts in, after "每 N".
+// What the interval counts in, after "每 N" (Every N).
 QString UnitOf(RepeatKind kind) {
     switch (kind) {
     case RepeatKind::Daily: return RepeatWindow::tr("天");
@@ -80,7 +80,7 @@ RepeatWindow::RepeatWindow(std::optional<sNotice> notice, std::optional<RepeatCh
     for (int day = 0; day < 7; ++day) {
         m_days[day] = new QCheckBox(QCoreApplication::translate(kRepeatTextContext, WeekdayText(day)), days);
         m_days[day]->setObjectName(QStringLiteral("day%1").arg(day));
-        // "一" alone says little to a screen reader.
+        // "一" (Mon) alone says little to a screen reader.
         const QString weekday = tr("星期%1").arg(m_days[day]->text());
         DescribeControl(*m_days[day], weekday, weekday);
         dayRow->addWidget(m_days[day]);

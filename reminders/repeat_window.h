@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The repeat window (新建重复提醒…): a reminder that comes back 每天, on 工作日, 每周 on
-// chosen weekdays, 每月 or 每年 (every N of them) at a time of day, for ever, until a date
-// or a number of times, and nags at an interval of the reminder dialog's list until it is
-// answered. It makes a new repeating reminder, or
-// makes an existing one repeat, or changes its repeat. "确定" stores the reminder and its
-// series and closes; a refusal is said and the window stays.
+// The repeat window (新建重复提醒…, New repeating reminder…): a reminder that comes back 每天 (Every day),
+// on 工作日 (Weekdays), 每周 (Every week) on chosen weekdays, 每月 (Every month) or 每年 (Every year), every N of them,
+// at a time of day, for ever, until a date or a number of times, and nags at an interval of the
+// reminder dialog's list until it is answered. It makes a new repeating reminder, or makes an
+// existing one repeat, or changes its repeat. "确定" (OK) stores the reminder and its series and
+// closes; a refusal is said and the window stays.
 //
 // Like the reminder dialog it holds g_lockNotice from construction to destruction, so no
 // pass raises a reminder while it is open: construct one on the user-interface thread

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The task list's "开机启动" radio button: it shows whether the run-at-login entry is
+// The task list's "开机启动" (Start at login) radio button: it shows whether the run-at-login entry is
 // there, and a click switches the entry, not the button.
 #pragma once
 

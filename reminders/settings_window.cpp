@@ -216,7 +216,7 @@ void SettingsWindow::OnRingChosen(int index) {
 void SettingsWindow::ChooseRingFile(const QString& file) {
     const QString path = QFileInfo(file).absoluteFilePath();
     const int choose = m_ring->count() - 1;
-    // One entry for the user's file, just above "自选文件…".
+    // One entry for the user's file, just above "自选文件…" (Choose a file…).
     int entry = choose - 1;
     if (entry < 0 || m_ring->itemData(entry, kSoundFileRole).toString().isEmpty()) {
         m_ring->insertItem(choose, QString());
@@ -248,7 +248,7 @@ void SettingsWindow::TryRing() {
 }
 
 void SettingsWindow::done(int result) {
-    // What 试听 started ends with the window.
+    // What 试听 (Try) started ends with the window.
     if (m_trial) m_trial->Stop();
     QDialog::done(result);
 }

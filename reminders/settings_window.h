@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The settings window, opened from the tray (设置…): whether a due reminder rings and
-// what (a sound of the sound theme or a file, with 试听 to hear it), which "later" choices
+// The settings window, opened from the tray (设置…, Settings…): whether a due reminder rings and
+// what (a sound of the sound theme or a file, with 试听 (Try) to hear it), which "later" choices
 // its notification offers, the interval preselected in a new reminder made from the tray,
 // the quick add's key combination (on Wayland, how to bind it in the desktop instead),
-// and starting at login. "确定" keeps the choices (user_settings.h, and the autostart
-// entry), "取消" and Escape leave everything as it was.
+// and starting at login. "确定" (OK) keeps the choices (user_settings.h, and the autostart
+// entry), "取消" (Cancel) and Escape leave everything as it was.
 #pragma once
 
 #include <memory>
@@ -30,7 +30,7 @@ public:
     ~SettingsWindow() override;
 
     // Another part of the helper adds a section of its own here, above the buttons: the
-    // sync account's section (同步设置) of the CalDAV sync belongs here, wired from app/.
+    // sync account's section (同步设置, Sync settings) of the CalDAV sync belongs here, wired from app/.
     void AddSection(QWidget* section);
 
     QCheckBox* m_sound = nullptr;
@@ -60,7 +60,7 @@ private:
     void ShowStored();
 
     QVBoxLayout* m_layout = nullptr;
-    int m_ringBefore = 0;  // the entry chosen before "自选文件…"
+    int m_ringBefore = 0;  // the entry chosen before "自选文件…" (Choose a file…)
     std::unique_ptr<AlarmSound> m_trial;
 };
 

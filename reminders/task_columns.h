@@ -11,7 +11,7 @@ constexpr int kTaskColumnCount = 4;
 constexpr int kTaskDueColumn = 1;
 constexpr int kTaskIntervalColumn = 2;
 constexpr int kTaskTextColumn = 3;
-// The translation context of the column titles; the interval column's "不提醒" is
+// The translation context of the column titles; the interval column's "不提醒" (No reminder) is
 // translated as the interval texts are.
 inline constexpr char kTaskColumnContext[] = "TaskColumn";
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The task list from the keyboard: Enter or F2 edits the selected reminder (as "编辑"),
+// The task list from the keyboard: Enter or F2 edits the selected reminder (as "编辑" (Edit)),
 // Delete deletes it after asking, Space finishes it. The keys go to the table; the other
 // keys keep their usual meaning there.
 #pragma once

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The task list as shown: in the store's order until a header is clicked, then sorted by
 // that column (a second click reverses it; the times by time, the interval by length with
-// 不提醒 last, the text as the language sorts it), and narrowed to the reminders whose text
+// 不提醒 (No reminder) last, the text as the language sorts it), and narrowed to the reminders whose text
 // or due time holds what the filter line says. The table model underneath keeps its rows.
 #pragma once
 

@@ -26,7 +26,7 @@ bool IsSoundName(const QString& name) {
     return kName.match(name).hasMatch();
 }
 
-// Only intervals the reminder dialog offers: anything else would show as "不提醒".
+// Only intervals the reminder dialog offers: anything else would show as "不提醒" (No reminder).
 bool OfferedInterval(int32_t interval) {
     for (int index = 0; index < kIntervalCount; ++index) {
         if (IntervalFromIndex(index) == interval) return true;

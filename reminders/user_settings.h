@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the user chose in the settings window (设置…), kept in a settings file of its own,
+// What the user chose in the settings window (设置…, Settings…), kept in a settings file of its own,
 // $XDG_CONFIG_HOME/tavro/TavroHelper.conf (INI through QSettings), never in config.db.
 // A missing file, key or unreadable value gives the default, which is how the helper
 // behaved before there were settings. Starting at login is not kept here: the autostart

@@ -23,13 +23,13 @@ void TellWaitingReminder(const DueReminder& reminder, size_t waiting, WaitsBehin
     notice.queued = PopupQueue{behind == WaitsBehind::Window, waiting};
     notice.finish = [reminder, answer] {
         NoticeAnswer finished;
-        finished.nState = 0;
+        finished.reply = NoticeReply::Finish;
         answer(reminder, finished);
     };
     // Later, as the pop-up's "later" keys do, with the text and the interval as they are.
     notice.snoozeUntil = [reminder, answer](int32_t dueTime) {
         NoticeAnswer later;
-        later.nState = 2;
+        later.reply = NoticeReply::Continue;
         later.sContent = reminder.notice.noticeContent;
         later.nInterval = reminder.notice.noticeInterval;
         later.nNoticeTime = dueTime;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How to bring the hidden cloud back, as far as this desktop allows: the held left button
 // where it can be seen, the tray icon where there is a tray, and a second start always.
-// Said once on the very first start and in 关于.
+// Said once on the very first start and in 关于 (About).
 #pragma once
 
 #include <QString>

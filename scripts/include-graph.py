@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Prints the folder include graph of the programs' sources and its cycles.
+"""Prints the folder include graph of the programs' sources and checks it.
 
-Tests, benchmarks and artwork are left out. Exits 1 when the graph has a cycle
-between folders or two files include each other, so CI can run it.
+Tests, benchmarks and artwork are left out. Exits 1 when a folder includes one that
+ALLOWED does not list for it, when the graph has a cycle between folders or two files
+include each other, or when the table in docs/ARCHITECTURE.md differs from ALLOWED.
 """
 import os
 import re
@@ -12,6 +13,27 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SKIP = {"tests", "bench", "resources", "build", ".git", "docs", "scripts", "translations", "packaging", "cmake"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+DOC = os.path.join(ROOT, "docs", "ARCHITECTURE.md")
+
+# The layers: each folder and the folders it may include. docs/ARCHITECTURE.md shows the
+# same table; a new arrow is a design decision, made here and there together.
+ALLOWED = {
+    "app": {"access", "data", "desktop", "env", "i18n", "platform", "reminders", "render", "search", "shell", "sync"},
+    "cli": {"calendar", "data", "env", "i18n", "sync"},
+    "stopwatch": {"access", "env", "i18n"},
+    "shell": {"access", "desktop", "env", "platform", "reminders", "render", "search"},
+    "search": {"access", "env", "reminders", "render"},
+    "reminders": {"access", "data", "desktop", "env", "i18n", "platform", "render"},
+    "desktop": {"access", "calendar", "data", "env", "i18n", "platform", "render"},
+    "render": set(),
+    "access": {"platform"},
+    "sync": {"calendar", "data", "i18n"},
+    "calendar": {"data"},
+    "env": {"data", "platform"},
+    "data": {"i18n", "platform"},
+    "platform": set(),
+    "i18n": set(),
+}
 
 
 def sources():
@@ -39,6 +61,19 @@ def includes(rel):
 
 def folder(rel):
     return rel.split(os.sep)[0]
+
+
+def doc_table():
+    """The rows of the table under "Who includes whom" in docs/ARCHITECTURE.md."""
+    rows, inside = {}, False
+    with open(DOC, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("## "):
+                inside = line.strip() == "## Who includes whom"
+            m = re.match(r"^\|\s*`(\w+)/`\s*\|(.*)\|\s*$", line) if inside else None
+            if m:
+                rows[m.group(1)] = set(re.findall(r"`(\w+)/`", m.group(2)))
+    return rows
 
 
 def cycles(graph):
@@ -87,6 +122,21 @@ def main():
     for a in sorted(folders):
         print(f"  {a} -> {', '.join(sorted(folders[a])) or '(nothing)'}")
     bad = 0
+    for a in sorted(folders):
+        if a not in ALLOWED:
+            print(f"folder {a}/ is not in the layer table of scripts/include-graph.py")
+            bad = 1
+            continue
+        for b in sorted(folders[a] - ALLOWED[a]):
+            print(f"forbidden include: {a}/ -> {b}/, in:")
+            for rel in sorted(files):
+                for t in sorted(files[rel]):
+                    if folder(rel) == a and folder(t) == b:
+                        print(f"  {rel} includes {t}")
+            bad = 1
+    if doc_table() != ALLOWED:
+        print("docs/ARCHITECTURE.md (\"Who includes whom\") and ALLOWED in scripts/include-graph.py differ")
+        bad = 1
     for comp in cycles(folders):
         print("folder cycle: " + " <-> ".join(comp))
         bad = 1
@@ -100,7 +150,7 @@ def main():
         print("file cycle: " + " <-> ".join(comp))
         bad = 1
     if not bad:
-        print("no cycles")
+        print("every include follows the layers; no cycles")
     return bad
 
 

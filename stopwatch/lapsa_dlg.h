@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The stopwatch window: a topmost 555 x 220 window at the screen's top-left that
-// shows the running lap in large red digits and logs a lap on each "重置".
+// shows the running lap in large red digits and logs a lap on each "重置" (Reset).
 #pragma once
 
 #include <QDialog>

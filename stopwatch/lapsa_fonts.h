@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// lapsa's fonts: "宋体" where it is installed, else a Chinese serif face, so Han
+// lapsa's fonts: "宋体" (SimSun) where it is installed, else a Chinese serif face, so Han
 // text keeps its Chinese forms whatever the locale.
 #pragma once
 

@@ -4,11 +4,9 @@
 #include <QXmlStreamWriter>
 #include <functional>
 
-namespace {
+#include "sync/dav_names.h"
 
-const QString kDav = QStringLiteral("DAV:");
-const QString kCalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
-const QString kCalServer = QStringLiteral("http://calendarserver.org/ns/");
+namespace {
 
 QByteArray Document(const QString& ns, const QString& root, const std::function<void(QXmlStreamWriter&)>& body) {
     QByteArray out;

@@ -9,6 +9,7 @@
 #include "sync/dav_bodies.h"
 #include "sync/dav_client.h"
 #include "sync/dav_multistatus.h"
+#include "sync/dav_names.h"
 #include "sync/dav_url.h"
 #include "sync/sync_text.h"
 
@@ -20,8 +21,6 @@ void DiscoveryFailure::Take(const DavReply& reply, const QString& doing) {
 
 namespace {
 
-const QByteArray kXml = "application/xml; charset=utf-8";
-
 struct Answer {
     DavReply reply;
     DavMultistatus status;
@@ -29,7 +28,7 @@ struct Answer {
 
 bool Propfind(DavClient& client, const QUrl& url, int depth, const QByteArray& body, Answer& answer,
               DiscoveryFailure& failure) {
-    answer.reply = client.Send({"PROPFIND", url, body, kXml, depth, {}, false});
+    answer.reply = client.Send({"PROPFIND", url, body, kXmlType, depth, {}, false});
     if (answer.reply.status != 207) {
         failure.Take(answer.reply, LookingAt(url));
         return false;
@@ -131,7 +130,7 @@ bool FindStart(DavClient& client, const QUrl& server, Start& start, DiscoveryFai
 
 struct Home {
     QUrl url;
-    std::set<QString> scheduling;  // the inbox and outbox, by HrefKey
+    std::set<QString> scheduling;  // the inbox and outbox, by HrefPathKey
 };
 
 QString Key(const QUrl& url) { return AsCollection(url).path(QUrl::FullyDecoded); }
@@ -266,7 +265,7 @@ bool DiscoverCalendar(DavClient& client, const QUrl& server, const std::string& 
         return true;
     }
     const DavReply made =
-        client.Send({"MKCALENDAR", url, MakeTodoCalendar(QString::fromStdString(choice.name)), kXml, -1, {}, false});
+        client.Send({"MKCALENDAR", url, MakeTodoCalendar(QString::fromStdString(choice.name)), kXmlType, -1, {}, false});
     if (made.status != 201) {
         failure.Take(made,
                      SyncText(QT_TRANSLATE_NOOP("SyncText", "创建日历“%1”")).arg(QString::fromStdString(choice.name)));

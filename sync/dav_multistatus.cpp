@@ -5,13 +5,10 @@
 
 #include <QXmlStreamReader>
 
+#include "sync/dav_names.h"
 #include "sync/sync_text.h"
 
 namespace {
-
-const QString kDav = QStringLiteral("DAV:");
-const QString kCalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
-const QString kCalServer = QStringLiteral("http://calendarserver.org/ns/");
 
 int StatusOfLine(const QString& line) {
     // "HTTP/1.1 404 Not Found"

@@ -12,8 +12,10 @@ inline constexpr int kMaxDavRedirects = 5;
 // An href of an answer (a path, or a whole URL) made absolute against `base`.
 QUrl ResolveHref(const QUrl& base, const QString& href);
 
-// Whether `url` is `collection` itself or a member below it (same scheme, host and port).
+// Whether `a` and `b` name the same collection (same scheme, host and port, the same decoded
+// path with or without its trailing slash).
 bool IsSameCollection(const QUrl& a, const QUrl& b);
+// Whether `url` is `collection` itself or a member below it (same scheme, host and port).
 bool IsInsideCollection(const QUrl& collection, const QUrl& url);
 
 enum class RedirectVerdict { Follow, OtherHost, Downgrade, TooMany, Invalid };

@@ -15,6 +15,7 @@
 #include "sync/dav_client.h"
 #include "sync/dav_discovery.h"
 #include "sync/dav_multistatus.h"
+#include "sync/dav_names.h"
 #include "sync/dav_url.h"
 #include "sync/password_source.h"
 #include "sync/sync_text.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const auto Failed = FailedBefore<FollowedOutcome>;
-const QByteArray kXml = "application/xml; charset=utf-8";
 
 std::string Said(const char* source) { return SyncText(source).toStdString(); }
 
@@ -102,7 +102,7 @@ bool FetchEvents(DavClient& client, FollowedSource& source, int32_t now, Fetched
     const QUrl url(QString::fromStdString(source.url));
     DavReply reply;
     DavMultistatus answer;
-    if (!Ask(client, {"PROPFIND", url, CalendarsPropfind(), kXml, 0, {}, false}, reply, answer, error)) return false;
+    if (!Ask(client, {"PROPFIND", url, CalendarsPropfind(), kXmlType, 0, {}, false}, reply, answer, error)) return false;
     std::string state;
     for (const DavResource& r : answer.responses) {
         if (IsSameCollection(ResolveHref(reply.url, r.href), url)) {
@@ -113,7 +113,7 @@ bool FetchEvents(DavClient& client, FollowedSource& source, int32_t now, Fetched
         fetched.notModified = true;
         return true;
     }
-    if (!Ask(client, {"REPORT", url, EventQueryReport(), kXml, 1, {}, false}, reply, answer, error)) return false;
+    if (!Ask(client, {"REPORT", url, EventQueryReport(), kXmlType, 1, {}, false}, reply, answer, error)) return false;
     for (const DavResource& r : answer.responses) {
         if (!r.hasCalendarData) continue;
         if (!ReadItems(r.calendarData.toStdString(), ResolveHref(reply.url, r.href).toString().toStdString(), now,

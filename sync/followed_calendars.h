@@ -39,7 +39,7 @@ FollowedOutcome Unsubscribe(const FollowedRequest& request);
 // An event calendar of the store's account, by its name or URL; unfollowing drops its alarms.
 FollowedOutcome Follow(const FollowedRequest& request);
 FollowedOutcome Unfollow(const FollowedRequest& request);
-// 同步设置's choice: the account calendars in `follow` (by URL) are followed, the others not.
+// 同步设置 (Sync settings)'s choice: the account calendars in `follow` (by URL) are followed, the others not.
 FollowedOutcome SetFollowedCalendars(const FollowedRequest& request, const std::vector<CalendarInfo>& follow);
 // What an account of another user or server leaves: the calendars it followed.
 bool DropAccountCalendars(NoticeDb& db);

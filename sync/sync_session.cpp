@@ -12,7 +12,7 @@
 #include "sync/sync_text.h"
 #include "sync/retry_after.h"
 
-QString HrefKey(const QUrl& url) { return url.path(QUrl::FullyDecoded); }
+QString HrefPathKey(const QUrl& url) { return url.path(QUrl::FullyDecoded); }
 
 SyncSession::SyncSession(NoticeDb& db, DavClient& client, const SyncOptions& options)
     : m_db(db), m_store(db), m_client(client), m_options(options) {}

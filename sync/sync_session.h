@@ -17,6 +17,7 @@
 #include "data/notice.h"
 #include "data/sync_store.h"
 #include "sync/dav_client.h"
+#include "sync/dav_names.h"
 #include "sync/sync_engine.h"
 
 struct DavResource;
@@ -47,7 +48,7 @@ private:
     bool StoreFailed();
     void Progress(const std::string& line);
 
-    // sync_push.cpp
+    // sync_session_push.cpp
     bool Push();
     bool PushItem(const SyncItem& item);
     bool PushDelete(SyncItem& item);
@@ -67,7 +68,7 @@ private:
     // False once failed: the server could not show that it took the upload.
     bool EtagAfterPut(const DavReply& reply, const QUrl& url, QByteArray& etag);
 
-    // sync_pull.cpp
+    // sync_session_pull.cpp
     bool Pull();
     bool PullChanges(bool& needListing);
     bool PullByListing();
@@ -78,7 +79,7 @@ private:
     bool SaveToken(const QString& token, const QString& ctag);
     void ProgressDownloading(qsizetype changes);
 
-    // sync_local.cpp
+    // sync_session_local.cpp
     bool LoadItems();
     // The reminder as the user has it: its row and fields (the due time the user set).
     bool LocalFields(const SyncItem& item, std::optional<sNotice>& row, ReminderFields& fields);
@@ -108,8 +109,6 @@ private:
     std::map<QString, SyncItem> m_byHref;
 };
 
-// The key of an href in m_byHref: the decoded path, so that two spellings meet.
-QString HrefKey(const QUrl& url);
-
-inline const QByteArray kXmlType = "application/xml; charset=utf-8";
-inline const QByteArray kCalendarType = "text/calendar; charset=utf-8";
+// The key of an href in m_byHref: its decoded path alone, so that two spellings meet. Scheme,
+// host and port are ignored: every href of one sync is inside its one calendar.
+QString HrefPathKey(const QUrl& url);

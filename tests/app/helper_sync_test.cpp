@@ -169,7 +169,7 @@ void HelperSyncTest::anAccountRemovedMeanwhileIsDroppedAtOnceAndOneAddedAgainSta
         QVERIFY(SyncStore(*db).Drop());
     }
     QSignalSpy state(m_sync.get(), &HelperSync::stateChanged);
-    m_sync->ChangedHere();
+    m_sync->StoreChanged();
     QTRY_VERIFY_WITH_TIMEOUT(!m_sync->HasAccount(), 2000);
     QVERIFY(m_sync->StatusLine().isEmpty());
     QVERIFY(!state.isEmpty() && !state.back().at(0).toBool() && state.back().at(1).toString().isEmpty());
@@ -180,7 +180,7 @@ void HelperSyncTest::anAccountRemovedMeanwhileIsDroppedAtOnceAndOneAddedAgainSta
         auto db = NoticeDb::Open(m_store, error);
         QVERIFY(db && SyncStore(*db).Ensure() && SyncStore(*db).WriteAccount(*account));
     }
-    m_sync->ChangedHere();
+    m_sync->StoreChanged();
     QTRY_VERIFY_WITH_TIMEOUT(m_sync->HasAccount(), 2000);
     // Neither the removed account's failure nor its last success is this one's.
     QCOMPARE(m_sync->StatusLine(), QString("尚未同步"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// 同步设置 as a user meets it, in the language of the test's locale (CTest runs it in
+// 同步设置 (Sync settings) as a user meets it, in the language of the test's locale (CTest runs it in
 // English and in Chinese), against Radicale behind nginx with TLS and a self-signed
 // certificate: what the engine says comes in the interface's language, an untrusted
 // certificate shows its fingerprint and is trusted only when the user ticks it (then

@@ -11,10 +11,12 @@
 #include <sqlite3.h>
 
 #include "calendar/calendar_transfer.h"
+#include "calendar/ical_component.h"
 #include "calendar/ical_import.h"
 #include "calendar/ical_parse.h"
 #include "calendar/reminder_mapping.h"
 #include "calendar/recurrence.h"
+#include "calendar/zone_time.h"
 #include "data/reminder_finish.h"
 #include "data/notice_db.h"
 #include "data/utf8_check.h"
@@ -231,6 +233,19 @@ TEST(CalendarReadTest, ClockChangesInANorthernAndASouthernZone) {
         ScopedZone local(c.zone);
         EXPECT_EQ(Fields(ReadOk(head + ":" + tail), 0).due, c.utc);
     }
+}
+
+// A floating time in the user's own zone: the wall time and back, and a time the system cannot
+// split into a date still gives a valid one (no day 0 of a year 1900).
+TEST(CalendarReadTest, FloatingWallTimesOfTheUsersZone) {
+    ScopedZone local("Europe/Berlin");
+    const icaltimetype wall = EpochToWallTime(1751364000, nullptr);
+    EXPECT_EQ(std::vector<int>({wall.year, wall.month, wall.day, wall.hour, wall.minute}),
+              std::vector<int>({2025, 7, 1, 12, 0}));
+    EXPECT_EQ(WallTimeToEpoch(wall, nullptr), 1751364000);
+    const icaltimetype beyond = EpochToWallTime(INT64_C(1) << 60, nullptr);
+    EXPECT_TRUE(icaltime_is_valid_time(beyond));
+    EXPECT_EQ(std::vector<int>({beyond.year, beyond.month, beyond.day}), std::vector<int>({1970, 1, 1}));
 }
 
 TEST(CalendarReadTest, MalformedFilesAreRefusedWithLineAndReason) {
@@ -574,9 +589,7 @@ TEST(CalendarMappingTest, ToDosRepeatFromTheirDueMoveOnAndTakeADueTime) {
     const CalendarZones zones = ZonesOf(calendar.get());
     EXPECT_FALSE(MoveSeriesOn(todo, 1748851200, zones));  // its first occurrence: nothing to do
     ASSERT_TRUE(MoveSeriesOn(todo, 1750060800, zones));   // two occurrences passed
-    char* text = icalcomponent_as_ical_string_r(todo);
-    const std::string moved = text;
-    icalmemory_free_buffer(text);
+    const std::string moved = ComponentText(todo);
     EXPECT_NE(moved.find("DUE:20250616T080000Z"), std::string::npos) << moved;
     EXPECT_NE(moved.find("COUNT=2"), std::string::npos) << moved;
     EXPECT_FALSE(MoveSeriesOn(todo, 1751270400, zones));  // 2025-06-30: past its last
@@ -602,14 +615,6 @@ TEST(CalendarMappingTest, ToDosRepeatFromTheirDueMoveOnAndTakeADueTime) {
               1750100000);
 }
 
-// The text of `item`, for looking into.
-std::string TextOf(icalcomponent* item) {
-    char* text = icalcomponent_as_ical_string_r(item);
-    const std::string out = text;
-    icalmemory_free_buffer(text);
-    return out;
-}
-
 // What the server's copy of a series becomes when it moves on, and the alarms we write.
 TEST(CalendarMappingTest, SeriesMoveOnByTheirRulesAndOurAlarmsFollow) {
     const std::string head =
@@ -622,13 +627,14 @@ TEST(CalendarMappingTest, SeriesMoveOnByTheirRulesAndOurAlarmsFollow) {
     // An all-day series finished across the change to summer time stays all-day, by dates.
     IcalComponentPtr allDay = ParseOwnCalendarText(head + "DUE;VALUE=DATE:20250320\r\nRRULE:FREQ=DAILY\r\n" + tail);
     ASSERT_TRUE(MoveSeriesOn(todoOf(allDay), 1743458400, ZonesOf(allDay.get())));  // 2025-04-01, Berlin
-    EXPECT_NE(TextOf(todoOf(allDay)).find("DUE;VALUE=DATE:20250401"), std::string::npos) << TextOf(todoOf(allDay));
+    EXPECT_NE(ComponentText(todoOf(allDay)).find("DUE;VALUE=DATE:20250401"), std::string::npos)
+        << ComponentText(todoOf(allDay));
 
     // COUNT counts the left-out occurrences too: two of four have passed at 06-16.
     IcalComponentPtr counted = ParseOwnCalendarText(
         head + "DUE:20250602T080000Z\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nEXDATE:20250609T080000Z\r\n" + tail);
     ASSERT_TRUE(MoveSeriesOn(todoOf(counted), 1750060800, ZonesOf(counted.get())));
-    EXPECT_NE(TextOf(todoOf(counted)).find("COUNT=2"), std::string::npos) << TextOf(todoOf(counted));
+    EXPECT_NE(ComponentText(todoOf(counted)).find("COUNT=2"), std::string::npos) << ComponentText(todoOf(counted));
 
     // A nag interval set here on another client's series: an alarm at each occurrence, not at one time.
     const std::string series = head + "DUE:20250602T080000Z\r\nRRULE:FREQ=WEEKLY\r\n" + tail;
@@ -640,12 +646,12 @@ TEST(CalendarMappingTest, SeriesMoveOnByTheirRulesAndOurAlarmsFollow) {
     ASSERT_NE(alarm, nullptr);
     const icaltriggertype trigger =
         icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
-    EXPECT_TRUE(icaltime_is_null_time(trigger.time)) << TextOf(alarm);
-    EXPECT_EQ(
-        Fields(ReadOk("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + TextOf(todoOf(nagged)) + "END:VCALENDAR\r\n"),
-               0)
-            .due,
-        Fields(ReadOk(series), 0).due);
+    EXPECT_TRUE(icaltime_is_null_time(trigger.time)) << ComponentText(alarm);
+    EXPECT_EQ(Fields(ReadOk("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + ComponentText(todoOf(nagged)) +
+                            "END:VCALENDAR\r\n"),
+                     0)
+                  .due,
+              Fields(ReadOk(series), 0).due);
 
     // Renamed here: our own alarm says the new text.
     fields.text = "Water the plants";
@@ -706,7 +712,7 @@ TEST_F(CalendarStoreTest, AFailedImportLeavesTheStoreAsItWas) {
     EXPECT_NE(failed.message.find("disk is full"), std::string::npos) << failed.message;
     EXPECT_EQ(Contents(*db), before);
     int64_t id = 0;
-    ASSERT_TRUE(db->EnsureUidTable());
+    ASSERT_TRUE(db->EnsureCalendarTables());
     ASSERT_TRUE(db->FindUid("0f3a9c1e-report@example.com", id));
     EXPECT_EQ(id, -1);
 }

@@ -216,7 +216,7 @@ void DesktopTest::trayMenuRunsTheCommandsAndReadsTheAutostartEntry() {
     }
     QCOMPARE(ran,
              (QStringList{"show", "new", "repeating", "quick add", "list", "stopwatch", "settings", "about", "quit"}));
-    // The entries of old keep their places; 关于 comes just before 退出.
+    // The entries of old keep their places; 关于 (About) comes just before 退出 (Quit).
     const QList<QAction*> entries = menu.actions();
     QCOMPARE(entries.indexOf(menu.findChild<QAction*>(QStringLiteral("trayNewRepeating"))), 2);
     QCOMPARE(entries.indexOf(menu.findChild<QAction*>(QStringLiteral("trayAbout"))), entries.size() - 2);

@@ -71,6 +71,7 @@ void TrayCalendarTest::entriesSitBeforeTheRunAtLoginSwitch() {
     QVERIFY(tray.Calendar() != nullptr);
 
     // 秒表 | 导出提醒… 导入提醒… | 设置… 开机启动 | 退出
+    // (Stopwatch | Export reminders… Import reminders… | Settings… Start at login | Quit)
     const QList<QAction*> actions = tray.Menu().actions();
     const qsizetype at = actions.indexOf(tray.Calendar()->ExportAction());
     QVERIFY(at > 0);

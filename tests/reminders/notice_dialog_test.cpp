@@ -270,7 +270,7 @@ private slots:
     }
 
     // A window opens with the keyboard on the first control of its Tab order: typing goes
-    // into a new reminder's text box; on an existing reminder "完成任务" has it, so Enter
+    // into a new reminder's text box; on an existing reminder "完成任务" (Done) has it, so Enter
     // finishes and Escape carries on; the task list's table takes the arrows.
     void keyboardStartsOnTheFirstControl() {
         CDlgNotice fresh;
@@ -332,7 +332,7 @@ private slots:
         }
     }
 
-    // Enter outside the text box submits a new reminder like "提交", checks included.
+    // Enter outside the text box submits a new reminder like "提交" (Submit), checks included.
     void enterSubmitsANewReminder_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("keypad");
@@ -426,7 +426,7 @@ private slots:
         fresh.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fresh));
         // A new reminder takes typing at once; Tab back from the text reaches "提交", past the
-        // hidden "继续执行".
+        // hidden "继续执行" (Continue).
         QCOMPARE(QApplication::focusWidget(), Edit(fresh));
         QTest::keyClick(Edit(fresh), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), fresh.m_btnSubmit);

@@ -105,12 +105,12 @@ protected:
 
     static NoticeAnswer Finish() {
         NoticeAnswer a;
-        a.nState = 0;
+        a.reply = NoticeReply::Finish;
         return a;
     }
     static NoticeAnswer Continue(std::string text, int32_t interval, int32_t due) {
         NoticeAnswer a;
-        a.nState = 2;
+        a.reply = NoticeReply::Continue;
         a.sContent = std::move(text);
         a.nInterval = interval;
         a.nNoticeTime = due;
@@ -292,7 +292,7 @@ TEST_F(NoticePassTest, EachReminderIsReadAgainBeforeItIsShown) {
 TEST_F(NoticePassTest, AnswerDoesNotOverwriteAChangeMadeWhileItWasShown) {
     for (const NoticeAnswer& answer : {Finish(), Continue("mine", 600, 5000)}) {
         for (const OtherChange& other : kOtherChanges) {
-            SCOPED_TRACE(std::string(other.name) + (answer.nState == 0 ? ", 完成任务" : ", 继续执行"));
+            SCOPED_TRACE(std::string(other.name) + (answer.reply == NoticeReply::Finish ? ", 完成任务" : ", 继续执行"));
             Reset();
             const int64_t id = Add("shown", 10, 300);
             std::optional<sNotice> theirs;

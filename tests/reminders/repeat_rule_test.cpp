@@ -67,9 +67,9 @@ TEST(RepeatRule, EachChoiceHasItsRuleAndComesBackFromIt) {
         if (expected.kind != RepeatKind::Weekly) expected.days = back->days;
         EXPECT_EQ(*back, expected) << c.rule;
     }
-    // Every weekday chosen one by one is still 工作日.
+    // Every weekday chosen one by one is still 工作日 (Weekdays).
     EXPECT_EQ(ChoiceOfRule(RuleOf(Weekly({0, 1, 2, 3, 4})))->kind, RepeatKind::Weekdays);
-    // 每周 without a day is no rule; written without BYDAY it falls on its start's day.
+    // 每周 (Every week) without a day is no rule; written without BYDAY it falls on its start's day.
     EXPECT_EQ(RuleOf(Weekly({})), "");
     EXPECT_EQ(ChoiceOfRule("FREQ=WEEKLY")->kind, RepeatKind::Weekly);
     EXPECT_EQ(ChoiceOfRule("FREQ=DAILY;INTERVAL=1")->kind, RepeatKind::Daily);

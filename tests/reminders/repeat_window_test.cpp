@@ -75,7 +75,7 @@ private slots:
         }
         window->m_date->setDate(QDate::currentDate());
         window->m_time->setTime(QTime(9, 30));
-        window->m_interval->setCurrentIndex(1);  // 10分钟
+        window->m_interval->setCurrentIndex(1);  // 10分钟 (10 minutes)
         const int32_t before = NowSeconds32();
         Ok(*window);
         QTRY_VERIFY(VisibleWindows<RepeatWindow>().isEmpty());
@@ -101,7 +101,7 @@ private slots:
         Ok(window);
         QCOMPARE(TakeMessage(window), QStringLiteral("数据为空"));
         window.m_text->setPlainText(QStringLiteral("x"));
-        window.m_kind->setCurrentIndex(2);  // 每周
+        window.m_kind->setCurrentIndex(2);  // 每周 (Every week)
         for (QCheckBox* day : window.m_days) day->setChecked(false);
         Ok(window);
         QCOMPARE(TakeMessage(window), QStringLiteral("每周重复时至少选一天"));
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(model->data(model->index(0, 1)).toString(),
                  QString::fromStdString(FormatLocalTime(FindNotice(id)->noticeTime)));
 
-        // Opened again, it shows that repeat; 每天 replaces it.
+        // Opened again, it shows that repeat; 每天 (Every day) replaces it.
         list.OnRepeat();
         window = VisibleWindows<RepeatWindow>().value(0);
         QVERIFY(window);
@@ -175,7 +175,7 @@ private slots:
         window->m_kind->setCurrentIndex(2);
         for (int day = 0; day < 7; ++day) window->m_days[day]->setChecked(day == 0);
         window->m_every->setValue(2);
-        window->m_end->setCurrentIndex(2);  // 重复几次后
+        window->m_end->setCurrentIndex(2);  // 重复几次后 (After a number of times)
         QVERIFY(window->m_count->isVisibleTo(window) && !window->m_until->isVisibleTo(window));
         window->m_count->setValue(5);
         Ok(*window);
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(window->m_every->value(), 2);
         QCOMPARE(window->m_end->currentIndex(), 2);
         QCOMPARE(window->m_count->value(), 5);
-        window->m_end->setCurrentIndex(1);  // 到某天为止
+        window->m_end->setCurrentIndex(1);  // 到某天为止 (On a date)
         window->m_until->setDate(window->m_date->date().addDays(-1));
         Ok(*window);
         QCOMPARE(TakeMessage(*window), QStringLiteral("结束日期在开始日期之前"));

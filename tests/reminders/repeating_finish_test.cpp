@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// "完成任务" on a due repeating reminder moves it on to its next occurrence; once the
+// "完成任务" (Done) on a due repeating reminder moves it on to its next occurrence; once the
 // series has ended, or without calendar code to work it out, the reminder is finished.
 #include <optional>
 #include <string>
@@ -39,7 +39,7 @@ protected:
             m_store, [] { return kNow; },
             [](const sNotice&, AlarmOrigin) -> std::optional<NoticeAnswer> {
                 NoticeAnswer finish;
-                finish.nState = 0;
+                finish.reply = NoticeReply::Finish;
                 return finish;
             },
             refused);

@@ -252,7 +252,7 @@ private slots:
     }
 
     // A refused answer is said, and its reminder does not come back before the time the
-    // answer gave it ("完成任务": not at all).
+    // answer gave it ("完成任务" (Done): not at all).
     void refusedAnswerIsReportedAndNotRaisedAgain() {
         const int32_t due = NowSeconds32() - 10;
         const int64_t id = AddNotice("只读", due, 300);

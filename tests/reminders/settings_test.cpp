@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The settings window and its file: defaults without a file, what "确定" keeps and
-// "取消" leaves, a damaged file read as far as it is sound, a file that cannot be
+// The settings window and its file: defaults without a file, what "确定" (OK) keeps and
+// "取消" (Cancel) leaves, a damaged file read as far as it is sound, a file that cannot be
 // written, and the tray's new reminder with the chosen interval.
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +59,7 @@ private slots:
         {
             SettingsWindow window;
             QVERIFY(window.m_sound->isChecked());
-            // 5 分钟后, 10 分钟后, 30 分钟后, 1 小时后, 明天 9:00
+            // 5 分钟后, 10 分钟后, 30 分钟后, 1 小时后, 明天 9:00 (In 5 minutes, … Tomorrow 9:00)
             QCOMPARE(Checked(window), (std::vector<bool>{false, true, false, true, true}));
             QCOMPARE(window.m_trayInterval->currentText(), QStringLiteral("5分钟"));
             QCOMPARE(window.m_trayInterval->accessibleName(), QStringLiteral("托盘新建提醒的频率"));
@@ -68,7 +68,7 @@ private slots:
             window.m_sound->setChecked(false);
             window.m_snooze[0]->setChecked(true);
             window.m_snooze[3]->setChecked(false);
-            window.m_trayInterval->setCurrentIndex(4);  // 30分钟
+            window.m_trayInterval->setCurrentIndex(4);  // 30分钟 (30 minutes)
             window.m_runAtLogin->setChecked(true);
             window.m_buttons->button(QDialogButtonBox::Ok)->click();
         }
@@ -135,7 +135,8 @@ private slots:
             SettingsWindow window;
             QCOMPARE(window.m_ring->currentText(), QStringLiteral("闹钟"));
             QCOMPARE(window.m_ring->accessibleName(), QStringLiteral("铃声"));
-            QVERIFY(window.m_ring->count() >= 3);  // 闹钟, the theme's others installed here, 自选文件…
+            // 闹钟 (Alarm clock), the theme's others installed here, 自选文件… (Choose a file…)
+            QVERIFY(window.m_ring->count() >= 3);
             QCOMPARE(window.m_ring->itemText(window.m_ring->count() - 1), QStringLiteral("自选文件…"));
             QCOMPARE(window.m_quickAddKeys->keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+R")));
             // No helper holds the keys in this test: OK will.
@@ -182,7 +183,7 @@ private slots:
         QVERIFY(!window.m_quickAddKeys->isEnabled());
     }
 
-    // 关于: the version, the ways back this desktop has, where the data and settings are.
+    // 关于 (About): the version, the ways back this desktop has, where the data and settings are.
     void theAboutWindowSaysTheWaysBackAndWhereThingsAre() {
         const AboutWindow withTray({true, true});
         const QString text = withTray.m_text->text();

@@ -43,7 +43,7 @@ void SelectRow(CDialogTaskList& list, int row) {
     list.m_listTasks->selectRow(row);
 }
 
-// Runs "编辑" on the selected row and answers the reminder dialog it opens with `answer`.
+// Runs "编辑" (Edit) on the selected row and answers the reminder dialog it opens with `answer`.
 void EditAndAnswer(CDialogTaskList& list, const std::function<void(CDlgNotice&)>& answer) {
     list.OnEdit();
     CDlgNotice* dialog = list.EditingDialog();
@@ -212,7 +212,7 @@ private slots:
             QVERIFY(FindNotice(first));
         }
 
-        // "完成任务" from the list deletes the reminder, it does not mark it done.
+        // "完成任务" (Done) from the list deletes the reminder, it does not mark it done.
         const int64_t other = AddNotice("other", 100, 300, second);
         CDialogTaskList list;
         list.show();
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(!FindNotice(id));
     }
 
-    // "编辑" and "删除" act only on a reminder still as the list shows it: a change another
+    // "编辑" and "删除" (Delete) act only on a reminder still as the list shows it: a change another
     // program made since the list was filled is kept.
     void changesElsewhereSinceTheListWasFilledAreKept() {
         const std::pair<const char*, std::function<void(sNotice&)>> changes[] = {
@@ -473,7 +473,7 @@ private slots:
     }
 
     // A header click sorts by its column, a second one reverses; the due column by time,
-    // the interval with 不提醒 after the longest; what the keys do acts on the row shown.
+    // the interval with 不提醒 (No reminder) after the longest; what the keys do acts on the row shown.
     void headerClicksSortTheRows() {
         AddNotice("b", ComposeLocalTime({2030, 1, 2, 9, 0, 0}), 300);
         AddNotice("c", ComposeLocalTime({2029, 12, 31, 23, 0, 0}), -1);

@@ -255,7 +255,7 @@ TEST_F(SyncEditsTest, TheTaskListsUndoKeepsTheServersTask) {
     NoticeStore store(db);
     std::optional<sNotice> listed;
     ASSERT_TRUE(store.Find(1, listed) && listed);
-    // 删除, then 撤销 before the next sync: nothing is deleted there, nothing made anew.
+    // 删除 (Delete), then 撤销 (Undo) before the next sync: nothing is deleted there, nothing made anew.
     ASSERT_EQ(store.DeleteIfUnchanged(*listed, WritePath::TaskList), NoticeStore::Written::Stored);
     sNotice stored;
     ASSERT_EQ(UndoInStore(store, {TaskListUndo::Kind::Deleted, *listed, {}}, stored), NoticeStore::Written::Stored);
@@ -265,7 +265,7 @@ TEST_F(SyncEditsTest, TheTaskListsUndoKeepsTheServersTask) {
     for (const char* kept : {"DESCRIPTION:the big ones", "CATEGORIES:home", "TRIGGER:-PT15M", "DUE:20300301T080000Z"}) {
         EXPECT_NE(server.find(kept), std::string::npos) << kept << "\n" << server;
     }
-    // 完成任务, a rename from the phone, then 撤销: only the finish is taken back.
+    // 完成任务 (Done), a rename from the phone, then 撤销: only the finish is taken back.
     ASSERT_TRUE(store.Find(1, listed) && listed);
     sNotice finished = *listed;
     finished.isOver = 1;

@@ -249,7 +249,7 @@ TEST_P(SyncServerTest, ThePopUpsReschedulingStaysLocal) {
         std::optional<sNotice> asRead;
         ASSERT_TRUE(helper.Find(id, asRead) && asRead);
         sNotice n = *asRead;
-        n.noticeTime = 1900000600;  // "继续执行": five more minutes
+        n.noticeTime = 1900000600;  // "继续执行" (Continue): five more minutes
         ASSERT_EQ(helper.UpdateIfUnchanged(*asRead, n, WritePath::PopupReschedule), NoticeStore::Written::Stored);
         testing::internal::GetCapturedStdout();
     }
@@ -274,7 +274,7 @@ TEST_P(SyncServerTest, FinishingARepeatingTaskMovesItsDueOn) {
     ASSERT_TRUE(bins);
     EXPECT_EQ(bins->noticeTime, 1898841600);  // 2030-03-04 08:00 UTC
     {
-        // "完成任务" in the pop-up: on to the next week, and sent as the user's own change.
+        // "完成任务" (Done) in the pop-up: on to the next week, and sent as the user's own change.
         testing::internal::CaptureStdout();
         NoticeStore helper(db);
         helper.SetNextOccurrence(&NextOccurrence);

@@ -12,7 +12,7 @@
 //   sync_write_paths popup-later ID | popup-finish ID
 //   sync_write_paths repeat ID RULE
 //   sync_write_paths import FILE
-//   sync_write_paths account-save STORE URL CALENDAR   (同步设置 saved with another password source)
+//   sync_write_paths account-save STORE URL CALENDAR   (同步设置 (Sync settings) saved with another password source)
 // Exit 0: stored; 3: changed elsewhere or gone (nothing written); 1: refused.
 #include <QCoreApplication>
 #include <cstdio>

@@ -13,7 +13,7 @@ bool SyncSession::LoadItems() {
     if (!m_store.Items(items)) return StoreFailed();
     m_byHref.clear();
     for (SyncItem& item : items) {
-        if (!item.href.empty()) m_byHref[HrefKey(QUrl(QString::fromStdString(item.href)))] = std::move(item);
+        if (!item.href.empty()) m_byHref[HrefPathKey(QUrl(QString::fromStdString(item.href)))] = std::move(item);
     }
     return true;
 }
@@ -73,7 +73,7 @@ bool SyncSession::ApplyObject(const RemoteObject& object) {
     }
     std::optional<SyncItem> item;
     if (!m_store.FindByUid(remote.uid, item)) return false;
-    if (item && !item->href.empty() && HrefKey(QUrl(QString::fromStdString(item->href))) != HrefKey(url)) {
+    if (item && !item->href.empty() && HrefPathKey(QUrl(QString::fromStdString(item->href))) != HrefPathKey(url)) {
         // One UID under two names: the one we know stays ours.
         m_report.skipped.push_back(SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：UID 为 %2 的第二个对象"))
                                        .arg(url.path(), QString::fromStdString(remote.uid))

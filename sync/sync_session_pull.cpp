@@ -60,7 +60,7 @@ bool SyncSession::PullChanges(bool& needListing) {
             removed << url.toString();
             continue;
         }
-        const auto known = m_byHref.find(HrefKey(url));
+        const auto known = m_byHref.find(HrefPathKey(url));
         if (known != m_byHref.end() && known->second.etag == r.etag.toStdString() && !r.etag.isEmpty()) continue;
         changed << url.toString();
     }
@@ -90,7 +90,7 @@ bool SyncSession::PullByListing() {
             outside << url.toDisplayString();
             continue;
         }
-        listed.insert(HrefKey(url));
+        listed.insert(HrefPathKey(url));
         // A member the listing names with an error of its own (RFC 4918 allows one per
         // href) is there all the same: it is neither gone nor known to have changed.
         if (r.status / 100 != 2) {
@@ -101,7 +101,7 @@ bool SyncSession::PullByListing() {
                     .toStdString());
             continue;
         }
-        const auto known = m_byHref.find(HrefKey(url));
+        const auto known = m_byHref.find(HrefPathKey(url));
         if (known == m_byHref.end() || known->second.etag != r.etag.toStdString() || r.etag.isEmpty()) {
             changed << url.toString();
         }
@@ -141,10 +141,10 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
             // Gone since it was listed (the next list of changes says so), too large, or sent.
             const bool answered = r.status == 404 || r.status == 410 || r.calendarDataTooLarge ||
                                   (r.status / 100 == 2 && r.hasCalendarData);
-            if (answered) asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
+            if (answered) asked.erase(HrefPathKey(ResolveHref(reply.url, r.href)));
             const QString path = ResolveHref(reply.url, r.href).path();
             if (r.unreadableCharacters) {
-                asked.erase(HrefKey(ResolveHref(reply.url, r.href)));
+                asked.erase(HrefPathKey(ResolveHref(reply.url, r.href)));
                 m_report.skipped.push_back(
                     SyncText(QT_TRANSLATE_NOOP("SyncText", "%1：服务器发来了 XML 容纳不了的控制字符；没有动它"))
                         .arg(path)
@@ -193,7 +193,7 @@ bool SyncSession::FetchAndApply(const QStringList& hrefs, bool everything, bool&
         QStringList paths;
         for (const QString& href : hrefs.mid(from, m_options.batch)) {
             paths << QUrl(href).path(QUrl::FullyEncoded);
-            asked[HrefKey(QUrl(href))] = QUrl(href).path();
+            asked[HrefPathKey(QUrl(href))] = QUrl(href).path();
         }
         DavReply reply = m_client.Send({"REPORT", m_calendar, MultigetReport(paths), kXmlType, 1, {}, false, {}, {}, true});
         if (!collect(reply, SyncText(QT_TRANSLATE_NOOP("SyncText", "下载更改过的任务"))) || !applyCollected())
@@ -219,7 +219,7 @@ bool SyncSession::ApplyBatch(const std::vector<RemoteObject>& objects) {
 bool SyncSession::ApplyRemovals(const QStringList& hrefs, bool completeListing) {
     std::vector<const SyncItem*> gone;
     for (const QString& href : hrefs) {
-        const auto known = m_byHref.find(HrefKey(QUrl(href)));
+        const auto known = m_byHref.find(HrefPathKey(QUrl(href)));
         if (known != m_byHref.end()) gone.push_back(&known->second);
     }
     if (gone.empty()) return true;
@@ -252,7 +252,7 @@ bool SyncSession::ApplyRemovals(const QStringList& hrefs, bool completeListing) 
         }
         if (!ok) return StoreFailed();
     }
-    for (const QString& href : hrefs) m_byHref.erase(HrefKey(QUrl(href)));
+    for (const QString& href : hrefs) m_byHref.erase(HrefPathKey(QUrl(href)));
     return m_db.Commit() || StoreFailed();
 }
 

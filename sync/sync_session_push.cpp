@@ -277,7 +277,7 @@ bool SyncSession::PushDelete(SyncItem& item) {
     if (!m_db.Begin() || !m_store.RemoveIfUnchanged(item.id, item.changes, removed) || !m_db.Commit()) {
         return StoreFailed();
     }
-    m_byHref.erase(HrefKey(url));
+    m_byHref.erase(HrefPathKey(url));
     return !remote || ApplyObjectAlone(*remote);
 }
 
