@@ -8,11 +8,9 @@
 set -u
 bin=$1
 here=$(dirname "$0")
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec bash "$here/../support/private-bus.sh" bash "$0" "$@"
-fi
 # shellcheck source=../support/xvfb.sh
 source "$here/../support/xvfb.sh"
+on_private_bus "$@"
 read_atspi() { /usr/bin/python3 "$here/atspi_read.py" "$@"; }
 
 launcher=/usr/libexec/at-spi-bus-launcher

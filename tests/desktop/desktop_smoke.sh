@@ -8,17 +8,13 @@
 # weekly reminder; the tray menu's quit ends the helper like its close button.
 set -u
 bin=$1
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash ${TAVRO_TRACE:+-x} "$0" "$@"
-fi
 helper="$bin/TavroHelper"
 recorder="$bin/../tests/notification_recorder"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
+on_private_bus "$@"
+require_test_tools openbox trayer xmessage dbus-send
 
-for tool in openbox trayer xmessage dbus-send; do
-    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
 data="${XDG_DATA_HOME:-$HOME/.local/share}/tavro"
 rm -rf "$data"
 log="$HOME/notifications.log"

@@ -159,21 +159,20 @@ private slots:
         }
     }
 
-    void withoutAServerTheReminderStillRings() {
-        m_server.Stop();
-        Answers answers;
-        auto popup = std::make_unique<QWidget>();
-        AnnounceDueReminder(popup.get(), Notice(answers));
-        QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).contains(QStringLiteral("play alarm-clock-elapsed")),
-                                 kWait);
-        popup.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(CanberraCalls(CanberraLog()).endsWith(QStringLiteral("destroy")), kWait);
+    // No server at all, or one that owns the name and never says what it can do (one being
+    // started on demand that does not come up): the reminder rings at once all the same.
+    void theReminderRingsWhateverTheServer_data() {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("none") << QString();
+        QTest::newRow("never answers") << QStringLiteral("hang");
     }
-
-    // A server that owns the name and never says what it can do (one that is being started
-    // on demand and does not come up) holds the ring no longer than a moment.
-    void aServerThatNeverAnswersDoesNotHoldTheRing() {
-        QVERIFY(m_server.Start({QStringLiteral("hang")}));
+    void theReminderRingsWhateverTheServer() {
+        QFETCH(QString, server);
+        if (server.isEmpty()) {
+            m_server.Stop();
+        } else {
+            QVERIFY(m_server.Start({server}));
+        }
         Answers answers;
         auto popup = std::make_unique<QWidget>();
         AnnounceDueReminder(popup.get(), Notice(answers));

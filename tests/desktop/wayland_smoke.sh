@@ -9,7 +9,7 @@ helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
 
-command -v weston >/dev/null || fail "weston is missing: run scripts/install-deps.sh"
+require_test_tools weston
 [ -n "${XDG_RUNTIME_DIR:-}" ] || fail "no XDG_RUNTIME_DIR for the compositor's socket"
 unset DISPLAY QT_QPA_PLATFORM
 export XDG_SESSION_TYPE=wayland

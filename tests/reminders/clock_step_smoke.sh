@@ -8,13 +8,11 @@
 # session bus, logind stood in for on a private system bus.
 set -u
 bin=$1
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
-fi
 helper="$bin/TavroHelper"
 tests="$bin/../tests"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
+on_private_bus "$@"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/tavro"
 rm -rf "$data"

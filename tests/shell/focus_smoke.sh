@@ -8,15 +8,11 @@
 # XWayland: tests/desktop/sway_xwayland_smoke.sh).
 set -u
 bin=$1
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
-fi
 helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
-for tool in openbox trayer xmessage; do
-    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh --test"
-done
+on_private_bus "$@"
+require_test_tools openbox trayer xmessage
 # shellcheck source=../support/helper_keyboard.sh
 source "$(dirname "$0")/../support/helper_keyboard.sh"
 

@@ -6,16 +6,12 @@
 # with a tray icon shown it hides after ten idle seconds, and the icon brings it back.
 set -u
 bin=$1
-if [ -z "${TAVRO_PRIVATE_BUS:-}" ]; then
-    # A bus of its own, without a StatusNotifierItem host: the tray is the XEmbed one.
-    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "$0")/../support/private-bus.sh" bash "$0" "$@"
-fi
 helper="$bin/TavroHelper"
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
-for tool in openbox trayer; do
-    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
+# A bus of its own, without a StatusNotifierItem host: the tray is the XEmbed one.
+on_private_bus "$@"
+require_test_tools openbox trayer
 
 start_xvfb 1920x1080x24
 start_openbox

@@ -1,18 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Sourced (after xvfb.sh) by the scripts that run the helper on the Wayland desktops people
 # have, each headless: KWin with Plasma's tray, GNOME Shell, sway.
-# Expects BIN, the folder of the programs. Gives: on_private_bus, need_tools, start_kwin,
+# Expects BIN, the folder of the programs. Gives: need_tools, start_kwin,
 # xcloud, xcloud_at_start_place, xcloud_kept_above, start_plasma_tray, start_gnome, start_sway, screenshot,
 # bright, cloud_shown, dark_pixels, tray_activate, run_helper, said, stop_helper.
 
 # The tests' own programs beside BIN.
 BIN_TESTS=$(dirname "$BIN")/tests
-
-# Runs the calling script again on the tests' private session bus, unless it runs there.
-on_private_bus() {
-    [ -n "${TAVRO_PRIVATE_BUS:-}" ] && return 0
-    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "${BASH_SOURCE[0]}")/private-bus.sh" bash "$0" "$@"
-}
 
 # Exits with "skipped" (77) when a desktop's programs are not installed: they are large, and
 # only scripts/install-deps.sh --desktops brings them.

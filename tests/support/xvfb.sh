@@ -1,11 +1,26 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the real programs on a virtual X server.
-# Gives: fail, wait_for, track_pid, at_exit, start_xvfb [WxHxD] (sets DISPLAY and XVFB_PID), start_compositor,
+# Gives: fail, on_private_bus, require_test_tools, wait_for, track_pid, at_exit, start_xvfb [WxHxD] (sets DISPLAY and XVFB_PID), start_compositor,
 # start_openbox, window_geometry, helper_window, helper_with_recording_stopwatch, and an EXIT trap that ends every
 # process registered with track_pid
 # (Xvfb included), then runs the commands registered with at_exit.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs the calling script again on the tests' private session bus, unless it runs there
+# (TAVRO_TRACE=1 traces the script).
+on_private_bus() {
+    [ -n "${TAVRO_PRIVATE_BUS:-}" ] && return 0
+    TAVRO_PRIVATE_BUS=1 exec bash "$(dirname "${BASH_SOURCE[0]}")/private-bus.sh" bash ${TAVRO_TRACE:+-x} "$0" "$@"
+}
+
+# Fails, naming the first of the given programs that is not installed.
+require_test_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh --test"
+    done
+}
 
 # Waits up to about five seconds (or $WAIT_TRIES tenths) for a command to succeed.
 wait_for() {
