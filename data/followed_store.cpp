@@ -101,17 +101,10 @@ bool FollowedStore::AddSource(FollowedSource& source) {
 }
 
 bool FollowedStore::SaveRefresh(const FollowedSource& source) {
-    SqliteStatement stmt(m_db.m_db,
-                         "UPDATE FOLLOWED_SOURCE SET ETAG = ?2, LAST_MODIFIED = ?3, CHECKED_AT = ?4, ERROR = ?5 "
-                         "WHERE ID = ?1;");
-    if (!stmt.prepared()) return m_db.Fail(stmt.rc());
-    sqlite3_bind_int64(stmt.get(), 1, source.id);
-    BindText(stmt.get(), 2, source.etag);
-    BindText(stmt.get(), 3, source.lastModified);
-    sqlite3_bind_int64(stmt.get(), 4, source.checkedAt);
-    BindText(stmt.get(), 5, source.error);
-    const int rc = sqlite3_step(stmt.get());
-    return rc == SQLITE_DONE || m_db.Fail(rc);
+    return m_db.Run(
+        "UPDATE FOLLOWED_SOURCE SET ETAG = ?2, LAST_MODIFIED = ?3, CHECKED_AT = ?4, ERROR = ?5 "
+        "WHERE ID = ?1;",
+        source.id, source.etag, source.lastModified, source.checkedAt, source.error);
 }
 
 bool FollowedStore::RemoveSource(int64_t id) {
@@ -197,13 +190,7 @@ bool FollowedStore::SaveAlarm(FollowedAlarm& a) {
     return true;
 }
 
-bool FollowedStore::RemoveAlarm(int64_t id) {
-    SqliteStatement stmt(m_db.m_db, "DELETE FROM FOLLOWED_ALARM WHERE ID = ?1;");
-    if (!stmt.prepared()) return m_db.Fail(stmt.rc());
-    sqlite3_bind_int64(stmt.get(), 1, id);
-    const int rc = sqlite3_step(stmt.get());
-    return rc == SQLITE_DONE || m_db.Fail(rc);
-}
+bool FollowedStore::RemoveAlarm(int64_t id) { return m_db.Run("DELETE FROM FOLLOWED_ALARM WHERE ID = ?1;", id); }
 
 bool FollowedStore::SaveIfUnchanged(const FollowedAlarm& asRead, const FollowedAlarm& answered, bool& changed) {
     changed = false;

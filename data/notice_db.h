@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/notice.h"
+#include "data/sqlite_statement.h"
 #include "data/write_origin.h"
 
 struct sqlite3;
@@ -120,6 +121,17 @@ private:
     // The statement of `sql` (a string constant), prepared once per connection: an
     // import runs the same few statements for every reminder. Null after Fail.
     sqlite3_stmt* Kept(const char* sql);
+    // Runs `sql` (a string constant, kept as above), which returns no rows, with `values` bound
+    // to ?1, ?2, …
+    template <typename... Values>
+    bool Run(const char* sql, const Values&... values) {
+        sqlite3_stmt* stmt = Kept(sql);
+        if (stmt == nullptr) return false;
+        StatementUse use(stmt);
+        BindValues(stmt, values...);
+        const int rc = sqlite3_step(stmt);
+        return rc == SQLITE_DONE || Fail(rc);
+    }
 
     sqlite3* m_db;
     std::map<const char*, sqlite3_stmt*> m_kept;

@@ -24,12 +24,8 @@ bool NoticeDb::EnsureCalendarTables(const std::string& identityIfNew) {
         if (!Exec(sql)) return false;
     }
     if (!EnsureCopyPrints()) return false;
-    sqlite3_stmt* stmt = Kept("INSERT OR IGNORE INTO STORE_IDENTITY(ONE, IDENTITY) VALUES (1, ?1);");
-    if (stmt == nullptr) return false;
-    StatementUse use(stmt);
-    BindText(stmt, 1, identityIfNew.empty() ? NewIdentity() : identityIfNew);
-    const int rc = sqlite3_step(stmt);
-    return rc == SQLITE_DONE || Fail(rc);
+    return Run("INSERT OR IGNORE INTO STORE_IDENTITY(ONE, IDENTITY) VALUES (1, ?1);",
+               identityIfNew.empty() ? NewIdentity() : identityIfNew);
 }
 
 // Copies kept by earlier versions have no print; theirs is left empty, and such a copy
@@ -73,13 +69,7 @@ bool NoticeDb::FindUid(const std::string& uid, int64_t& id) {
 }
 
 bool NoticeDb::RememberUid(const std::string& uid, int64_t id) {
-    sqlite3_stmt* stmt = Kept("INSERT OR REPLACE INTO CALENDAR_UID(UID, ID) VALUES (?1, ?2);");
-    if (stmt == nullptr) return false;
-    StatementUse use(stmt);
-    BindText(stmt, 1, uid);
-    sqlite3_bind_int64(stmt, 2, id);
-    const int rc = sqlite3_step(stmt);
-    return rc == SQLITE_DONE || Fail(rc);
+    return Run("INSERT OR REPLACE INTO CALENDAR_UID(UID, ID) VALUES (?1, ?2);", uid, id);
 }
 
 bool NoticeDb::ListUids(std::map<int64_t, std::string>& uids) {
@@ -185,10 +175,5 @@ bool NoticeDb::ForgetSeries(int64_t id, WritePath path) {
     if (!HasTable("RECURRENCE", exists)) return false;
     if (!exists) return true;
     if (!Declare(path)) return false;
-    sqlite3_stmt* stmt = Kept("DELETE FROM RECURRENCE WHERE ID = ?1;");
-    if (stmt == nullptr) return false;
-    StatementUse use(stmt);
-    sqlite3_bind_int64(stmt, 1, id);
-    const int rc = sqlite3_step(stmt);
-    return rc == SQLITE_DONE || Fail(rc);
+    return Run("DELETE FROM RECURRENCE WHERE ID = ?1;", id);
 }

@@ -43,6 +43,15 @@ inline void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// Binds each value to the next parameter, from ?1 on: text as above, whole numbers as 64-bit.
+inline void BindValue(sqlite3_stmt* stmt, int index, const std::string& text) { BindText(stmt, index, text); }
+inline void BindValue(sqlite3_stmt* stmt, int index, sqlite3_int64 number) { sqlite3_bind_int64(stmt, index, number); }
+template <typename... Values>
+void BindValues(sqlite3_stmt* stmt, const Values&... values) {
+    int index = 0;
+    (BindValue(stmt, ++index, values), ...);
+}
+
 inline std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();

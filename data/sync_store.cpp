@@ -187,18 +187,10 @@ bool SyncStore::ReadAccount(std::optional<SyncAccount>& account) {
 }
 
 bool SyncStore::WriteAccount(const SyncAccount& a) {
-    SqliteStatement stmt(m_db.m_db,
-                         "INSERT OR REPLACE INTO SYNC_ACCOUNT(ONE, URL, USER, PASSWORD_SOURCE, CALENDAR_NAME, "
-                         "CALENDAR_URL, PINNED_SHA256) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6);");
-    if (!stmt.prepared()) return m_db.Fail(stmt.rc());
-    BindText(stmt.get(), 1, a.url);
-    BindText(stmt.get(), 2, a.user);
-    BindText(stmt.get(), 3, a.passwordSource);
-    BindText(stmt.get(), 4, a.calendarName);
-    BindText(stmt.get(), 5, a.calendarUrl);
-    BindText(stmt.get(), 6, a.pinnedSha256);
-    const int rc = sqlite3_step(stmt.get());
-    return rc == SQLITE_DONE || m_db.Fail(rc);
+    return m_db.Run(
+        "INSERT OR REPLACE INTO SYNC_ACCOUNT(ONE, URL, USER, PASSWORD_SOURCE, CALENDAR_NAME, "
+        "CALENDAR_URL, PINNED_SHA256) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6);",
+        a.url, a.user, a.passwordSource, a.calendarName, a.calendarUrl, a.pinnedSha256);
 }
 
 bool SyncStore::ReadCalendar(const std::string& url, SyncCalendarState& state) {
@@ -384,21 +376,11 @@ bool SyncStore::RemoveIfUnchanged(int64_t id, int64_t changes, bool& removed) {
 }
 
 bool SyncStore::ForgetServerCopy(int64_t id) {
-    sqlite3_stmt* stmt = m_db.Kept("UPDATE SYNC_ITEM SET HREF = '', ETAG = '' WHERE ID = ?1;");
-    if (stmt == nullptr) return false;
-    StatementUse use(stmt);
-    sqlite3_bind_int64(stmt, 1, id);
-    const int rc = sqlite3_step(stmt);
-    return rc == SQLITE_DONE || m_db.Fail(rc);
+    return m_db.Run("UPDATE SYNC_ITEM SET HREF = '', ETAG = '' WHERE ID = ?1;", id);
 }
 
 bool SyncStore::AddConflict(const std::string& line) {
-    sqlite3_stmt* stmt = m_db.Kept("INSERT INTO SYNC_CONFLICT(LINE) VALUES (?1);");
-    if (stmt == nullptr) return false;
-    StatementUse use(stmt);
-    BindText(stmt, 1, line);
-    const int rc = sqlite3_step(stmt);
-    return rc == SQLITE_DONE || m_db.Fail(rc);
+    return m_db.Run("INSERT INTO SYNC_CONFLICT(LINE) VALUES (?1);", line);
 }
 
 bool SyncStore::TakeConflicts(std::vector<std::string>& lines) {
@@ -412,14 +394,7 @@ bool SyncStore::TakeConflicts(std::vector<std::string>& lines) {
     return m_db.Exec("DELETE FROM SYNC_CONFLICT;");
 }
 
-bool SyncStore::Remove(int64_t id) {
-    sqlite3_stmt* stmt = m_db.Kept("DELETE FROM SYNC_ITEM WHERE ID = ?1;");
-    if (stmt == nullptr) return false;
-    StatementUse use(stmt);
-    sqlite3_bind_int64(stmt, 1, id);
-    const int rc = sqlite3_step(stmt);
-    return rc == SQLITE_DONE || m_db.Fail(rc);
-}
+bool SyncStore::Remove(int64_t id) { return m_db.Run("DELETE FROM SYNC_ITEM WHERE ID = ?1;", id); }
 
 bool SyncStore::ForgetServer() {
     return m_db.Exec(
