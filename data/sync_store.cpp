@@ -334,15 +334,8 @@ bool SyncStore::Save(const SyncItem& item, int64_t syncedAt) {
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) return m_db.Fail(rc);
     }
-    sqlite3_stmt* synced = m_db.Kept(
-        "UPDATE SYNC_ITEM SET SYNCED = CASE WHEN ?2 < 0 THEN CHANGES ELSE ?2 END "
-        "WHERE ID = ?1;");
-    if (synced == nullptr) return false;
-    StatementUse use(synced);
-    sqlite3_bind_int64(synced, 1, item.id);
-    sqlite3_bind_int64(synced, 2, syncedAt);
-    const int rc = sqlite3_step(synced);
-    return rc == SQLITE_DONE || m_db.Fail(rc);
+    return m_db.Run("UPDATE SYNC_ITEM SET SYNCED = CASE WHEN ?2 < 0 THEN CHANGES ELSE ?2 END WHERE ID = ?1;", item.id,
+                    syncedAt);
 }
 
 bool SyncStore::RecordPushed(const SyncItem& sent, int64_t changesSent) {
