@@ -226,11 +226,14 @@ void SyncSettingsTest::anEventCalendarTickedIsFollowed() {
     }
     QVERIFY2(team != nullptr && team->isVisible() && !team->isChecked(), "no box for the event calendar");
     team->setChecked(true);
-    // Not while the sync that the last save started runs: saving would be refused as busy.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_sync->Syncing(), kWait);
-    dialog->findChild<QPushButton*>("syncSave")->click();
-    QVERIFY(
-        QTest::qWaitFor([&] { return !dialog || dialog->findChild<QPushButton*>("syncSave")->isEnabled(); }, kWait));
+    // A save while a sync of the store runs (the one the last save started, or the one that
+    // follows it) is refused as busy, with "try again in a moment": the user's way, again.
+    for (int attempt = 0; attempt < 5 && dialog; ++attempt) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sync->Syncing(), kWait);
+        dialog->findChild<QPushButton*>("syncSave")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !dialog || dialog->findChild<QPushButton*>("syncSave")->isEnabled(); },
+                                kWait));
+    }
     QVERIFY2(!dialog, dialog ? qPrintable(dialog->Status()) : "");
     std::string error;
     {
